@@ -1,0 +1,35 @@
+// The user's terminal as the PC's screen and keyboard: shows the emulated text
+// page and turns the terminal's keys into PC key codes. The console layer
+// (screen/console) is the only caller; it hands over the page as plain bytes.
+#pragma once
+#include <cstdint>
+
+namespace terminal {
+
+// What the PC would show: the active text page and its hardware cursor.
+struct PageView {
+  const std::uint8_t* cells = nullptr;  // character, attribute, row by row
+  int columns = 80;                     // 80, or 40 in the 40-column modes
+  int rows = 25;                        // visible rows; row 26 is never shown
+  int cursorColumn = 0;                 // 0-based; a row >= rows hides the cursor
+  int cursorRow = 0;
+  std::uint16_t cursorShape = 0x0607;   // first scan line << 8 | last scan line
+  std::uint8_t border = 0;              // overscan colour 0..15
+  bool monochrome = false;              // BIOS mode 7: intensity, underline, reverse
+};
+
+// Raw mode on /dev/tty; false when there is no terminal.
+bool Start();
+// Puts the terminal back as it was. Safe to call more than once.
+void Stop();
+// Whether the terminal can show colours (NO_COLOR unset, terminfo has colours).
+bool HasColour();
+// Makes the terminal show the page: sends only what differs since the last call.
+void Present(const PageView& page);
+// Next PC key code (an extended key gives 0, then its scan code on the next call).
+// timeoutMs < 0 waits for ever; returns -1 when nothing came in time.
+int ReadKey(int timeoutMs);
+// Sounds the terminal bell.
+void Bell();
+
+}  // namespace terminal

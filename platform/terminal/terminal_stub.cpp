@@ -1,0 +1,11 @@
+// Placeholder until the terminal back end lands: no terminal is available.
+#include "platform/terminal/terminal.h"
+
+namespace terminal {
+bool Start() { return false; }
+void Stop() {}
+bool HasColour() { return true; }
+void Present(const PageView&) {}
+int ReadKey(int) { return -1; }
+void Bell() {}
+}  // namespace terminal
