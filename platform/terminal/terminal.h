@@ -26,6 +26,9 @@ void Stop();
 bool HasColour();
 // Makes the terminal show the page: sends only what differs since the last call.
 void Present(const PageView& page);
+// Called often during long work (every text the program writes): presents
+// when the last presentation is at least 30 ms old, and is cheap otherwise.
+void PresentIfDue(const PageView& page);
 // Next PC key code (an extended key gives 0, then its scan code on the next call).
 // timeoutMs < 0 waits for ever; returns -1 when nothing came in time.
 int ReadKey(int timeoutMs);

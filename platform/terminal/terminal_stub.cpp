@@ -6,6 +6,7 @@ bool Start() { return false; }
 void Stop() {}
 bool HasColour() { return true; }
 void Present(const PageView&) {}
+void PresentIfDue(const PageView&) {}
 int ReadKey(int) { return -1; }
 void Bell() {}
 }  // namespace terminal
