@@ -9,4 +9,5 @@ void Present(const PageView&) {}
 void PresentIfDue(const PageView&) {}
 int ReadKey(int) { return -1; }
 void Bell() {}
+void HoldPresentation(bool) {}
 }  // namespace terminal
