@@ -59,6 +59,8 @@ struct ChoiceCase {
   char result;
 };
 
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+
 class AskChoiceCases : public Prompts, public ::testing::WithParamInterface<ChoiceCase> {};
 
 TEST_P(AskChoiceCases, AcceptsOneAllowedKeyConfirmedByEnter) {
@@ -109,6 +111,8 @@ struct FieldCase {
   bool sexOnly;
   std::string result;
 };
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 
 class EditFieldCases : public Prompts, public ::testing::WithParamInterface<FieldCase> {};
 

@@ -26,6 +26,8 @@ struct ModeCase {
   int width;
 };
 
+void PrintTo(const ModeCase& m, std::ostream* os) { *os << "mode " << int(m.mode) << " page " << int(m.page); }
+
 class WriterModes : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(WriterModes, InitScreenPreparesTheModeAndWritesWrapAtTheRowEnd) {
