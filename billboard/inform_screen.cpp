@@ -28,7 +28,7 @@ void InformScreen() {
   if (files::TryOpenText(file, InformFile, buffer) == 0) {
     while (!files::TextAtEnd(file) && row < 21) {
       ++row;
-      screen::WriteAt(10, row, BoxText, Str<70>(files::ReadLine(file, 70)));
+      screen::WriteAt(10, row, BoxText, files::ReadLine(file, 70));
     }
     files::CloseText(file);
   }
