@@ -22,6 +22,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kStatusAge = std::chrono::milliseconds(200);
 constexpr auto kReconnectPause = std::chrono::seconds(2);
 constexpr int kConnectTimeoutMs = 2000;
+constexpr double kRequestTimeoutSeconds = 5.0;
 constexpr const char* kJobName = "PIMO";
 constexpr const char* kRawModel = "Local Raw Printer";
 
@@ -46,6 +47,8 @@ bool EnsureConnected() {
   connectTried = true;
   lastConnectTry = Clock::now();
   connection = Connect();
+  // A server that stops answering fails the request instead of holding the program.
+  if (connection) httpSetTimeout(connection, kRequestTimeoutSeconds, nullptr, nullptr);
   return connection != nullptr;
 }
 

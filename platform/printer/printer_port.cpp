@@ -164,7 +164,7 @@ std::string Describe() {
     case Kind::Device:
     case Kind::File:
     case Kind::Pdf: return target;
-    case Kind::Cups: return "cups:" + CupsQueueName();
+    case Kind::Cups: return CupsQueueName().empty() ? "cups" : "cups:" + CupsQueueName();
     case Kind::Script: return "script";
     case Kind::None: break;
   }
