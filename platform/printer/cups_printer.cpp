@@ -165,12 +165,12 @@ bool CupsEndJob(bool canceled) {
   job.swap(cupsJob);
   if (canceled || job.empty()) return true;
   asked = false;  // the queue's state changes with the new job
+  if (!EnsureConnected() || !EnsureQueue()) return false;
   if (IsRawQueue()) return SendJob(job, CUPS_FORMAT_RAW);
   std::vector<Page> pages = LayOutPages(job);
   if (pages.empty()) return true;
   std::string pdf;
   if (!RenderPdf(pages, PaperFromEnvironment(), pdf)) return false;
-  if (!EnsureConnected() || !EnsureQueue()) return false;
   return SendJob(pdf, CUPS_FORMAT_PDF);
 }
 
