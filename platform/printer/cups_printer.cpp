@@ -37,8 +37,11 @@ Clock::time_point lastAsked;
 bool asked = false;
 
 http_t* Connect() {
-  return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs,
-                      nullptr);
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              kConnectTimeoutMs, nullptr);
+  // A server that stops answering fails the request instead of holding the program.
+  if (http) httpSetTimeout(http, kRequestTimeoutSeconds, nullptr, nullptr);
+  return http;
 }
 
 bool EnsureConnected() {
@@ -47,8 +50,6 @@ bool EnsureConnected() {
   connectTried = true;
   lastConnectTry = Clock::now();
   connection = Connect();
-  // A server that stops answering fails the request instead of holding the program.
-  if (connection) httpSetTimeout(connection, kRequestTimeoutSeconds, nullptr, nullptr);
   return connection != nullptr;
 }
 
@@ -118,11 +119,15 @@ bool IsRawQueue() {
 bool SendJob(const std::string& document, const char* format) {
   int id = cupsCreateJob(connection, queueName.c_str(), kJobName, 0, nullptr);
   if (id == 0) return false;
-  bool sent = cupsStartDocument(connection, queueName.c_str(), id, kJobName, format, 1) == HTTP_STATUS_CONTINUE &&
-              cupsWriteRequestData(connection, document.data(), document.size()) == HTTP_STATUS_CONTINUE;
-  sent = cupsFinishDocument(connection, queueName.c_str()) == IPP_STATUS_OK && sent;
-  if (!sent) cupsCancelJob2(CUPS_HTTP_DEFAULT, queueName.c_str(), id, 0);
-  return sent;
+  if (cupsStartDocument(connection, queueName.c_str(), id, kJobName, format, 1) != HTTP_STATUS_CONTINUE) {
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, queueName.c_str(), id, 0);
+    return false;
+  }
+  bool written = cupsWriteRequestData(connection, document.data(), document.size()) == HTTP_STATUS_CONTINUE;
+  bool finished = cupsFinishDocument(connection, queueName.c_str()) == IPP_STATUS_OK;
+  if (written && finished) return true;
+  cupsCancelJob2(CUPS_HTTP_DEFAULT, queueName.c_str(), id, 0);
+  return false;
 }
 
 }  // namespace

@@ -187,10 +187,15 @@ TEST_F(Cups, StoppedOrRejectingQueueIsOffLine) {
   EXPECT_TRUE(WaitForStatus(144));
 }
 
-TEST_F(Cups, MissingQueueIsSwitchedOff) {
+TEST_F(Cups, MissingQueueOrServerIsSwitchedOff) {
   OpenWith("cups:nosuchqueue");
   EXPECT_EQ(pp::Status(), 200);
-  PrintJob("", false);
+  OpenWith("cups:cap");
+  EXPECT_EQ(pp::Status(), 144);
+  StopServer();
+  EXPECT_TRUE(WaitForStatus(200));
+  for (char c : std::string("lost\r\n")) pp::Write(static_cast<std::uint8_t>(c));
+  EXPECT_FALSE(pp::EndJob(false));
 }
 
 TEST_F(Cups, CanceledJobSendsNothing) {
