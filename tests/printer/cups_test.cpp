@@ -174,6 +174,22 @@ TEST_F(Cups, PaperOutReportedByTheBackendShowsAndClears) {
   EXPECT_EQ(WaitForJobFiles(1).size(), 1u);
 }
 
+TEST_F(Cups, FaultLeftOnAnIdleQueueDoesNotHoldPrintingUp) {
+  OpenWith("cups:cap");
+  WriteFile(dir / "out/stale", "");
+  PrintJob("first\r\n");
+  ASSERT_EQ(WaitForJobFiles(1).size(), 1u);
+  bool left = false;
+  for (auto until = Clock::now() + kWaitLimit; !left && Clock::now() < until;) {
+    std::string queue = RunCommand("lpoptions -p cap");
+    left = queue.find("printer-state=3") != std::string::npos &&
+           queue.find("printer-state-reasons=media-empty-error") != std::string::npos;
+    if (!left) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(left) << "the backend's report did not stay on the queue";
+  EXPECT_TRUE(WaitForStatus(144));
+}
+
 TEST_F(Cups, StoppedOrRejectingQueueIsOffLine) {
   OpenWith("cups:cap");
   EXPECT_EQ(pp::Status(), 144);

@@ -5,7 +5,8 @@
 #   private_cupsd.sh queues DIR    waits for it to answer and adds two queues
 #       whose backend copies every job to DIR/out/: "cap" (the default) takes
 #       the bytes raw, "cappdf" takes PDF unchanged.
-# A job waits while DIR/out/fault exists and reports the printer out of paper.
+# A job waits while DIR/out/fault exists and reports the printer out of paper;
+# while DIR/out/stale exists a job reports it and leaves the report behind.
 # Exit status 1 when this cannot be done here.
 set -u
 step=$1
@@ -80,6 +81,7 @@ if [ -e "$out/fault" ]; then
   while [ -e "$out/fault" ] && [ $n -lt 300 ]; do sleep 0.1; n=$((n+1)); done
   echo "STATE: -media-empty-error" >&2
 fi
+[ -e "$out/stale" ] && echo "STATE: +media-empty-error" >&2
 if [ $# -ge 6 ]; then cat "$6"; else cat; fi >"$out/job-$1.tmp"
 mv "$out/job-$1.tmp" "$out/job-$1.bin"
 exit 0
