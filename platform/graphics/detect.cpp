@@ -60,6 +60,11 @@ PixelArea CombineArea(int winWidth, int winHeight, int rows, const TerminalRepli
   return area;
 }
 
+bool ProbeComplete(const TerminalReplies& replies, bool insideTmux) {
+  if (!insideTmux) return replies.primaryAttributesSeen;
+  return replies.primaryAttributesSeen && replies.geometryWidth > 0;
+}
+
 std::string WrapForTmux(std::string_view sequence) {
   std::string out = "\x1bPtmux;";
   for (char ch : sequence) {
@@ -95,8 +100,9 @@ TerminalReplies AskTerminal(int fd, bool insideTmux, int timeoutMs) {
     if (n <= 0) break;
     received.append(buf, static_cast<std::size_t>(n));
     replies = ParseReplies(received);
-    if (replies.primaryAttributesSeen) break;
+    if (ProbeComplete(replies, insideTmux)) break;
   }
+  tcflush(fd, TCIFLUSH);  // nothing of the probe may reach the program as keys
   return replies;
 }
 

@@ -40,6 +40,12 @@ std::string ProbeQueries(bool insideTmux);
 // Wraps a sequence for tmux's passthrough: ESC P tmux; ... ESC \ with every ESC doubled.
 std::string WrapForTmux(std::string_view sequence);
 
+// Whether every reply that will come has come. A terminal answers in order, so
+// its DA1 reply is the last. Inside tmux the DA1 reply is tmux's own and comes
+// at once, while the outer terminal's replies follow: there the geometry reply
+// (the last query) ends the probe, or the time does.
+bool ProbeComplete(const TerminalReplies& replies, bool insideTmux);
+
 // Sends the queries on the terminal fd (already in raw mode) and reads the
 // replies until the DA1 reply or the time is up.
 TerminalReplies AskTerminal(int fd, bool insideTmux, int timeoutMs);

@@ -15,22 +15,24 @@ struct ReplyCase {
   Protocol protocol;
   bool passthrough;
   bool da1Seen;
+  bool complete;  // nothing more to wait for
 };
 
 const ReplyCase Cases[] = {
-    {"xterm vt340", "\x1b[?1;0;1024S\x1b[?2;0;660;520S\x1b[?63;1;2;4;6;9;15;16;22;28c", false, Protocol::Sixel, false, true},
+    {"xterm vt340", "\x1b[?1;0;1024S\x1b[?2;0;660;520S\x1b[?63;1;2;4;6;9;15;16;22;28c", false, Protocol::Sixel, false, true, true},
     // "64" holds a 4: a substring search would call this a sixel terminal.
-    {"plain xterm", "\x1b[?1;3S\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", false, Protocol::None, false, true},
-    {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", false, Protocol::Kitty, false, true},
-    {"kitty refusing the format", "\x1b_Gi=31;EINVAL:bad format\x1b\\\x1b[?62;c", false, Protocol::None, false, true},
-    {"tmux 3.3a alone", "\x1b[?1;2c", true, Protocol::None, false, true},
-    {"tmux with sixel built in", "\x1b[?62;4;22c", true, Protocol::Sixel, false, true},
-    {"tmux before xterm vt340", "\x1b[?1;0;1024S\x1b[?2;0;660;520S\x1b[?1;2c", true, Protocol::Sixel, true, true},
-    {"tmux before kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?1;2c", true, Protocol::Kitty, true, true},
-    {"attribute 24 and 14 only", "\x1b[?65;14;24c", false, Protocol::None, false, true},
-    {"a key typed before the reply", "x\x1b[A\x1b[?63;4c", false, Protocol::Sixel, false, true},
-    {"reply cut off", "\x1b[?63;1;2;4", false, Protocol::None, false, false},
-    {"silence", "", false, Protocol::None, false, false},
+    {"plain xterm", "\x1b[?1;3S\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", false, Protocol::None, false, true, true},
+    {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", false, Protocol::Kitty, false, true, true},
+    {"kitty refusing the format", "\x1b_Gi=31;EINVAL:bad format\x1b\\\x1b[?62;c", false, Protocol::None, false, true, true},
+    {"tmux 3.3a alone", "\x1b[?1;2c", true, Protocol::None, false, true, false},
+    {"tmux with sixel built in", "\x1b[?62;4;22c", true, Protocol::Sixel, false, true, false},
+    // tmux answers DA1 itself at once; the outer terminal's replies follow.
+    {"tmux before xterm vt340", "\x1b[?1;2c\x1b[?1;0;1024S\x1b[?2;0;660;520S", true, Protocol::Sixel, true, true, true},
+    {"tmux before kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?1;2c", true, Protocol::Kitty, true, true, false},
+    {"attribute 24 and 14 only", "\x1b[?65;14;24c", false, Protocol::None, false, true, true},
+    {"a key typed before the reply", "x\x1b[A\x1b[?63;4c", false, Protocol::Sixel, false, true, true},
+    {"reply cut off", "\x1b[?63;1;2;4", false, Protocol::None, false, false, false},
+    {"silence", "", false, Protocol::None, false, false, false},
 };
 
 TEST(TerminalReplies, ProtocolFromRealReplies) {
@@ -41,6 +43,7 @@ TEST(TerminalReplies, ProtocolFromRealReplies) {
     EXPECT_EQ(probe.protocol, c.protocol);
     EXPECT_EQ(probe.passthrough, c.passthrough);
     EXPECT_EQ(replies.primaryAttributesSeen, c.da1Seen);
+    EXPECT_EQ(ProbeComplete(replies, c.insideTmux), c.complete);
   }
 }
 
