@@ -3,6 +3,8 @@
 // main menu and the farewell.
 #include "shell/startup.h"
 
+#include <string>
+
 #include "clients/client_file.h"
 #include "clients/subject_record.h"
 #include "evaluation/questionnaire.h"
@@ -35,7 +37,7 @@ bool OpenClientFile() {
     files::Open(file, clients::ClientFileName, clients::RecordSize, files::Access::ReadWrite);
   } else if (code != 0) {
     // The file is there but cannot be opened: creating it anew would empty it.
-    runtime_error::Report(code, "open Pimo.Dat");
+    runtime_error::Report(code, "open " + std::string(clients::ClientFileName));
   }
   bool empty = files::AtEnd(file);
   files::Close(file);
