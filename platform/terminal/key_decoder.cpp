@@ -132,7 +132,7 @@ Parse ParseCsi(KeyDecoder& d, const std::string& s, std::size_t at, int extraMod
       if (count <= 4 && params[count - 1] < 10000) params[count - 1] = params[count - 1] * 10 + (c - '0');
     } else if (c == ';') {
       count = (count == 0 ? 1 : count) + 1;
-    } else if (c >= 0x20 && c <= 0x3F) {
+    } else if (c != '$' && c >= 0x20 && c <= 0x3F) {  // rxvt ends Shift+key with '$'
       // other parameter or intermediate bytes: read past them
     } else {
       break;

@@ -489,7 +489,7 @@ Cell CellOf(std::uint8_t code, std::uint8_t attribute, ColourMode mode) {
 void PresenterSetFacts(Presenter& p, const TerminalFacts& facts) {
   bool resized = facts.columns != p.facts.columns || facts.rows != p.facts.rows;
   p.facts = facts;
-  if (resized) PresenterRedraw(p);
+  if (resized && p.columns != 0) PresenterRedraw(p);  // before the first frame nothing is shown yet
 }
 
 void PresenterRedraw(Presenter& p) {
