@@ -138,7 +138,7 @@ std::string StartBetweenStty(TmuxSession& s) {
   tmux_test::TmuxOptions options;
   options.directory = dir;
   EXPECT_TRUE(tmux_test::TmuxStart(
-      s, "stty -a > before; " + kKeyEcho + " --pid-file pid; echo $? > status; stty -a > after.part; mv after.part after; sleep 10",
+      s, "ulimit -c 0; stty -a > before; " + kKeyEcho + " --pid-file pid; echo $? > status; stty -a > after.part; mv after.part after; sleep 10",
       options));
   EXPECT_TRUE(tmux_test::TmuxWaitFor(s, "Key echo"));
   return dir;
@@ -165,13 +165,15 @@ TEST(TerminalInTmux, TerminalComesBackAfterANormalEnd) {
   EXPECT_EQ(ReadFile(dir + "/status"), "0\n");
 }
 
-TEST(TerminalInTmux, TerminalComesBackAfterSigterm) {
-  TmuxSession s;
-  std::string dir = StartBetweenStty(s);
-  ASSERT_GT(ReadPid(dir), 0);
-  kill(ReadPid(dir), SIGTERM);
-  ExpectRestored(s, dir);
-  EXPECT_EQ(ReadFile(dir + "/status"), "143\n");
+TEST(TerminalInTmux, TerminalComesBackAfterFatalSignals) {
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV}) {
+    TmuxSession s;
+    std::string dir = StartBetweenStty(s);
+    ASSERT_GT(ReadPid(dir), 0);
+    kill(ReadPid(dir), sig);
+    ExpectRestored(s, dir);
+    EXPECT_EQ(ReadFile(dir + "/status"), std::to_string(128 + sig) + "\n") << "signal " << sig;
+  }
 }
 
 TEST(TerminalInTmux, SuspendRestoresAndResumeRedraws) {

@@ -132,6 +132,7 @@ TEST(ToolkitScreens, LookLikeThePageInEveryMode) {
     PresentSteps(3, mode, true, 80, 25);
     PresentSteps(3, mode, false, 100, 30);
   }
+  PresentSteps(1, ColourMode::Ansi16, true, 80, 25);  // 40 columns
   PresentSteps(7, ColourMode::Monochrome, false, 80, 25);
   PresentSteps(7, ColourMode::Monochrome, true, 90, 28);
 }
