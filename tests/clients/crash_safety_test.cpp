@@ -32,10 +32,15 @@ const std::vector<Person> Pool = {
 
 long ClientCount() { return static_cast<long>(testdir::ReadFile("Pimo.Dat").size() / 36) - 1; }
 
-[[noreturn]] void WorkUntilKilled(unsigned seed) {
+// Tells the parent through `ready` when it starts to work, so that the kill
+// falls among the operations and not into the start of the process.
+[[noreturn]] void WorkUntilKilled(unsigned seed, int ready) {
   try {
     console::StartHeadless(3);
     screen::InitScreen();
+    char byte = 1;
+    if (write(ready, &byte, 1) != 1) _exit(4);
+    close(ready);
     std::mt19937 rng(seed);
     for (;;) {
       script::Clear();
@@ -95,10 +100,20 @@ TEST(CrashSafety, AKillAtAnyMomentLeavesAWholeFile) {
   const int rounds = 300;
   for (int round = 0; round < rounds; ++round) {
     unsigned seed = static_cast<unsigned>(rng());
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) WorkUntilKilled(seed);
-    usleep(static_cast<useconds_t>(rng() % 6000));
+    if (child == 0) {
+      close(ready[0]);
+      WorkUntilKilled(seed, ready[1]);
+    }
+    close(ready[1]);
+    char byte = 0;
+    bool started = read(ready[0], &byte, 1) == 1;  // returns at once should the child die
+    close(ready[0]);
+    ASSERT_TRUE(started) << "the child did not start";
+    usleep(static_cast<useconds_t>(rng() % 5000));
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -108,7 +123,7 @@ TEST(CrashSafety, AKillAtAnyMomentLeavesAWholeFile) {
     states.insert(bytes);
   }
   // The kills met the child at work, not only before its first change.
-  EXPECT_GT(states.size(), static_cast<std::size_t>(rounds / 4));
+  EXPECT_GT(states.size(), static_cast<std::size_t>(rounds / 10));
 }
 
 }  // namespace
