@@ -259,10 +259,9 @@ bool TmuxWaitExit(TmuxSession& s, int& status, int timeoutMs) {
   for (;;) {
     std::string state = TmuxCommand(
         s, {"display-message", "-p", "-t", "app", "#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}"});
-    if (state.rfind("1:", 0) == 0) {
-      int code = -1, signal = 0;
-      std::sscanf(state.c_str(), "1:%d:%d", &code, &signal);
-      if (state.compare(0, 3, "1::") == 0) std::sscanf(state.c_str(), "1::%d", &signal);
+    int code = -1, signal = -1;
+    // tmux may mark the pane dead a moment before it has the status: wait for it too.
+    if (std::sscanf(state.c_str(), "1:%d:", &code) == 1 || std::sscanf(state.c_str(), "1::%d", &signal) == 1) {
       status = signal > 0 ? 128 + signal : code;
       return true;
     }

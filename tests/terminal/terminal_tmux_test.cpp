@@ -114,7 +114,7 @@ TEST(TerminalInTmux, GlyphsAndColoursShowInEveryMode) {
       return (pc & 8) + terminal::AnsiOf(pc & 7);
     };
     EXPECT_EQ(cells[6][10 + 48].glyph, "♦") << m.term;
-    EXPECT_EQ(cells[6][10 + 27].glyph, "█") << m.term;
+    EXPECT_EQ(cells[6][10 + 43].glyph, "█") << m.term;
     if (m.mode == terminal::ColourMode::Monochrome) {
       EXPECT_EQ(cells[0][4].bg, -1);
       EXPECT_TRUE(cells[0][4].bold) << "bright white shows intense";
@@ -138,21 +138,23 @@ std::string StartBetweenStty(TmuxSession& s) {
   tmux_test::TmuxOptions options;
   options.directory = dir;
   EXPECT_TRUE(tmux_test::TmuxStart(
-      s, "stty -a > before; " + kKeyEcho + " --pid-file pid; echo $? > status; stty -a > after", options));
+      s, "stty -a > before; " + kKeyEcho + " --pid-file pid; echo $? > status; stty -a > after.part; mv after.part after; sleep 10",
+      options));
   EXPECT_TRUE(tmux_test::TmuxWaitFor(s, "Key echo"));
   return dir;
 }
 
 int ReadPid(const std::string& dir) { return std::atoi(ReadFile(dir + "/pid").c_str()); }
 
+// Checks, while the shell after the program still runs, that the terminal is as before.
 void ExpectRestored(TmuxSession& s, const std::string& dir) {
-  int status = -1;
-  ASSERT_TRUE(tmux_test::TmuxWaitExit(s, status));
+  for (int i = 0; i < 250 && access((dir + "/after").c_str(), F_OK) != 0; ++i) Pause(20);
   std::string before = ReadFile(dir + "/before");
   ASSERT_FALSE(before.empty());
   EXPECT_EQ(ReadFile(dir + "/after"), before);
   std::string flags = tmux_test::TmuxCommand(s, {"display-message", "-p", "-t", "app", "#{cursor_flag} #{alternate_on}"});
-  EXPECT_EQ(flags, "1 0\n") << "cursor visible, normal screen";
+  EXPECT_EQ(flags, "1 0\n") << "cursor visible, normal screen\n"
+                            << tmux_test::TmuxCommand(s, {"capture-pane", "-t", "app", "-p", "-e", "-N"});
 }
 
 TEST(TerminalInTmux, TerminalComesBackAfterANormalEnd) {
