@@ -2,9 +2,7 @@
 // chooser, and one of them removed through the removal menu.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "clients/subject_record.h"
 #include "platform/terminal/colours.h"
@@ -19,14 +17,6 @@ using tmux_test::TmuxSession;
 std::string Record(const std::string& first, const std::string& last, const std::string& sex, int code) {
   clients::RecordBytes bytes = clients::Encode(clients::MakeRecord(first, last, sex, code));
   return std::string(bytes.begin(), bytes.end());
-}
-
-bool WaitForFile(const std::string& name) {
-  for (int i = 0; i < 500; ++i) {
-    if (testdir::Exists(name) && !testdir::ReadFile(name).empty()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
 }
 
 // The four questions are answered with their first answer, S: index 6656.
@@ -55,8 +45,7 @@ TEST(ClientsInTmux, TwoClientsEvaluatedListedAndOneRemoved) {
   TmuxSession s;
   tmux_test::TmuxOptions options;
   options.directory = dir.path;
-  // The shell notes the exit status in a file: tmux may learn it late on a busy machine.
-  ASSERT_TRUE(tmux_test::TmuxStart(s, PIMO_BINARY_DIR "/pimo; echo $? > status", options));
+  ASSERT_TRUE(tmux_test::TmuxStart(s, PIMO_BINARY_DIR "/pimo", options));
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Configured For Olga Owner!")) << tmux_test::TmuxScreen(s);
 
   EvaluateClient(s, "ray", "bo", "m");  // saved as Ray Bo
@@ -91,8 +80,9 @@ TEST(ClientsInTmux, TwoClientsEvaluatedListedAndOneRemoved) {
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Main Menu")) << tmux_test::TmuxScreen(s);
   tmux_test::TmuxText(s, "e");
   tmux_test::TmuxKeys(s, {"Enter"});
-  ASSERT_TRUE(WaitForFile("status")) << tmux_test::TmuxScreen(s);
-  EXPECT_EQ(testdir::ReadFile("status"), "0\n");
+  int status = -1;
+  ASSERT_TRUE(tmux_test::TmuxWaitExit(s, status)) << tmux_test::TmuxScreen(s);
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace
