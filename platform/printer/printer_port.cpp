@@ -9,7 +9,9 @@
 // exists first, else the CUPS default destination, else no printer.
 #include "platform/printer/printer_port.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -43,11 +45,26 @@ void OpenAs(Kind newKind, const std::string& path) {
   }
 }
 
+// A file the user names is expected to appear: it is created now, and a PDF's
+// folder must take new files. Either failing means there is no printer.
+bool CanCreate(const std::string& path, bool pdf) {
+  if (pdf) {
+    std::string folder = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/') + 1);
+    return access(folder.c_str(), W_OK | X_OK) == 0;
+  }
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
 void OpenPath(const std::string& path) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
     if (path.starts_with("/dev/")) return OpenAs(Kind::Device, path);
-    return OpenAs(NamesPdf(path) ? Kind::Pdf : Kind::File, path);
+    bool pdf = NamesPdf(path);
+    if (!CanCreate(path, pdf)) return OpenAs(Kind::None, "");
+    return OpenAs(pdf ? Kind::Pdf : Kind::File, path);
   }
   if (S_ISCHR(st.st_mode)) return OpenAs(Kind::Device, path);
   if (S_ISFIFO(st.st_mode)) return OpenAs(Kind::File, path);
