@@ -294,9 +294,23 @@ TEST(ViewerHelp, TheSecondCodeOfDownAfterHelpPrints) {
   script::Key(keys::Backspace);
   script::Extended(keys::Down);
   EXPECT_THROW(viewer.Run(), console::KeysExhausted);
-  EXPECT_EQ(script::Remaining(), 0u);
+  EXPECT_TRUE(page::Shows(23, 12, 63, "Send Report To Printer ( Y / N ) :"));
   EXPECT_EQ(report::CurrentLine, 1);
   EXPECT_EQ(report::BarRow, 7);
+}
+
+TEST(Viewer, PrintingGivesTheViewerScreenBackAndTheKeysGoOn) {
+  Viewer viewer(NumberedLines(30));
+  script::Extended(keys::PgDn);
+  // Small p prints too; N sends nothing. Had p been ignored, the Enter would end the viewer.
+  script::Type("pn\r");
+  script::Extended(keys::Down);
+  script::Key(keys::Esc);
+  viewer.Run();
+  EXPECT_EQ(script::Remaining(), 0u);
+  EXPECT_EQ(report::CurrentLine, 15);
+  EXPECT_EQ(report::BarRow, 20);
+  EXPECT_TRUE(WindowFollowsTheBar());
 }
 
 }  // namespace
