@@ -22,6 +22,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kStatusAge = std::chrono::milliseconds(200);
 constexpr auto kReconnectPause = std::chrono::seconds(2);
 constexpr int kConnectTimeoutMs = 2000;
+constexpr double kRequestTimeoutSeconds = 5.0;
 constexpr const char* kJobName = "PIMO";
 constexpr const char* kRawModel = "Local Raw Printer";
 
@@ -36,8 +37,11 @@ Clock::time_point lastAsked;
 bool asked = false;
 
 http_t* Connect() {
-  return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs,
-                      nullptr);
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              kConnectTimeoutMs, nullptr);
+  // A server that stops answering fails the request instead of holding the program.
+  if (http) httpSetTimeout(http, kRequestTimeoutSeconds, nullptr, nullptr);
+  return http;
 }
 
 bool EnsureConnected() {
@@ -115,11 +119,15 @@ bool IsRawQueue() {
 bool SendJob(const std::string& document, const char* format) {
   int id = cupsCreateJob(connection, queueName.c_str(), kJobName, 0, nullptr);
   if (id == 0) return false;
-  bool sent = cupsStartDocument(connection, queueName.c_str(), id, kJobName, format, 1) == HTTP_STATUS_CONTINUE &&
-              cupsWriteRequestData(connection, document.data(), document.size()) == HTTP_STATUS_CONTINUE;
-  sent = cupsFinishDocument(connection, queueName.c_str()) == IPP_STATUS_OK && sent;
-  if (!sent) cupsCancelJob2(CUPS_HTTP_DEFAULT, queueName.c_str(), id, 0);
-  return sent;
+  if (cupsStartDocument(connection, queueName.c_str(), id, kJobName, format, 1) != HTTP_STATUS_CONTINUE) {
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, queueName.c_str(), id, 0);
+    return false;
+  }
+  bool written = cupsWriteRequestData(connection, document.data(), document.size()) == HTTP_STATUS_CONTINUE;
+  bool finished = cupsFinishDocument(connection, queueName.c_str()) == IPP_STATUS_OK;
+  if (written && finished) return true;
+  cupsCancelJob2(CUPS_HTTP_DEFAULT, queueName.c_str(), id, 0);
+  return false;
 }
 
 }  // namespace
@@ -162,12 +170,12 @@ bool CupsEndJob(bool canceled) {
   job.swap(cupsJob);
   if (canceled || job.empty()) return true;
   asked = false;  // the queue's state changes with the new job
+  if (!EnsureConnected() || !EnsureQueue()) return false;
   if (IsRawQueue()) return SendJob(job, CUPS_FORMAT_RAW);
   std::vector<Page> pages = LayOutPages(job);
   if (pages.empty()) return true;
   std::string pdf;
   if (!RenderPdf(pages, PaperFromEnvironment(), pdf)) return false;
-  if (!EnsureConnected() || !EnsureQueue()) return false;
   return SendJob(pdf, CUPS_FORMAT_PDF);
 }
 

@@ -16,6 +16,7 @@ struct Carriage {
 
 void ClearPage(Page& page) {
   for (auto& row : page.cells) row.fill(' ');
+  page.under.clear();
 }
 
 void EjectPage(Carriage& c) {
@@ -60,7 +61,9 @@ void Feed(Carriage& c, std::uint8_t byte) {
   }
   if (byte < 32 || byte == 127) return;
   if (byte != ' ' && byte != 255) {
-    c.page.cells[c.line][c.column] = byte;
+    std::uint8_t& cell = c.page.cells[c.line][c.column];
+    if (cell != ' ') c.page.under.push_back({c.line, c.column, cell});
+    cell = byte;
     c.marked = true;
   }
   ++c.column;

@@ -69,6 +69,12 @@ void DrawPage(cairo_t* cr, const Page& page, const GlyphTable& glyphs, double le
     }
     if (!row.empty()) cairo_show_glyphs(cr, row.data(), static_cast<int>(row.size()));
   }
+  row.clear();
+  for (const Overstrike& o : page.under) {
+    unsigned long index = glyphs[o.byte];
+    if (index != 0) row.push_back({index, left + o.column * kCellWidth, top + o.line * kLineHeight + baseline});
+  }
+  if (!row.empty()) cairo_show_glyphs(cr, row.data(), static_cast<int>(row.size()));
   cairo_show_page(cr);
 }
 

@@ -69,7 +69,7 @@ void OpenPath(const std::string& path) {
   if (S_ISCHR(st.st_mode)) return OpenAs(Kind::Device, path);
   if (S_ISFIFO(st.st_mode)) return OpenAs(Kind::File, path);
   if (S_ISREG(st.st_mode)) return OpenAs(NamesPdf(path) ? Kind::Pdf : Kind::File, path);
-  OpenAs(Kind::None, "");  // a directory or a socket cannot take the output
+  OpenAs(Kind::None, "");  // never into a directory, a socket or a disk
 }
 
 void OpenDefault() {
@@ -164,7 +164,7 @@ std::string Describe() {
     case Kind::Device:
     case Kind::File:
     case Kind::Pdf: return target;
-    case Kind::Cups: return "cups:" + CupsQueueName();
+    case Kind::Cups: return CupsQueueName().empty() ? "cups" : "cups:" + CupsQueueName();
     case Kind::Script: return "script";
     case Kind::None: break;
   }

@@ -9,6 +9,7 @@ namespace {
 constexpr std::uint8_t kOffLine = 8;
 constexpr std::uint8_t kError = 24;
 constexpr std::uint8_t kOutOfPaper = 56;
+constexpr int kQueueProcessing = 4;
 constexpr int kQueueStopped = 5;
 
 bool OnlyInforms(const std::string& reason) {
@@ -29,15 +30,19 @@ std::uint8_t UsbToBios(int raw) {
 }
 
 std::uint8_t QueueToBios(int state, bool accepting, const std::vector<std::string>& reasons) {
-  bool offLine = state == kQueueStopped || !accepting;
+  if (state == kQueueStopped || !accepting) return kOffLine;
   bool error = false;
+  bool paperOut = false;
   for (const std::string& reason : reasons) {
     if (OnlyInforms(reason)) continue;
-    if (reason.starts_with("media-empty") || reason.starts_with("media-needed")) return kOutOfPaper;
-    if (TakesQueueOffLine(reason)) offLine = true;
+    if (TakesQueueOffLine(reason)) return kOffLine;
+    if (reason.starts_with("media-empty") || reason.starts_with("media-needed")) paperOut = true;
     if (reason.ends_with("-error")) error = true;
   }
-  if (offLine) return kOffLine;
+  // A backend's fault reasons stay on the queue after its job; only while a
+  // job prints do they tell the printer's state.
+  if (state != kQueueProcessing) return kStatusReady;
+  if (paperOut) return kOutOfPaper;
   if (error) return kError;
   return kStatusReady;
 }

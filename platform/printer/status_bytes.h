@@ -16,8 +16,12 @@ std::uint8_t ParallelToBios(int raw);
 std::uint8_t UsbToBios(int raw);
 
 // A CUPS queue's printer-state (3 idle, 4 processing, 5 stopped),
-// printer-is-accepting-jobs and printer-state-reasons. Reasons ending in
-// -report or -warning never hold printing up.
+// printer-is-accepting-jobs and printer-state-reasons: off-line (8) when it
+// is stopped, refuses jobs, or is paused, offline or shut down; while a job
+// prints, out of paper (56) for media-empty or media-needed and an error (24)
+// for another reason ending in -error; ready (144) otherwise. Reasons ending
+// in -report or -warning never hold printing up, nor do fault reasons left on
+// an idle queue by an earlier job.
 std::uint8_t QueueToBios(int state, bool accepting, const std::vector<std::string>& reasons);
 
 }  // namespace printer_port

@@ -1,6 +1,8 @@
 // The line printer emulation: byte streams and the pages they print.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/printer/page_layout.h"
 
 namespace {
@@ -34,8 +36,8 @@ std::vector<std::string> NumberedLines(int from, int to) {
 const std::vector<LayoutCase> kCases = {
     {"CrLfLines", "AB\r\nCD\r\n", {{"AB", "CD"}}},
     {"EmptyLinesKeepTheirPlace", "\r\n\r\nThird\r\n", {{"", "", "Third"}}},
-    {"CarriageReturnOverprintsFromColumnOne", "ABC\rX\r\n", {{"XBC"}}},
-    {"BlankDoesNotEraseOverprint", "ABC\r  D\r\n", {{"ABD"}}},
+    {"CarriageReturnPrintsOverFromColumnOne", "ABC\rX\r\n", {{"XBC"}}},
+    {"BlankPrintsNothingOverACharacter", "ABC\r  D\r\n", {{"ABD"}}},
     {"LineFeedAloneKeepsTheColumn", "AB\nCD", {{"AB", "  CD"}}},
     {"FormFeedStartsANewPage", "one\r\n\ftwo\r\n", {{"one"}, {"two"}}},
     {"FormFeedThenCrLfStartsOnLineTwo", "one\f\r\ntwo\r\n", {{"one"}, {"", "two"}}},
@@ -47,7 +49,6 @@ const std::vector<LayoutCase> kCases = {
     {"Cp437BytesPrintAsThemselves", "\xC9\xCD\xBB \xB1\xB1 \xDB\x82\r\n", {{"\xC9\xCD\xBB \xB1\xB1 \xDB\x82"}}},
     {"ControlBytesPrintNothing", std::string("A\0B\x07" "C\x1B\x7F" "D", 8), {{"ABCD"}}},
     {"TabToNextEighthColumn", "a\tb\r\n", {{"a       b"}}},
-    {"BackspaceOverprints", "a\b_\r\n", {{"_"}}},
     {"EmptyStreamHasNoPage", "", {}},
     {"OnlyLineFeedsHaveNoPage", "\r\n\r\n ", {}},
     {"TrailingFormFeedAddsNoPage", "a\r\n\f\r\n", {{"a"}}},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -107,6 +108,8 @@ TEST_F(Port, OtherCharacterDeviceTakesTheBytes) {
   std::string got;
   char buffer[256];
   for (int tries = 0; got.size() < kStream.size() && tries < 100; ++tries) {
+    pollfd ready{master, POLLIN, 0};
+    if (poll(&ready, 1, 1000) != 1) break;
     ssize_t n = read(master, buffer, sizeof buffer);
     if (n <= 0) break;
     got.append(buffer, static_cast<std::size_t>(n));

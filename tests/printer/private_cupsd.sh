@@ -1,14 +1,33 @@
 #!/usr/bin/env bash
-# Starts a print server of our own under DIR for the printer tests, with two
-# queues whose backend copies every job to DIR/out/: "cap" takes the bytes
-# raw, "cappdf" takes PDF unchanged. Prints nothing; the server's pid goes to
-# DIR/cupsd.pid. Exit status 1 when the server cannot be started here.
-# A job waits while DIR/out/fault exists and reports the printer out of paper.
+# A print server of our own under DIR for the printer tests.
+#   private_cupsd.sh prepare DIR   writes its configuration; the test then starts
+#       cupsd -f -c DIR/etc/cupsd.conf -s DIR/etc/cups-files.conf itself
+#   private_cupsd.sh queues DIR    waits for it to answer and adds two queues
+#       whose backend copies every job to DIR/out/: "cap" (the default) takes
+#       the bytes raw, "cappdf" takes PDF unchanged.
+# A job waits while DIR/out/fault exists and reports the printer out of paper;
+# while DIR/out/stale exists a job reports it and leaves the report behind.
+# Exit status 1 when this cannot be done here.
 set -u
-T=$1
+step=$1
+T=$2
+export CUPS_SERVER=$T/run/cups.sock
 here=$(cd "$(dirname "$0")" && pwd)
 command -v cupsd >/dev/null || PATH=$PATH:/usr/sbin
 command -v cupsd >/dev/null && command -v lpadmin >/dev/null || exit 1
+
+if [ "$step" = queues ]; then
+  for _ in $(seq 200); do
+    lpstat -r >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+  {
+    lpadmin -p cap -E -v "capture:$T/out" &&
+    lpadmin -p cappdf -E -v "capture:$T/out" -P "$here/capture_pdf.ppd" &&
+    lpadmin -d cap
+  } >>"$T/log/lpadmin.out" 2>&1 || exit 1
+  exit 0
+fi
 
 mkdir -p "$T"/{etc,spool/tmp,cache,state,log,run,out,serverbin/backend} || exit 1
 chown root:lp "$T/spool" "$T/spool/tmp" 2>/dev/null || exit 1
@@ -38,6 +57,7 @@ Listen $T/run/cups.sock
 Browsing No
 WebInterface No
 LogLevel info
+AccessLogLevel all
 <Location />
   Order allow,deny
   Allow @LOCAL
@@ -61,23 +81,11 @@ if [ -e "$out/fault" ]; then
   while [ -e "$out/fault" ] && [ $n -lt 300 ]; do sleep 0.1; n=$((n+1)); done
   echo "STATE: -media-empty-error" >&2
 fi
+[ -e "$out/stale" ] && echo "STATE: +media-empty-error" >&2
 if [ $# -ge 6 ]; then cat "$6"; else cat; fi >"$out/job-$1.tmp"
 mv "$out/job-$1.tmp" "$out/job-$1.bin"
 exit 0
 BACKEND
 chmod 0700 "$T/serverbin/backend/capture"
 
-export CUPS_SERVER=$T/run/cups.sock
-setsid cupsd -f -c "$T/etc/cupsd.conf" -s "$T/etc/cups-files.conf" \
-  </dev/null >>"$T/log/cupsd.out" 2>&1 &
-echo $! >"$T/cupsd.pid"
-for _ in $(seq 100); do
-  lpstat -r >/dev/null 2>&1 && break
-  sleep 0.05
-done
-lpstat -r >/dev/null 2>&1 || { kill "$(cat "$T/cupsd.pid")" 2>/dev/null; exit 1; }
-
-lpadmin -p cap -E -v "capture:$T/out" >>"$T/log/lpadmin.out" 2>&1 || exit 1
-lpadmin -p cappdf -E -v "capture:$T/out" -P "$here/capture_pdf.ppd" >>"$T/log/lpadmin.out" 2>&1 || exit 1
-lpadmin -d cap >>"$T/log/lpadmin.out" 2>&1 || exit 1
 exit 0

@@ -30,16 +30,18 @@ TEST(StatusBytes, QueueStateAndReasons) {
   const Case cases[] = {
       {3, true, {"none"}, 144},
       {4, true, {}, 144},
-      {3, true, {"media-empty-error"}, 56},
+      {4, true, {"media-empty-error"}, 56},
       {4, true, {"media-needed"}, 56},
-      {5, true, {"media-empty-error", "paused"}, 56},
+      {4, true, {"cover-open-error"}, 24},
+      {4, true, {"offline-report", "toner-low-warning", "media-empty-warning"}, 144},
+      {4, true, {"connecting-to-device"}, 144},
+      {3, true, {"media-empty-error"}, 144},  // left over from an earlier job
+      {3, true, {"cover-open-error"}, 144},
       {5, true, {"paused"}, 8},
+      {5, true, {"media-empty-error", "paused"}, 8},
       {3, false, {}, 8},
       {3, true, {"offline"}, 8},
-      {3, true, {"shutdown"}, 8},
-      {3, true, {"cover-open-error"}, 24},
-      {3, true, {"offline-report", "toner-low-warning", "media-empty-warning"}, 144},
-      {4, true, {"connecting-to-device"}, 144},
+      {4, true, {"media-empty-error", "shutdown"}, 8},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(QueueToBios(c.state, c.accepting, c.reasons), c.bios)
