@@ -27,10 +27,21 @@ std::vector<std::uint8_t> gWritten;
 PageView gLastView;
 bool gHaveView = false;
 
+// The restore bytes depend on the terminal's height and on whether the cursor
+// shape was changed; they are rebuilt whenever either changes.
+int gRestoreRows = -1;
+int gRestoreStyle = -2;
+
 void UpdateRestore() {
   std::string leave;
   PresenterLeave(gPresenter, leave);
   TtySetRestore(leave);
+  gRestoreRows = gPresenter.facts.rows;
+  gRestoreStyle = gPresenter.cursorStyle;
+}
+
+void UpdateRestoreIfChanged() {
+  if (gPresenter.facts.rows != gRestoreRows || gPresenter.cursorStyle != gRestoreStyle) UpdateRestore();
 }
 
 void KeepView(const PageView& view) {
@@ -50,6 +61,7 @@ void Draw(const PageView& view) {
   PresenterRender(gPresenter, view, gOut);
   TtyWrite(gOut);
   gLastPresentMs = NowMs();
+  UpdateRestoreIfChanged();
 }
 
 // A resize or a resume: take the new size and draw everything again.
@@ -65,7 +77,7 @@ bool HandleEvents() {
   PresenterSetFacts(gPresenter, facts);
   PresenterRedraw(gPresenter);
   if (gHaveView) Draw(gLastView);
-  UpdateRestore();
+  UpdateRestoreIfChanged();
   return true;
 }
 
@@ -106,9 +118,7 @@ void Present(const PageView& page) {
   if (!gStarted || page.cells == nullptr) return;
   HandleEvents();
   KeepView(page);
-  int rowsBefore = gPresenter.facts.rows;
   Draw(gLastView);
-  if (gPresenter.facts.rows != rowsBefore) UpdateRestore();
 }
 
 void PresentIfDue(const PageView& page) {

@@ -54,6 +54,18 @@ TEST_F(Removal, OneClientLeavesTheOthersInOrder) {
   }
 }
 
+TEST_F(Removal, AnOverFullFileLosesOnlyTheChosenClient) {
+  std::vector<Person> stored = clientfixture::Numbered(610);
+  Store(stored);
+  script::Extended(keys::End);
+  script::Key(keys::Enter);
+  script::Type("y");
+  EXPECT_THROW(clients::ChooseClient(clients::PurposeRemove), console::KeysExhausted);
+  EXPECT_TRUE(page::Shows(17, 12, 14, "Client Removed From Database!  Press Any Key To Continue"));
+  stored.pop_back();
+  EXPECT_TRUE(clientfixture::FileHolds(stored));
+}
+
 TEST_F(Removal, QuestionBoxOverTheChooser) {
   Store(Four);
   ChooseAndAnswer(2, "");

@@ -119,7 +119,7 @@ TEST_F(Journey, AFullFileRefusesBothEvaluations) {
 
 TEST_F(Journey, MenuKeysComeBackToTheMenuAndEEndsWithTheFarewell) {
   testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", 'F', 7));
-  Type("3\rx" "4\rx" "5\rx" "e\r");  // no clients: each key shows its notice, which takes one key
+  Type("3\rx" "4\rx" "5\rx" "e\r");  // no clients: each key shows its notice, takes a key and returns
   EXPECT_EQ(shell::RunPimo(1), 0);
   EXPECT_EQ(console::script::Remaining(), 0u);
   EXPECT_TRUE(page::Shows(18, 2, 15, "Thank You For Using "));

@@ -154,9 +154,9 @@ TEST_F(Screens, RemovalMenuAsksItsOneQuestion) {
   EXPECT_TRUE(page::Blank(1, 25, 80, 25, 30));
   EXPECT_EQ(page::Border(), 1);
 
-  // Owner only: 1 leads to the no-clients notice (one key), 2 to the deletion question (N, then a key).
-  WriteOwner("Ann", "Lee");
-  for (const char* keys : {"e\r", "1\rx", "2\rn\rx"}) {
+  // With one client to choose: the chooser left with Esc, the deletion answered N.
+  clients::WriteClientFile({clients::MakeRecord("Ann", "Lee", "F", 1), clients::MakeRecord("Bo", "Ray", "M", 2)});
+  for (const char* keys : {"e\r", "1\r\x1b", "2\rn\rx"}) {
     console::script::Type(std::string("3\b") + keys);  // 3 is not a choice; Backspace has nothing to take
     console::CurrentAttr = 7;
     shell::RemovalMenu();

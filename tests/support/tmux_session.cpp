@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -153,9 +154,12 @@ std::string TmuxCommand(TmuxSession& s, const std::vector<std::string>& argument
 bool TmuxStart(TmuxSession& s, const std::string& command, const TmuxOptions& options) {
   TmuxStop(s);
   s.server = UniqueName();
-  std::string line = "exec env -u NO_COLOR -u COLORTERM -u TMUX TERM=" + Quote(options.term);
+  // tmux does not always know a dead pane's status, so the shell writes it to a file.
+  s.statusFile = "/tmp/" + s.server + ".status";
+  std::string line = "env -u NO_COLOR -u COLORTERM -u TMUX TERM=" + Quote(options.term);
   for (const auto& [name, value] : options.environment) line += " " + name + "=" + Quote(value);
-  line += " sh -c " + Quote(command);
+  line += " sh -c " + Quote(command) + "; echo $? > " + Quote(s.statusFile + ".part") + "; mv " +
+          Quote(s.statusFile + ".part") + " " + Quote(s.statusFile);
   std::string directory = options.directory;
   if (directory.empty()) {
     char cwd[4096];
@@ -257,13 +261,14 @@ std::vector<std::vector<TmuxCell>> TmuxCells(TmuxSession& s) {
 bool TmuxWaitExit(TmuxSession& s, int& status, int timeoutMs) {
   long long deadline = NowMs() + timeoutMs;
   for (;;) {
-    std::string state = TmuxCommand(
-        s, {"display-message", "-p", "-t", "app", "#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}"});
-    int code = -1, signal = -1;
-    // tmux may mark the pane dead a moment before it has the status: wait for it too.
-    if (std::sscanf(state.c_str(), "1:%d:", &code) == 1 || std::sscanf(state.c_str(), "1::%d", &signal) == 1) {
-      status = signal > 0 ? 128 + signal : code;
-      return true;
+    if (FILE* f = std::fopen(s.statusFile.c_str(), "r")) {
+      int code = -1;
+      bool read = std::fscanf(f, "%d", &code) == 1;
+      std::fclose(f);
+      if (read) {
+        status = code;
+        return true;
+      }
     }
     if (NowMs() > deadline) return false;
     SleepMs(20);
@@ -287,6 +292,7 @@ int TmuxPanePid(TmuxSession& s) {
 void TmuxStop(TmuxSession& s) {
   if (s.server.empty()) return;
   TmuxCommand(s, {"kill-server"});
+  std::remove(s.statusFile.c_str());
   s.server.clear();
   s.running = false;
 }

@@ -35,6 +35,7 @@ struct TmuxOptions {
 
 struct TmuxSession {
   std::string server;  // the -L socket name, unique per session
+  std::string statusFile;  // where the shell leaves the program's exit status
   bool running = false;
   TmuxSession() = default;
   TmuxSession(const TmuxSession&) = delete;
@@ -65,10 +66,10 @@ std::string TmuxScreen(TmuxSession& s);
 std::vector<std::string> TmuxLines(TmuxSession& s);
 // The visible screen cell by cell, from capture-pane -e read as one stream.
 std::vector<std::vector<TmuxCell>> TmuxCells(TmuxSession& s);
-// Waits until the program has ended; status is its exit status (128 + n after signal n).
+// Waits until the command has ended; status is its exit status (128 + n after signal n).
 bool TmuxWaitExit(TmuxSession& s, int& status, int timeoutMs = 5000);
 void TmuxResize(TmuxSession& s, int columns, int rows);
-// The pane's terminal device (for stty -F) and the pid of the program's process.
+// The pane's terminal device (for stty -F) and the pid of its shell.
 std::string TmuxPaneTty(TmuxSession& s);
 int TmuxPanePid(TmuxSession& s);
 // Runs a tmux command on this session's server and returns what it printed.

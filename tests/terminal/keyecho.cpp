@@ -1,5 +1,6 @@
 // Test program: shows the PC key codes that the terminal back end delivers,
-// until the chosen end key (default q). Options: --end CODE, --pid-file PATH.
+// until the chosen end key (default q). Options: --end CODE, --pid-file PATH,
+// --codes-file PATH (the codes, space separated, written at the end).
 #include <unistd.h>
 
 #include <cstdio>
@@ -59,9 +60,11 @@ void Draw(const std::vector<int>& codes, int end) {
 int main(int argc, char** argv) {
   int end = 'q';
   const char* pidFile = nullptr;
+  const char* codesFile = nullptr;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--end") == 0) end = std::atoi(argv[i + 1]);
     if (std::strcmp(argv[i], "--pid-file") == 0) pidFile = argv[i + 1];
+    if (std::strcmp(argv[i], "--codes-file") == 0) codesFile = argv[i + 1];
   }
   if (!terminal::Start()) {
     std::fprintf(stderr, "keyecho: this program needs a terminal.\n");
@@ -91,5 +94,12 @@ int main(int argc, char** argv) {
   WriteAt(2, 24, 0x70, " Done ");
   terminal::Present(view);
   terminal::Stop();
+  if (codesFile) {
+    if (FILE* f = std::fopen(codesFile, "w")) {
+      for (std::size_t i = 0; i < codes.size(); ++i) std::fprintf(f, i ? " %d" : "%d", codes[i]);
+      std::fprintf(f, "\n");
+      std::fclose(f);
+    }
+  }
   return 0;
 }

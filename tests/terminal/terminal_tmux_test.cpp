@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/terminal/colours.h"
+#include "platform/terminal/glyphs.h"
 #include "tests/support/tmux_session.h"
 
 namespace {
@@ -138,7 +139,7 @@ std::string StartBetweenStty(TmuxSession& s) {
   tmux_test::TmuxOptions options;
   options.directory = dir;
   EXPECT_TRUE(tmux_test::TmuxStart(
-      s, "stty -a > before; " + kKeyEcho + " --pid-file pid; echo $? > status; stty -a > after.part; mv after.part after; sleep 10",
+      s, "ulimit -c 0; stty -a > before; " + kKeyEcho + " --pid-file pid; echo $? > status; stty -a > after.part; mv after.part after; sleep 10",
       options));
   EXPECT_TRUE(tmux_test::TmuxWaitFor(s, "Key echo"));
   return dir;
@@ -165,13 +166,15 @@ TEST(TerminalInTmux, TerminalComesBackAfterANormalEnd) {
   EXPECT_EQ(ReadFile(dir + "/status"), "0\n");
 }
 
-TEST(TerminalInTmux, TerminalComesBackAfterSigterm) {
-  TmuxSession s;
-  std::string dir = StartBetweenStty(s);
-  ASSERT_GT(ReadPid(dir), 0);
-  kill(ReadPid(dir), SIGTERM);
-  ExpectRestored(s, dir);
-  EXPECT_EQ(ReadFile(dir + "/status"), "143\n");
+TEST(TerminalInTmux, TerminalComesBackAfterFatalSignals) {
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV}) {
+    TmuxSession s;
+    std::string dir = StartBetweenStty(s);
+    ASSERT_GT(ReadPid(dir), 0);
+    kill(ReadPid(dir), sig);
+    ExpectRestored(s, dir);
+    EXPECT_EQ(ReadFile(dir + "/status"), std::to_string(128 + sig) + "\n") << "signal " << sig;
+  }
 }
 
 TEST(TerminalInTmux, SuspendRestoresAndResumeRedraws) {
@@ -222,6 +225,47 @@ TEST(TerminalInTmux, WithoutATerminalTheProgramSaysSoAndEndsWithOne) {
   std::string err = ReadFile("/tmp/keyecho-" + std::to_string(getpid()) + ".err");
   EXPECT_NE(err.find("needs a terminal"), std::string::npos);
   std::remove(("/tmp/keyecho-" + std::to_string(getpid()) + ".err").c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// The toolkit's menu through the real console into tmux: every cell as the page says.
+TEST(TerminalInTmux, ToolkitScreenLooksLikeThePage) {
+  std::string dir = MakeDirectory();
+  TmuxSession s;
+  tmux_test::TmuxOptions options;
+  options.columns = 90;
+  options.rows = 28;
+  ASSERT_TRUE(tmux_test::TmuxStart(s, PIMO_BINARY_DIR "/tests/toolkit_demo " + dir + "/page", options));
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "M A I N   M E N U"));
+  for (int i = 0; i < 100 && ReadFile(dir + "/page").size() < 4000; ++i) Pause(20);
+  std::string page = ReadFile(dir + "/page");
+  ASSERT_EQ(page.size(), 4000u);
+  auto cells = tmux_test::TmuxCells(s);
+  int wrong = 0;
+  for (int r = 0; r < 28; ++r) {
+    for (int c = 0; c < 90; ++c) {
+      bool onPage = r < 25 && c < 80;
+      std::uint8_t code = onPage ? page[(r * 80 + c) * 2] : ' ';
+      std::uint8_t attribute = onPage ? page[(r * 80 + c) * 2 + 1] : 0x10;
+      std::string glyph;
+      terminal::AppendUtf8(glyph, terminal::GlyphOf(code));
+      const tmux_test::TmuxCell& cell = cells[r][c];
+      bool ok = cell.glyph == glyph && cell.bg == terminal::Nearest256((attribute >> 4) & 7) &&
+                (glyph == " " || cell.fg == terminal::Nearest256(attribute & 15));
+      if (!ok && ++wrong <= 5)
+        ADD_FAILURE() << "row " << r + 1 << " col " << c + 1 << ": " << cell.glyph << " fg " << cell.fg << " bg "
+                      << cell.bg << ", want " << glyph << " attribute " << int(attribute);
+    }
+  }
+  EXPECT_EQ(tmux_test::TmuxCommand(s, {"display-message", "-p", "-t", "app", "#{cursor_x} #{cursor_y} #{cursor_flag}"}),
+            "37 18 1\n");
+  tmux_test::TmuxKeys(s, {"Enter"});
+  int status = -1;
+  ASSERT_TRUE(tmux_test::TmuxWaitExit(s, status));
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace
