@@ -37,7 +37,6 @@ constexpr BoxText ErrorBoxTexts[] = {
     {26, 18, "3.  Is Your Printer Turned On?"},
     {26, 19, "4.  Are All Of Your Cables Still Plugged In?"},
 };
-constexpr int FirstHintRow = 16;
 constexpr int HintTextIndex = 2;  // ErrorBoxTexts[2] is hint 1
 
 void ClearLowerScreen() { screen::FillWindow(1, 15, 80, 25, 31); }
@@ -63,7 +62,7 @@ void ShowErrorBox() {
   for (const BoxText& t : ErrorBoxTexts) screen::WriteAt(t.col, t.row, 63, t.text);
   if (const PrinterTrouble* trouble = FindTrouble(PrinterStatus())) {
     const BoxText& hint = ErrorBoxTexts[HintTextIndex + trouble->hint - 1];
-    screen::WriteAt(hint.col, FirstHintRow + trouble->hint - 1, 62, hint.text);
+    screen::WriteAt(hint.col, hint.row, 62, hint.text);
   }
   for (int i = 0; i < 3; ++i) {
     console::Bell();

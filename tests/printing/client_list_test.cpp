@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "clients/subject_record.h"
+#include "platform/printer/printer_port.h"
 #include "platform/printer/printer_script.h"
 #include "printing/client_list.h"
 #include "printing/printer_lines.h"
@@ -106,6 +108,19 @@ TEST_F(ClientList, PrintsTheListByteForByte) {
     EXPECT_FALSE(pp::ScriptJobs()[0].canceled);
     EXPECT_EQ(script::Remaining(), 0u);
   }
+}
+
+TEST_F(ClientList, PrintsIntoAFileNamedByPimoPrinter) {
+  WriteClientFile(60);
+  const std::string expected = ExpectedList(60);
+  setenv("PIMO_PRINTER", (dir.path + "/list.prn").c_str(), 1);
+  pp::Open();
+  unsetenv("PIMO_PRINTER");
+  EXPECT_EQ(pp::CurrentKind(), pp::Kind::File);
+  script::Type(std::string(expected.size(), 'x') + "k");
+  printing::PrintClientList();
+  pp::Close();
+  EXPECT_EQ(testdir::ReadFile("list.prn"), expected);
 }
 
 TEST_F(ClientList, EntriesAndColumns) {

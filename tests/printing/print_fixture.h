@@ -20,7 +20,6 @@ class PrintTest : public ::testing::Test {
     printing::PrintCanceled = false;
     printer_port::UseScript({});
   }
-  void UsePrinter(const printer_port::PrinterScript& script) { printer_port::UseScript(script); }
 };
 
 // A line as PrintLine sends it: CR LF after the text, 80 characters at most.
