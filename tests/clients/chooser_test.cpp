@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "clients/chooser.h"
+#include "report/composition.h"
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/prompts.h"
@@ -235,8 +236,13 @@ TEST_F(Chooser, EscLeavesWithoutTouchingAnything) {
 TEST_F(Chooser, TheReportPurposeTakesNoRemovalKeys) {
   std::vector<Person> list = clientfixture::Numbered(3);
   Store(list);
+  // The report of client 1 (code 1) from empty fragments; ESC leaves the viewer.
+  for (int order = 1; order <= 8; ++order) testdir::WriteFile(report::FragmentName(order, 77, 1), "");
   script::Key(keys::Enter);
+  script::Key(keys::Esc);
   clients::ChooseClient(clients::PurposeReport);
+  EXPECT_EQ(script::Remaining(), 0u);
+  EXPECT_TRUE(page::Shows(29, 3, 30, "Client Reporter Section"));
   EXPECT_TRUE(clientfixture::FileHolds(list));
 }
 
