@@ -66,6 +66,7 @@ TEST(TerminalInTmux, KeysArriveAsPcCodes) {
   TmuxSession s;
   ASSERT_TRUE(tmux_test::TmuxStart(s, kKeyEcho));
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Key echo"));
+  EXPECT_TRUE(tmux_test::TmuxWaitFor(s, "Cursor at start: 1;1")) << "the reply to a query";
   int n = 0;
   ExpectCodes(s, {"Up", "Down", "Left", "Right"}, n += 8, "0 72 0 80 0 75 0 77");
   ExpectCodes(s, {"Home", "End", "PPage", "NPage", "IC", "DC"}, n += 12, "0 71 0 79 0 73 0 81 0 82 0 83");
