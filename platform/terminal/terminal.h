@@ -1,6 +1,7 @@
 // The user's terminal as the PC's screen and keyboard: shows the emulated text
 // page and turns the terminal's keys into PC key codes. The console layer
-// (screen/console) is the only caller; it hands over the page as plain bytes.
+// (screen/console) calls it and hands over the page as plain bytes; other output
+// (the graphics kit) goes through the functions at the end.
 #pragma once
 #include <cstdint>
 #include <string>
