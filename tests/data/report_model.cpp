@@ -1,0 +1,120 @@
+// Model of code expansion, fragment loading and the 66-column re-break for the data tests.
+#include "report_model.h"
+
+#include "data_set.h"
+
+#include <algorithm>
+
+namespace reportmodel {
+namespace {
+
+std::string Cut(std::string s) { return s.size() > 80 ? s.substr(0, 80) : s; }
+
+std::string TrimRight(std::string s)
+{
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::string ReplaceAll(std::string line, const std::string& code, const std::string& with)
+{
+  line = Cut(line);
+  for (size_t at = line.find(code); at != std::string::npos; at = line.find(code))
+    line = Cut(line.substr(0, at) + with + line.substr(at + code.size()));
+  return line;
+}
+
+bool Has(const std::string& line, const char* text) { return line.find(text) != std::string::npos; }
+
+}  // namespace
+
+std::string ExpandLine(std::string line, const Person& one, const Person& two, int centre, int pronounSubject)
+{
+  if (!Has(line, "$")) return line;
+  line = TrimRight(line);
+  if (Has(line, "$F")) {
+    line = ReplaceAll(line, "$F1", one.first);
+    line = ReplaceAll(line, "$F2", two.first);
+  }
+  if (Has(line, "$L")) {
+    line = ReplaceAll(line, "$L1", one.last);
+    line = ReplaceAll(line, "$L2", two.last);
+  }
+  if (Has(line, "$FF")) line = ReplaceAll(line, "$FF", std::string(1, '\0'));
+  const char sex = static_cast<char>(std::toupper(pronounSubject == 1 ? one.sex : two.sex));
+  if ((Has(line, "$S") || Has(line, "$CS")) && (sex == 'M' || sex == 'F')) {
+    static const char* codes[] = {"$S1", "$S2", "$S3", "$S4", "$S5", "$CS1", "$CS2", "$CS3", "$CS4", "$CS5"};
+    static const char* male[] = {"he", "him", "his", "his", "Mr.", "He", "Him", "His", "His", "Mr."};
+    static const char* female[] = {"she", "her", "her", "hers", "Ms.", "She", "Her", "Her", "Hers", "Ms."};
+    for (int i = 0; i < 10; ++i) line = ReplaceAll(line, codes[i], sex == 'M' ? male[i] : female[i]);
+  }
+  if (Has(line, "$CP")) {
+    line = ReplaceAll(line, "$CP", "");
+    for (char& c : line)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  if (Has(line, "$CL")) {
+    line = ReplaceAll(line, "$CL", " ");
+    line.erase(0, line.find_first_not_of(' ') == std::string::npos ? line.size() : line.find_first_not_of(' '));
+    line = TrimRight(line);
+    const int blanks = std::clamp(centre - static_cast<int>(line.size()) / 2, 0, 70);
+    line = Cut(std::string(blanks, ' ') + line);
+  }
+  return line;
+}
+
+std::vector<std::string> LoadFragments(const std::vector<std::pair<std::string, int>>& files,
+                                       const Person& owner, const Person& client)
+{
+  std::vector<std::string> lines;
+  for (const auto& [name, pronounSubject] : files) {
+    bool wellEnded = true;
+    for (std::string line : dataset::ReadLines(name, wellEnded)) {
+      line = TrimRight(Cut(line));
+      if (Has(line, "$")) line = ExpandLine(line, owner, client, 33, pronounSubject);
+      lines.push_back(line);
+      const size_t n = lines.size();
+      if (n > 2 && lines[n - 1].empty() && lines[n - 2].empty() && lines[n - 3].empty()) lines.pop_back();
+    }
+  }
+  return lines;
+}
+
+std::vector<std::string> Rebreak(std::vector<std::string> lines)
+{
+  lines.resize(std::max<size_t>(lines.size(), 750));
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    std::string& a = lines[i];
+    std::string& b = lines[i + 1];
+    if (!((!a.empty() && !b.empty()) || a.size() > 67)) continue;
+    std::string w = a + " " + b;
+    size_t k = w.find_first_not_of(' ');
+    while (k != std::string::npos && k + 3 < w.size()) {
+      if (w[k] == ' ' && w[k + 1] == ' ')
+        w.erase(k, 1);
+      else
+        ++k;
+    }
+    w.resize(161, ' ');
+    size_t cut = w.rfind(' ', 66);
+    if (cut == std::string::npos) cut = 66;
+    a = w.substr(0, cut + 1);
+    std::string rest = TrimRight(w.substr(cut + 1));
+    rest.erase(0, std::min(rest.size(), rest.find_first_not_of(' ')));
+    b = Cut(rest);
+  }
+  for (std::string& line : lines) line = TrimRight(line.size() > 66 ? line.substr(0, 66) : line);
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+std::vector<std::pair<std::string, int>> FragmentFiles(int ownerCode, int clientCode)
+{
+  const std::string letter(1, "?SAED"[clientCode % 10 <= 4 ? clientCode % 10 : 0]);
+  return {{std::to_string(ownerCode) + "-1.Typ", 1}, {std::to_string(clientCode) + "-2.Typ", 2},
+          {"Scrn240" + letter + ".Dat", 2},          {"Scrn260" + letter + ".Dat", 2},
+          {"Cloz-" + letter + ".Dat", 2},            {"Scrn270.Dat", 2},
+          {"Scrn780.Dat", 2},                        {"Scrn790.Dat", 2}};
+}
+
+}  // namespace reportmodel
