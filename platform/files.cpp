@@ -1,0 +1,287 @@
+// Record files, text files and atomic replacement on POSIX files, with the
+// run-time error report for every failure of a checked operation.
+#include "platform/files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/runtime_error.h"
+
+namespace files {
+
+FaultPlan Faults;
+
+namespace {
+
+[[noreturn]] void Fail(int err, bool writing, std::string_view operation, std::string_view name) {
+  runtime_error::Report(runtime_error::FromErrno(err, writing), std::string(operation) + " " + std::string(name));
+}
+
+[[noreturn]] void FailCode(int code, std::string_view operation, std::string_view name) {
+  runtime_error::Report(code, std::string(operation) + " " + std::string(name));
+}
+
+void RequireOpen(int fd, std::string_view operation, std::string_view name) {
+  if (fd < 0) FailCode(runtime_error::FileNotOpen, operation, name);
+}
+
+// A file that is a directory or a device is refused like a locked one.
+int OpenRegular(std::string_view name, int flags) {
+  std::string path(name);
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+  if (fd < 0) return -errno;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return -EISDIR;
+  }
+  return fd;
+}
+
+off_t ByteSize(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return -1;
+  return st.st_size;
+}
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, int& err) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+int TryOpen(RecordFile& file, std::string_view name, std::size_t recordSize, Access access) {
+  int fd = OpenRegular(name, access == Access::ReadOnly ? O_RDONLY : O_RDWR);
+  if (fd < 0) return runtime_error::FromErrno(-fd, false);
+  file.fd = fd;
+  file.recordSize = recordSize == 0 ? 1 : recordSize;
+  file.name = std::string(name);
+  return 0;
+}
+
+void Open(RecordFile& file, std::string_view name, std::size_t recordSize, Access access) {
+  int code = TryOpen(file, name, recordSize, access);
+  if (code != 0) FailCode(code, "open", name);
+}
+
+void CreateNew(RecordFile& file, std::string_view name, std::size_t recordSize) {
+  int fd = OpenRegular(name, O_RDWR | O_CREAT | O_EXCL);
+  if (fd < 0) Fail(-fd, false, "create", name);
+  if (::fchmod(fd, 0600) != 0) {}  // a new data file is the owner's alone
+  file.fd = fd;
+  file.recordSize = recordSize == 0 ? 1 : recordSize;
+  file.name = std::string(name);
+}
+
+void Seek(RecordFile& file, long record) {
+  RequireOpen(file.fd, "seek", file.name);
+  if (record < 0 || ::lseek(file.fd, static_cast<off_t>(record) * file.recordSize, SEEK_SET) < 0)
+    FailCode(runtime_error::DiskReadError, "seek", file.name);
+}
+
+void Read(RecordFile& file, void* record) {
+  RequireOpen(file.fd, "read", file.name);
+  auto* at = static_cast<std::uint8_t*>(record);
+  std::size_t got = 0;
+  while (got < file.recordSize) {
+    ssize_t n = ::read(file.fd, at + got, file.recordSize - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail(errno, false, "read", file.name);
+    if (n == 0) FailCode(runtime_error::DiskReadError, "read", file.name);  // past the end
+    got += static_cast<std::size_t>(n);
+  }
+}
+
+void Write(RecordFile& file, const void* record) {
+  RequireOpen(file.fd, "write", file.name);
+  int err = 0;
+  if (!WriteAll(file.fd, static_cast<const std::uint8_t*>(record), file.recordSize, err))
+    Fail(err, true, "write", file.name);
+}
+
+long Size(RecordFile& file) {
+  RequireOpen(file.fd, "size", file.name);
+  off_t bytes = ByteSize(file.fd);
+  if (bytes < 0) Fail(errno, false, "size", file.name);
+  return static_cast<long>(bytes / static_cast<off_t>(file.recordSize));
+}
+
+long Position(RecordFile& file) {
+  RequireOpen(file.fd, "seek", file.name);
+  off_t at = ::lseek(file.fd, 0, SEEK_CUR);
+  if (at < 0) Fail(errno, false, "seek", file.name);
+  return static_cast<long>(at / static_cast<off_t>(file.recordSize));
+}
+
+bool AtEnd(RecordFile& file) {
+  RequireOpen(file.fd, "eof", file.name);
+  off_t at = ::lseek(file.fd, 0, SEEK_CUR);
+  off_t bytes = ByteSize(file.fd);
+  if (at < 0 || bytes < 0) Fail(errno, false, "eof", file.name);
+  return bytes - at < static_cast<off_t>(file.recordSize);
+}
+
+void Truncate(RecordFile& file) {
+  RequireOpen(file.fd, "truncate", file.name);
+  off_t at = ::lseek(file.fd, 0, SEEK_CUR);
+  if (at < 0 || ::ftruncate(file.fd, at) != 0) Fail(errno, true, "truncate", file.name);
+}
+
+void Close(RecordFile& file) {
+  RequireOpen(file.fd, "close", file.name);
+  int fd = file.fd;
+  file.fd = -1;
+  if (::close(fd) != 0 && errno != EINTR) Fail(errno, true, "close", file.name);
+}
+
+void ReplaceAtomically(std::string_view name, std::span<const std::uint8_t> bytes) {
+  std::string path(name);
+  struct stat old {};
+  bool exists = ::stat(path.c_str(), &old) == 0;
+  if (exists && ::access(path.c_str(), W_OK) != 0) Fail(errno, true, "open", name);
+
+  std::string temp = path + ".new-XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) Fail(errno, true, "create", name);
+  auto abandon = [&](int err, std::string_view operation) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    Fail(err, true, operation, name);
+  };
+  if (::fchmod(fd, exists ? (old.st_mode & 07777) : 0600) != 0) abandon(errno, "create");
+  if (exists && ::fchown(fd, old.st_uid, old.st_gid) != 0) {}  // keep the owner where we may
+
+  // The content goes out in record-sized pieces so that a fault plan can hit each write.
+  constexpr std::size_t Piece = 36;
+  int writes = 0;
+  for (std::size_t at = 0; at < bytes.size(); at += Piece) {
+    std::size_t n = std::min(Piece, bytes.size() - at);
+    ++writes;
+    int err = 0;
+    if (Faults.failingWrite == writes) abandon(Faults.writeError ? Faults.writeError : ENOSPC, "write");
+    if (!WriteAll(fd, bytes.data() + at, n, err)) abandon(err, "write");
+  }
+  if (Faults.failFlush || ::fsync(fd) != 0) abandon(Faults.failFlush ? EIO : errno, "flush");
+  if (::close(fd) != 0) {
+    ::unlink(temp.c_str());
+    Fail(errno, true, "close", name);
+  }
+  if (Faults.failRename || ::rename(temp.c_str(), path.c_str()) != 0) {
+    int err = Faults.failRename ? EIO : errno;
+    ::unlink(temp.c_str());
+    Fail(err, true, "rename", name);
+  }
+  // The rename itself is made durable by flushing the directory.
+  int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+// ---- Text files ----
+
+namespace {
+
+bool Fill(TextFile& file) {
+  if (file.physicalEnd) return false;
+  for (;;) {
+    ssize_t n = ::read(file.fd, file.buffer.data(), file.buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail(errno, false, "read", file.name);
+    file.filled = static_cast<std::size_t>(n);
+    file.next = 0;
+    if (n == 0) file.physicalEnd = true;
+    return n > 0;
+  }
+}
+
+// The next byte without taking it; -1 at the physical end.
+int Peek(TextFile& file) {
+  RequireOpen(file.fd, "read", file.name);
+  if (file.next >= file.filled && !Fill(file)) return -1;
+  return static_cast<unsigned char>(file.buffer[file.next]);
+}
+
+}  // namespace
+
+int TryOpenText(TextFile& file, std::string_view name, std::span<char> buffer) {
+  int fd = OpenRegular(name, O_RDONLY);
+  if (fd < 0) return runtime_error::FromErrno(-fd, false);
+  file.fd = fd;
+  file.name = std::string(name);
+  file.buffer = buffer.empty() ? std::span<char>() : buffer;
+  file.filled = file.next = 0;
+  file.physicalEnd = false;
+  if (file.buffer.empty()) FailCode(runtime_error::HeapOverflow, "open", name);
+  return 0;
+}
+
+void OpenText(TextFile& file, std::string_view name, std::span<char> buffer) {
+  int code = TryOpenText(file, name, buffer);
+  if (code != 0) FailCode(code, "open", name);
+}
+
+bool TextAtEnd(TextFile& file) {
+  int c = Peek(file);
+  return c < 0 || c == CtrlZ;
+}
+
+bool TextAtLineEnd(TextFile& file) {
+  int c = Peek(file);
+  return c < 0 || c == CtrlZ || c == '\r' || c == '\n';
+}
+
+char ReadChar(TextFile& file) {
+  int c = Peek(file);
+  if (c < 0 || c == CtrlZ) return CtrlZ;
+  ++file.next;
+  return static_cast<char>(c);
+}
+
+void SkipLine(TextFile& file) {
+  for (;;) {
+    int c = Peek(file);
+    if (c < 0 || c == CtrlZ) return;
+    ++file.next;
+    if (c == '\n') return;
+    if (c == '\r') {
+      if (Peek(file) == '\n') ++file.next;
+      return;
+    }
+  }
+}
+
+std::string ReadLine(TextFile& file, std::size_t maxLength) {
+  std::string line;
+  while (!TextAtLineEnd(file)) {
+    char c = static_cast<char>(Peek(file));
+    ++file.next;
+    if (line.size() < maxLength) line += c;
+  }
+  SkipLine(file);
+  return line;
+}
+
+void CloseText(TextFile& file) {
+  RequireOpen(file.fd, "close", file.name);
+  int fd = file.fd;
+  file.fd = -1;
+  ::close(fd);
+}
+
+}  // namespace files

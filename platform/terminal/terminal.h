@@ -16,6 +16,10 @@ struct PageView {
   std::uint16_t cursorShape = 0x0607;   // first scan line << 8 | last scan line
   std::uint8_t border = 0;              // overscan colour 0..15
   bool monochrome = false;              // BIOS mode 7: intensity, underline, reverse
+  // One byte a cell, nonzero once the program has stored into that cell. A cell
+  // never written is left as the terminal shows it (what the previous program
+  // left there stays visible). Null: every cell counts as written.
+  const std::uint8_t* written = nullptr;
 };
 
 // Raw mode on /dev/tty; false when there is no terminal.

@@ -1,0 +1,13 @@
+// Removing clients: the whole list at once, or the client the chooser picked.
+#pragma once
+#include <vector>
+
+#include "clients/subject_record.h"
+
+namespace clients {
+
+void DeleteAllClients();
+// list[0] is the owner, list[1..count] the clients as the chooser read them.
+void RemoveClient(std::vector<SubjectRecord>& list, int& current, int& count);
+
+}  // namespace clients

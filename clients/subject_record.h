@@ -1,0 +1,43 @@
+// The 36-byte record of one person in "Pimo.Dat", and the whole-file reads
+// and writes that every operation on the client file goes through.
+//
+// Layout (little-endian): 0 FirstName (length byte, 15 characters), 16 LastName
+// (the same), 32 Sex (length byte, one character), 34 ProfileCode (int16).
+// Record 0 is the owner, records 1..N the clients sorted by last name, then
+// first name. The bytes after a name's length are kept as they were read, so a
+// record read and written again is unchanged byte for byte.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "screen/text.h"
+
+namespace clients {
+
+inline constexpr std::string_view ClientFileName = "Pimo.Dat";
+inline constexpr std::size_t RecordSize = 36;
+inline constexpr int MaxClients = 500;
+
+struct SubjectRecord {
+  Str15 FirstName;
+  Str15 LastName;
+  Str<1> Sex;
+  std::int16_t ProfileCode = 0;
+};
+
+using RecordBytes = std::array<std::uint8_t, RecordSize>;
+RecordBytes Encode(const SubjectRecord& record);
+SubjectRecord Decode(const std::uint8_t* bytes);
+
+// A record as an evaluation stores it: names padded with blanks to 15.
+SubjectRecord MakeRecord(std::string_view first, std::string_view last, std::string_view sex, int code);
+
+// Every whole record of "Pimo.Dat" (a short tail is ignored), with the run-time
+// error report on any failure.
+std::vector<SubjectRecord> ReadClientFile();
+// Replaces "Pimo.Dat" with these records, atomically and durably.
+void WriteClientFile(const std::vector<SubjectRecord>& records);
+
+}  // namespace clients

@@ -1,0 +1,80 @@
+// Files in the current directory, as the programs use them: files of
+// fixed-size records, text files read through a caller-given buffer, and the
+// atomic replacement of a whole file. The checked operations end the program
+// with the run-time error report on failure; the Try forms return the DOS
+// error number instead (0 for success), for the few places that handle it.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace files {
+
+enum class Access { ReadOnly, ReadWrite };
+
+struct RecordFile {
+  int fd = -1;
+  std::size_t recordSize = 1;
+  std::string name;
+};
+
+int TryOpen(RecordFile& file, std::string_view name, std::size_t recordSize, Access access);
+void Open(RecordFile& file, std::string_view name, std::size_t recordSize, Access access);
+// Creates the file empty, but only where no file of that name exists.
+void CreateNew(RecordFile& file, std::string_view name, std::size_t recordSize);
+void Seek(RecordFile& file, long record);
+void Read(RecordFile& file, void* record);
+void Write(RecordFile& file, const void* record);
+long Size(RecordFile& file);      // in whole records
+long Position(RecordFile& file);  // in records
+bool AtEnd(RecordFile& file);     // no whole record left to read
+void Truncate(RecordFile& file);  // at the current position
+void Close(RecordFile& file);
+
+// Replaces the file with new content so that a crash, a kill or a full disk at
+// any moment leaves either the old content or the new, never a part: the bytes
+// go to a new file in the same directory, are flushed, and are renamed over the
+// old one; then the directory is flushed. A new file is readable and writable
+// by its owner only; a replaced one keeps its mode. A file that may not be
+// written (read-only) is left alone and reported as access denied.
+void ReplaceAtomically(std::string_view name, std::span<const std::uint8_t> bytes);
+
+// Faults to inject into ReplaceAtomically, for tests: the n-th write (from 1)
+// fails with writeError; the flush or the rename fails.
+struct FaultPlan {
+  int failingWrite = 0;
+  int writeError = 0;
+  bool failFlush = false;
+  bool failRename = false;
+};
+extern FaultPlan Faults;
+
+inline constexpr std::size_t TextBufferSize = 4096;
+inline constexpr char CtrlZ = 26;
+
+struct TextFile {
+  int fd = -1;
+  std::string name;
+  std::span<char> buffer;
+  std::size_t filled = 0;  // bytes in the buffer
+  std::size_t next = 0;    // next byte to hand out
+  bool physicalEnd = false;
+};
+
+int TryOpenText(TextFile& file, std::string_view name, std::span<char> buffer);
+void OpenText(TextFile& file, std::string_view name, std::span<char> buffer);
+// The next byte as it stands (CR and LF included); Ctrl-Z at the end of the file.
+char ReadChar(TextFile& file);
+// The rest of the current line up to its line end (LF, CR LF or CR), at most
+// maxLength bytes; the rest of a longer line is skipped, as is the line end.
+std::string ReadLine(TextFile& file, std::size_t maxLength);
+void SkipLine(TextFile& file);
+// At the physical end of the file, or at a Ctrl-Z.
+bool TextAtEnd(TextFile& file);
+// Whether the next byte ends a line (or the file).
+bool TextAtLineEnd(TextFile& file);
+void CloseText(TextFile& file);
+
+}  // namespace files

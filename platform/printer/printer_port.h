@@ -1,0 +1,57 @@
+// The printer port "LPT1": one printer chosen once at start-up from PIMO_PRINTER,
+// with a status byte in the PC BIOS layout and single-byte writes.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace printer_port {
+
+// Status bytes the back ends report (PC BIOS printer status layout).
+inline constexpr std::uint8_t kStatusReady = 144;    // selected, not busy
+inline constexpr std::uint8_t kStatusNoPrinter = 200;  // I/O error, acknowledge, not busy
+
+// I/O results a failed write leaves (DOS device error numbers).
+enum IoResult : int {
+  kIoOk = 0,
+  kIoOutOfPaper = 159,
+  kIoWriteFault = 160,
+};
+
+// Which back end serves the port.
+enum class Kind {
+  None,    // no printer: status 200, every write fails
+  Device,  // a line printer character device, or another character device
+  File,    // a regular file or a FIFO: bytes appended as sent
+  Pdf,     // one PDF file per print job
+  Cups,    // one CUPS job per print job
+  Script,  // the scripted port of the tests
+};
+
+// Chooses the printer from PIMO_PRINTER (see printer_port.cpp) and opens it.
+// Called once at start-up; a second call closes the first printer.
+void Open();
+
+// Ends a pending print job as finished and closes the printer.
+void Close();
+
+// The status byte, read afresh (a CUPS queue is asked at most every 200 ms).
+std::uint8_t Status();
+
+// Sends one byte. False when it did not go out; the I/O result then holds why.
+// Every write sets the I/O result, so a success clears an old failure.
+bool Write(std::uint8_t byte);
+
+// The I/O result of the last write, cleared by reading it.
+int TakeIoResult();
+
+// The end of a print job. The PDF file is written or the CUPS job sent, unless
+// the job was canceled, which sends nothing. Line printers and files have
+// nothing to do here. False when a finished job could not be delivered.
+bool EndJob(bool canceled);
+
+Kind CurrentKind();
+
+// What the port prints to, for messages: a path, "cups:QUEUE" or "none".
+std::string Describe();
+
+}  // namespace printer_port

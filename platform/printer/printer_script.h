@@ -1,0 +1,47 @@
+// The scripted printer port for tests of the printing code: status bytes and
+// failing writes come from a script, and every byte that goes out is kept.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/printer/printer_port.h"
+
+namespace printer_port {
+
+struct PrinterScript {
+  // One value per Status call, in order; the last one repeats.
+  std::vector<std::uint8_t> statuses{kStatusReady};
+  // Once this many bytes have gone out, the status values start over with
+  // this sequence instead (its last value repeating), so trouble can be put
+  // before a given character without counting status reads.
+  std::map<std::size_t, std::vector<std::uint8_t>> statusesFromByte;
+  // After each byte that goes out, this many Status calls read 16 (busy)
+  // before the sequence goes on.
+  int busyAfterWrite = 0;
+  // Write calls, counted from 0 over all calls (failed ones too), that fail.
+  std::vector<std::size_t> failingWrites;
+  int failResult = kIoWriteFault;
+};
+
+// A print job as EndJob closed it: the bytes since the previous EndJob.
+struct ScriptJob {
+  std::string bytes;
+  bool canceled = false;
+};
+
+// Puts the port on the script (closing the printer it had) and clears the record.
+void UseScript(const PrinterScript& script);
+
+// Every byte that went out since UseScript, in order.
+const std::string& ScriptOutput();
+
+// The jobs EndJob ended, in order.
+const std::vector<ScriptJob>& ScriptJobs();
+
+int ScriptStatusReads();
+int ScriptWriteCalls();
+
+}  // namespace printer_port

@@ -1,0 +1,74 @@
+// The scripted printer port: plays back a PrinterScript and records the output.
+#include <algorithm>
+
+#include "platform/printer/printer_backends.h"
+#include "platform/printer/printer_script.h"
+
+namespace printer_port {
+namespace {
+
+PrinterScript script;
+std::vector<std::uint8_t> sequence;
+std::size_t sequenceIndex = 0;
+int busyLeft = 0;
+std::string output;
+std::size_t jobStart = 0;
+std::vector<ScriptJob> jobs;
+int statusReads = 0;
+int writeCalls = 0;
+
+void StartSequence(const std::vector<std::uint8_t>& values) {
+  sequence = values;
+  sequenceIndex = 0;
+}
+
+}  // namespace
+
+void UseScript(const PrinterScript& newScript) {
+  SelectScript();
+  script = newScript;
+  auto fromStart = script.statusesFromByte.find(0);
+  StartSequence(fromStart != script.statusesFromByte.end() ? fromStart->second : script.statuses);
+  busyLeft = 0;
+  output.clear();
+  jobStart = 0;
+  jobs.clear();
+  statusReads = 0;
+  writeCalls = 0;
+}
+
+std::uint8_t ScriptStatus() {
+  ++statusReads;
+  if (busyLeft > 0) {
+    --busyLeft;
+    return 16;
+  }
+  if (sequence.empty()) return kStatusReady;
+  std::uint8_t value = sequence[std::min(sequenceIndex, sequence.size() - 1)];
+  ++sequenceIndex;
+  return value;
+}
+
+int ScriptWrite(std::uint8_t byte) {
+  std::size_t call = static_cast<std::size_t>(writeCalls++);
+  if (std::find(script.failingWrites.begin(), script.failingWrites.end(), call) != script.failingWrites.end())
+    return script.failResult;
+  output += static_cast<char>(byte);
+  busyLeft = script.busyAfterWrite;
+  auto next = script.statusesFromByte.find(output.size());
+  if (next != script.statusesFromByte.end()) StartSequence(next->second);
+  return kIoOk;
+}
+
+bool ScriptEndJob(bool canceled) {
+  jobs.push_back({output.substr(jobStart), canceled});
+  jobStart = output.size();
+  return true;
+}
+
+const std::string& ScriptOutput() { return output; }
+const std::vector<ScriptJob>& ScriptJobs() { return jobs; }
+int ScriptStatusReads() { return statusReads; }
+int ScriptWriteCalls() { return writeCalls; }
+
+}  // namespace printer_port

@@ -1,0 +1,22 @@
+// The composed report, program-wide: written by the composition, read by the
+// viewer and by report printing.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "clients/subject_record.h"
+#include "screen/text.h"
+
+namespace report {
+
+inline constexpr int MaxReportLines = 750;
+
+// Lines 1..750 (index 0 unused), each exactly 66 characters after composition.
+extern std::array<Str80, MaxReportLines + 1> ReportLines;
+extern int ReportLineCount;
+extern clients::SubjectRecord ReportOwner;
+extern clients::SubjectRecord ReportClient;
+// The highest progress percentage shown so far in this run; never reset.
+extern int LastPercentShown;
+
+}  // namespace report

@@ -1,0 +1,21 @@
+// Template codes in texts from the data files: "$F1" and "$L1" (subject 1's
+// names), "$F2" and "$L2" (subject 2's), "$FF" (a page break), pronouns and
+// titles "$S1".."$S5" and "$CS1".."$CS5" by one subject's sex, "$CP" (the line
+// in capitals) and "$CL" (the line centred about a column).
+#pragma once
+#include <string_view>
+
+#include "clients/subject_record.h"
+#include "screen/text.h"
+
+namespace report {
+
+// The one-character text that "$FF" becomes: code 0. Printing starts a new
+// page after a line that holds it; on screen it shows as a blank cell.
+inline constexpr std::string_view PageBreakMark{"\0", 1};
+
+Str80 ReplaceAll(std::string_view line, std::string_view code, std::string_view replacement);
+void ExpandCodes(Str80& line, const clients::SubjectRecord& subject1, const clients::SubjectRecord& subject2,
+                 int centreColumn, int pronounSubject);
+
+}  // namespace report

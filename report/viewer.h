@@ -1,0 +1,8 @@
+// The report viewer ("Client Reporter Section").
+#pragma once
+
+namespace report {
+
+void ViewReport(int recordNumber);
+
+}  // namespace report

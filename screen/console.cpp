@@ -1,0 +1,275 @@
+// The console layer over the emulated video hardware, with its two back ends:
+// the user's terminal (platform/terminal) and a key script for tests.
+#include "screen/console.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <thread>
+
+#include "platform/runtime_error.h"
+#include "platform/terminal/terminal.h"
+#include "screen/video.h"
+
+namespace console {
+
+std::uint8_t CurrentAttr = 7;
+Window ConsoleWindow;
+std::uint8_t SnowCheck = 0;
+bool BreakCheck = true;
+
+namespace {
+
+constexpr std::uint8_t CtrlC = 3;
+
+Backend backend = Backend::Headless;
+bool started = false;
+int pendingKey = -1;  // a key that KeyWaiting has already read from the terminal
+
+std::deque<std::uint8_t> scriptKeys;
+unsigned long clockMs = 0;
+unsigned long bells = 0;
+
+int WindowLeft() { return ConsoleWindow.topLeft & 0xFF; }
+int WindowTop() { return ConsoleWindow.topLeft >> 8; }
+int WindowRight() { return ConsoleWindow.bottomRight & 0xFF; }
+int WindowBottom() { return ConsoleWindow.bottomRight >> 8; }
+
+// The console's cursor is the BIOS cursor of page 0, 0-based.
+int CursorX() { return video::Bios.cursorColumn[0]; }
+int CursorY() { return video::Bios.cursorRow[0]; }
+void SetCursor(int x, int y) {
+  video::SetCursorPosition(0, static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x));
+}
+
+terminal::PageView PageView() {
+  terminal::PageView view;
+  std::size_t offset = video::ActivePageOffset();
+  view.cells = video::Memory.data() + offset;
+  view.written = video::Written.data() + offset / 2;
+  view.columns = video::PageColumns();
+  view.rows = 25;
+  std::uint8_t page = video::Bios.activePage;
+  view.cursorColumn = video::Bios.cursorColumn[page];
+  view.cursorRow = video::Bios.cursorRow[page];
+  view.cursorShape = video::Bios.cursorShape;
+  view.border = video::Bios.border;
+  view.monochrome = video::Bios.mode == 7;
+  return view;
+}
+
+// One byte into video memory at the cursor, as the console's own stores do:
+// during horizontal retrace when SnowCheck asks for it.
+void StoreAtCursor(std::uint8_t ch) {
+  std::size_t cell = video::ActivePageOffset() +
+                     (static_cast<std::size_t>(CursorY()) * video::PageColumns() + CursorX()) * 2;
+  if (cell + 1 >= video::MemorySize) return;
+  bool waitForRetrace = SnowCheck != 0 && video::Bios.mode != 7;
+  for (std::uint8_t value : {ch, CurrentAttr}) {
+    if (waitForRetrace) {
+      while (video::ReadStatusPort() & video::HorizontalRetrace) {}
+      video::DisableInterrupts();
+      while (!(video::ReadStatusPort() & video::HorizontalRetrace)) {}
+    }
+    video::Memory[cell++] = value;
+    if (waitForRetrace) video::EnableInterrupts();
+  }
+  video::Written[(cell - 2) / 2] = 1;
+}
+
+void LineFeed() {
+  if (CursorY() < WindowBottom()) {
+    SetCursor(CursorX(), CursorY() + 1);
+    return;
+  }
+  video::ScrollWindowUp(1, CurrentAttr, WindowTop(), WindowLeft(), WindowBottom(), WindowRight());
+}
+
+void WriteChar(std::uint8_t ch) {
+  switch (ch) {
+    case 7: Bell(); return;
+    case 8: if (CursorX() > WindowLeft()) SetCursor(CursorX() - 1, CursorY()); return;
+    case 10: LineFeed(); return;
+    case 13: SetCursor(WindowLeft(), CursorY()); return;
+    default: break;
+  }
+  StoreAtCursor(ch);
+  if (CursorX() < WindowRight()) {
+    SetCursor(CursorX() + 1, CursorY());
+  } else {
+    SetCursor(WindowLeft(), CursorY());
+    LineFeed();
+  }
+}
+
+std::uint8_t ScriptKey() {
+  if (scriptKeys.empty()) {
+    std::string page = DumpPage();
+    std::fprintf(stderr, "The key script ran out while the program waits for a key. The page:\n%s",
+                 page.c_str());
+    throw KeysExhausted("key script exhausted");
+  }
+  std::uint8_t key = scriptKeys.front();
+  scriptKeys.pop_front();
+  return key;
+}
+
+std::uint8_t TerminalKey() {
+  if (pendingKey >= 0) {
+    std::uint8_t key = static_cast<std::uint8_t>(pendingKey);
+    pendingKey = -1;
+    return key;
+  }
+  Present();
+  int key = -1;
+  while (key < 0) key = terminal::ReadKey(-1);
+  return static_cast<std::uint8_t>(key);
+}
+
+void BreakProgram() {
+  Write("^C");
+  Stop();
+  std::exit(255);
+}
+
+void ResetState(Backend chosen, std::uint8_t mode, std::uint8_t page) {
+  backend = chosen;
+  video::PowerOn(mode, page);
+  CurrentAttr = 7;
+  ConsoleWindow = Window{};
+  SnowCheck = 0;
+  BreakCheck = true;
+  pendingKey = -1;
+  started = true;
+}
+
+}  // namespace
+
+void StartTerminal() {
+  if (!terminal::Start()) {
+    std::fputs("This program runs in a terminal: start it from a terminal window.\n", stderr);
+    std::exit(1);
+  }
+  ResetState(Backend::Terminal, terminal::HasColour() ? 3 : 7, 0);
+  runtime_error::SetRestoreHook(&Stop);
+  std::atexit(&Stop);
+}
+
+void StartHeadless(std::uint8_t mode, std::uint8_t page) {
+  ResetState(Backend::Headless, mode, page);
+  scriptKeys.clear();
+  clockMs = 0;
+  bells = 0;
+}
+
+void Stop() {
+  if (!started) return;
+  if (backend == Backend::Terminal) {
+    Present();
+    terminal::Stop();
+  }
+  started = false;
+}
+
+Backend CurrentBackend() { return backend; }
+
+void ConsoleClear() {
+  video::ScrollWindowUp(0, CurrentAttr, WindowTop(), WindowLeft(), WindowBottom(), WindowRight());
+  SetCursor(WindowLeft(), WindowTop());
+  PresentIfDue();
+}
+
+void ConsoleClearEol() {
+  video::ScrollWindowUp(0, CurrentAttr, CursorY(), CursorX(), CursorY(), WindowRight());
+  PresentIfDue();
+}
+
+void ConsoleGoto(int column, int row) {
+  int x = WindowLeft() + column - 1;
+  int y = WindowTop() + row - 1;
+  if (x < WindowLeft() || x > WindowRight() || y < WindowTop() || y > WindowBottom()) return;
+  SetCursor(x, y);
+}
+
+int CursorColumn() { return CursorX() - WindowLeft() + 1; }
+int CursorRow() { return CursorY() - WindowTop() + 1; }
+
+void Write(std::string_view text) {
+  for (char c : text) WriteChar(static_cast<std::uint8_t>(c));
+  PresentIfDue();
+}
+
+void WriteLine(std::string_view text) {
+  Write(text);
+  WriteChar(13);
+  WriteChar(10);
+}
+
+void Bell() {
+  ++bells;
+  if (backend == Backend::Terminal) terminal::Bell();
+}
+
+std::uint8_t GetKey() {
+  std::uint8_t key = backend == Backend::Terminal ? TerminalKey() : ScriptKey();
+  if (BreakCheck && key == CtrlC) BreakProgram();
+  return key;
+}
+
+bool KeyWaiting() {
+  if (backend == Backend::Headless) return !scriptKeys.empty();
+  if (pendingKey >= 0) return true;
+  Present();
+  pendingKey = terminal::ReadKey(0);
+  return pendingKey >= 0;
+}
+
+void WaitMs(int milliseconds) {
+  if (milliseconds <= 0) return;
+  if (backend == Backend::Headless) {
+    clockMs += static_cast<unsigned long>(milliseconds);
+    return;
+  }
+  Present();
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void Present() {
+  if (backend == Backend::Terminal && started) terminal::Present(PageView());
+}
+
+void PresentIfDue() {
+  if (backend == Backend::Terminal && started) terminal::PresentIfDue(PageView());
+}
+
+std::string DumpPage() {
+  std::string out;
+  const std::uint8_t* cells = video::Memory.data() + video::ActivePageOffset();
+  int columns = video::PageColumns();
+  for (int row = 0; row < 25; ++row) {
+    for (int col = 0; col < columns; ++col) {
+      std::uint8_t ch = cells[(row * columns + col) * 2];
+      out += (ch >= 32 && ch < 127) ? static_cast<char>(ch) : (ch == 0 ? ' ' : '#');
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+namespace script {
+void Clear() { scriptKeys.clear(); }
+void Type(std::string_view text) {
+  for (char c : text) scriptKeys.push_back(static_cast<std::uint8_t>(c));
+}
+void Key(std::uint8_t code) { scriptKeys.push_back(code); }
+void Extended(std::uint8_t scanCode) {
+  scriptKeys.push_back(0);
+  scriptKeys.push_back(scanCode);
+}
+std::size_t Remaining() { return scriptKeys.size(); }
+unsigned long ClockMs() { return clockMs; }
+unsigned long Bells() { return bells; }
+}  // namespace script
+
+}  // namespace console

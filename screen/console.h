@@ -1,0 +1,86 @@
+// The console layer: the current attribute, the console window, clearing,
+// the hardware cursor, the keyboard, delays and the bell. Every screen uses it
+// beside the toolkit. Two back ends sit under it, chosen once at start by a
+// plain switch: the user's terminal, or a key script for tests (headless).
+#pragma once
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+// The attribute of console clearing and of console writes; InitScreen sets 7.
+extern std::uint8_t CurrentAttr;
+// The console window in packed form: low byte 0-based column, high byte 0-based row.
+struct Window {
+  std::uint16_t topLeft = 0x0000;
+  std::uint16_t bottomRight = 0x184F;
+};
+extern Window ConsoleWindow;
+// 1: video memory is only touched during retrace (colour adapters).
+extern std::uint8_t SnowCheck;
+// Whether Ctrl-Break ends the program; PIMO switches it off at start.
+extern bool BreakCheck;
+
+enum class Backend { Terminal, Headless };
+
+// Starts the console on the user's terminal: colour (BIOS mode 3) or, where the
+// terminal has no colours, monochrome (mode 7). Without a terminal the program
+// ends with a message and exit code 1.
+void StartTerminal();
+// Starts the console for tests in a given BIOS mode (0, 1, 3 or 7) and page.
+void StartHeadless(std::uint8_t mode = 3, std::uint8_t page = 0);
+// Shows the last screen and gives the terminal back. Runs at exit as well.
+void Stop();
+Backend CurrentBackend();
+
+void ConsoleClear();
+void ConsoleClearEol();
+// Column and row count from 1 inside the console window.
+void ConsoleGoto(int column, int row);
+int CursorColumn();
+int CursorRow();
+
+// Writes text at the console cursor in CurrentAttr, moving the cursor; CR, LF,
+// backspace and the bell (7) act as on a PC console, and the window scrolls up
+// below its last row. WriteLine ends the line (the cursor to the next row).
+void Write(std::string_view text);
+void WriteLine(std::string_view text);
+// The bell character written to the console.
+void Bell();
+
+// Waits for one key: an extended key gives 0 and then its scan code.
+std::uint8_t GetKey();
+bool KeyWaiting();
+void WaitMs(int milliseconds);
+
+// Brings the terminal up to date with the page now, or only when due during
+// long work (cheap; every text the toolkit writes calls it).
+void Present();
+void PresentIfDue();
+
+// The visible text page as readable text, one line per row (for messages and tests).
+std::string DumpPage();
+
+// --- The headless back end -------------------------------------------------
+// Keys are taken from a script in order; a wait for a key with the script
+// empty prints the page and throws KeysExhausted, so a test never hangs.
+struct KeysExhausted : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+namespace script {
+void Clear();
+// Every byte of text is one key code, as GetKey returns it.
+void Type(std::string_view text);
+void Key(std::uint8_t code);
+// An extended key: 0, then the scan code.
+void Extended(std::uint8_t scanCode);
+std::size_t Remaining();
+// Milliseconds that WaitMs has waited in total (a virtual clock).
+unsigned long ClockMs();
+// Bells sounded so far.
+unsigned long Bells();
+}  // namespace script
+
+}  // namespace console

@@ -1,0 +1,156 @@
+// Record files, text files, atomic replacement and the run-time error report.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "platform/files.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using files::Access;
+
+std::vector<std::uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+
+TEST(RecordFiles, ReadWriteSeekSizeAndEnd) {
+  testdir::Scope dir;
+  testdir::WriteFile("r.dat", "AAAABBBBCC");
+  files::RecordFile f;
+  files::Open(f, "r.dat", 4, Access::ReadWrite);
+  EXPECT_EQ(files::Size(f), 2);  // the two-byte tail is no record
+  std::array<char, 4> rec{};
+  files::Read(f, rec.data());
+  EXPECT_EQ(std::string(rec.data(), 4), "AAAA");
+  EXPECT_FALSE(files::AtEnd(f));
+  files::Read(f, rec.data());
+  EXPECT_TRUE(files::AtEnd(f));
+  files::Seek(f, 1);
+  files::Write(f, "ZZZZ");
+  EXPECT_EQ(files::Position(f), 2);
+  files::Truncate(f);
+  files::Close(f);
+  EXPECT_EQ(testdir::ReadFile("r.dat"), "AAAAZZZZ");
+}
+
+TEST(RecordFiles, TryOpenReportsTheErrorInsteadOfEnding) {
+  testdir::Scope dir;
+  files::RecordFile f;
+  EXPECT_EQ(files::TryOpen(f, "missing.dat", 36, Access::ReadWrite), 2);
+}
+
+TEST(RunTimeErrorReport, EndsWithTheDosNumberAndNamesTheOperation) {
+  testdir::Scope dir;
+  EXPECT_EXIT(
+      {
+        files::RecordFile f;
+        files::Open(f, "Questions.Dat", 1, Access::ReadOnly);
+      },
+      ::testing::ExitedWithCode(2), "^Runtime error 2 at open Questions.Dat\n$");
+  testdir::WriteFile("Codes.Fmt", "abc");
+  EXPECT_EXIT(
+      {
+        files::RecordFile f;
+        files::Open(f, "Codes.Fmt", 1, Access::ReadOnly);
+        files::Seek(f, 6666);
+        char b;
+        files::Read(f, &b);
+      },
+      ::testing::ExitedWithCode(100), "Runtime error 100 at read Codes.Fmt");
+  EXPECT_EXIT(
+      {
+        files::RecordFile f;
+        files::Read(f, nullptr);
+      },
+      ::testing::ExitedWithCode(103), "Runtime error 103");
+}
+
+TEST(TextFiles, LinesAreCutAtTheMaximumAndTheRestSkipped) {
+  testdir::Scope dir;
+  testdir::WriteFile("t.txt", "first line is long\r\nsecond\nthird\rfourth\r\n\x1Ahidden\r\n");
+  std::array<char, files::TextBufferSize> buffer;
+  files::TextFile t;
+  files::OpenText(t, "t.txt", buffer);
+  EXPECT_EQ(files::ReadLine(t, 5), "first");
+  EXPECT_EQ(files::ReadChar(t), 's');
+  EXPECT_EQ(files::ReadChar(t), 'e');
+  EXPECT_EQ(files::ReadLine(t, 80), "cond");
+  EXPECT_EQ(files::ReadLine(t, 80), "third");
+  files::SkipLine(t);  // "fourth"
+  EXPECT_TRUE(files::TextAtEnd(t));  // a Ctrl-Z ends the text
+  EXPECT_EQ(files::ReadChar(t), files::CtrlZ);
+  EXPECT_EQ(files::ReadLine(t, 80), "");
+  files::CloseText(t);
+}
+
+TEST(TextFiles, ReadsAcrossBufferRefills) {
+  testdir::Scope dir;
+  std::string content;
+  for (int i = 0; i < 1000; ++i) content += "line " + std::to_string(i) + "\r\n";
+  testdir::WriteFile("big.txt", content);
+  std::array<char, 16> small;
+  files::TextFile t;
+  files::OpenText(t, "big.txt", small);
+  int count = 0;
+  std::string last;
+  while (!files::TextAtEnd(t)) {
+    last = files::ReadLine(t, 80);
+    ++count;
+  }
+  EXPECT_EQ(count, 1000);
+  EXPECT_EQ(last, "line 999");
+  files::CloseText(t);
+}
+
+TEST(AtomicReplacement, NewFilesAreTheOwnersAndReplacedOnesKeepTheirMode) {
+  testdir::Scope dir;
+  files::ReplaceAtomically("Pimo.Dat", Bytes("new content"));
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), "new content");
+  struct stat st {};
+  ASSERT_EQ(stat("Pimo.Dat", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  chmod("Pimo.Dat", 0640);
+  files::ReplaceAtomically("Pimo.Dat", Bytes("second"));
+  ASSERT_EQ(stat("Pimo.Dat", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), "second");
+}
+
+std::size_t FilesIn(const std::string& path) {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(path), {}));
+}
+
+TEST(AtomicReplacement, AFailureAnywhereLeavesTheOldFileAndNoTemporary) {
+  testdir::Scope dir;
+  std::string old(36 * 5, 'o');
+  testdir::WriteFile("Pimo.Dat", old);
+  std::vector<std::uint8_t> content(36 * 6, 'n');
+  struct Fault {
+    files::FaultPlan plan;
+    int code;
+  } faults[] = {{{1, ENOSPC, false, false}, 101}, {{4, EIO, false, false}, 101}, {{6, ENOSPC, false, false}, 101},
+                {{0, 0, true, false}, 101},      {{0, 0, false, true}, 101}};
+  for (const Fault& fault : faults) {
+    EXPECT_EXIT(
+        {
+          files::Faults = fault.plan;
+          files::ReplaceAtomically("Pimo.Dat", content);
+        },
+        ::testing::ExitedWithCode(fault.code), "Runtime error");
+    EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), old);
+    EXPECT_EQ(FilesIn(dir.path), 1u);
+  }
+}
+
+TEST(AtomicReplacement, AReadOnlyFileIsNeverReplaced) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  testdir::Scope dir;
+  testdir::WriteFile("Pimo.Dat", "keep");
+  chmod("Pimo.Dat", 0400);
+  EXPECT_EXIT(files::ReplaceAtomically("Pimo.Dat", Bytes("lost")), ::testing::ExitedWithCode(5),
+              "Runtime error 5 at open Pimo.Dat");
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), "keep");
+}
+
+}  // namespace
