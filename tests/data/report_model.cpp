@@ -1,7 +1,9 @@
-// Model of code expansion, fragment loading and the 66-column re-break for the data tests.
+// Fragment loading and the 66-column re-break for the data tests; codes are filled in by the
+// program's own template code expansion.
 #include "report_model.h"
 
 #include "data_set.h"
+#include "report/template_codes.h"
 
 #include <algorithm>
 
@@ -16,51 +18,22 @@ std::string TrimRight(std::string s)
   return s;
 }
 
-std::string ReplaceAll(std::string line, const std::string& code, const std::string& with)
-{
-  line = Cut(line);
-  for (size_t at = line.find(code); at != std::string::npos; at = line.find(code))
-    line = Cut(line.substr(0, at) + with + line.substr(at + code.size()));
-  return line;
-}
-
 bool Has(const std::string& line, const char* text) { return line.find(text) != std::string::npos; }
 
 }  // namespace
 
 std::string ExpandLine(std::string line, const Person& one, const Person& two, int centre, int pronounSubject)
 {
-  if (!Has(line, "$")) return line;
-  line = TrimRight(line);
-  if (Has(line, "$F")) {
-    line = ReplaceAll(line, "$F1", one.first);
-    line = ReplaceAll(line, "$F2", two.first);
-  }
-  if (Has(line, "$L")) {
-    line = ReplaceAll(line, "$L1", one.last);
-    line = ReplaceAll(line, "$L2", two.last);
-  }
-  if (Has(line, "$FF")) line = ReplaceAll(line, "$FF", std::string(1, '\0'));
-  const char sex = static_cast<char>(std::toupper(pronounSubject == 1 ? one.sex : two.sex));
-  if ((Has(line, "$S") || Has(line, "$CS")) && (sex == 'M' || sex == 'F')) {
-    static const char* codes[] = {"$S1", "$S2", "$S3", "$S4", "$S5", "$CS1", "$CS2", "$CS3", "$CS4", "$CS5"};
-    static const char* male[] = {"he", "him", "his", "his", "Mr.", "He", "Him", "His", "His", "Mr."};
-    static const char* female[] = {"she", "her", "her", "hers", "Ms.", "She", "Her", "Her", "Hers", "Ms."};
-    for (int i = 0; i < 10; ++i) line = ReplaceAll(line, codes[i], sex == 'M' ? male[i] : female[i]);
-  }
-  if (Has(line, "$CP")) {
-    line = ReplaceAll(line, "$CP", "");
-    for (char& c : line)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  if (Has(line, "$CL")) {
-    line = ReplaceAll(line, "$CL", " ");
-    line.erase(0, line.find_first_not_of(' ') == std::string::npos ? line.size() : line.find_first_not_of(' '));
-    line = TrimRight(line);
-    const int blanks = std::clamp(centre - static_cast<int>(line.size()) / 2, 0, 70);
-    line = Cut(std::string(blanks, ' ') + line);
-  }
-  return line;
+  clients::SubjectRecord first, second;
+  first.FirstName = one.first;
+  first.LastName = one.last;
+  first.Sex = std::string(1, one.sex);
+  second.FirstName = two.first;
+  second.LastName = two.last;
+  second.Sex = std::string(1, two.sex);
+  Str80 text(line);
+  report::ExpandCodes(text, first, second, centre, pronounSubject);
+  return text.str();
 }
 
 std::vector<std::string> LoadFragments(const std::vector<std::pair<std::string, int>>& files,

@@ -1,5 +1,5 @@
-// A plain model of how the program fills in and re-breaks fragment text, so the data
-// tests can compose every owner and client pair without the program itself.
+// A plain model of how the report loads and re-breaks fragment text, so the data tests
+// can compose every owner and client pair; template codes use the program's own expansion.
 #pragma once
 
 #include <string>
