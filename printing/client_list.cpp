@@ -1,0 +1,96 @@
+// Printing the client list from "Pimo.Dat": two columns of 38-character
+// entries, 50 clients a page under a two-line title with the page number.
+#include "printing/client_list.h"
+
+#include <array>
+#include <string_view>
+
+#include "clients/subject_record.h"
+#include "platform/files.h"
+#include "printing/printer_lines.h"
+#include "printing/report_printing.h"
+#include "screen/prompts.h"
+
+namespace printing {
+namespace {
+
+using ListEntry = Str<38>;
+
+constexpr int EntriesPerPage = 50;
+constexpr int RowsPerPage = 25;
+constexpr std::int32_t CharsPerClient = 40;
+constexpr std::string_view TitleLine =
+    "                 (P)ersonal (I)nner (M)otivational (O)bjectives             Page";
+constexpr std::string_view ListingLine = "                                 Client Listing                             ";
+static_assert(TitleLine.size() == 80 && ListingLine.size() == 76);
+
+// Last name, first name, dots to 32 characters, then the sex word.
+ListEntry FormEntry(const clients::SubjectRecord& client) {
+  ListEntry entry = screen::PadRight(screen::TrimRight(client.LastName) + ", " + screen::TrimRight(client.FirstName), ".", 32);
+  if (!client.Sex.empty() && client.Sex[0] == 'M') entry += "..Male";
+  if (!client.Sex.empty() && client.Sex[0] == 'F') entry += "Female";
+  return entry;
+}
+
+void PrintListHeader(std::int16_t& pageNumber) {
+  ++pageNumber;
+  for (int i = 0; i < 3; ++i) PrintLine("");
+  PrintLine(TitleLine);
+  PrintLine(ListingLine + screen::IntToText(pageNumber, 4));
+  for (int i = 0; i < 4; ++i) PrintLine("");
+}
+
+// One page: up to 50 entries, the left column taking the odd one.
+void PrintListPage(files::RecordFile& file, std::int16_t& pageNumber, std::int32_t& charsSent, std::int32_t charsTotal) {
+  PrintListHeader(pageNumber);
+  std::array<ListEntry, EntriesPerPage> entries{};
+  int n = 0;
+  for (int place = 0; place < EntriesPerPage && !files::AtEnd(file); ++place) {
+    clients::RecordBytes bytes;
+    files::Read(file, bytes.data());
+    entries[n++] = FormEntry(clients::Decode(bytes.data()));
+  }
+  if (n == 0) return;
+  int h = (n + 1) / 2;
+  std::array<ListEntry, RowsPerPage> left{};
+  std::array<ListEntry, RowsPerPage> right{};
+  for (int k = 0; k < h; ++k) {
+    left[k] = entries[k];
+    right[k] = entries[h + k];
+  }
+  for (int k = 0; k < RowsPerPage; ++k) {
+    PrintWithProgress(left[k] + "    " + right[k], pageNumber, charsSent, charsTotal);
+    WaitForPrinter();
+    PrintLine(" ");
+  }
+  WaitForPrinter();
+  PrintLine("\f");
+  WaitForPrinter();
+}
+
+}  // namespace
+
+void PrintClientList() {
+  PrintCanceled = false;
+  std::int16_t pageNumber = 0;
+  std::int32_t charsSent = 0;
+  ShowPrintMonitor();
+  files::RecordFile file;
+  files::Open(file, clients::ClientFileName, clients::RecordSize, files::Access::ReadOnly);
+  std::int32_t charsTotal = static_cast<std::int32_t>(files::Size(file) - 1) * CharsPerClient;
+  // Opened again to start over at record 0, the owner, who is not listed.
+  files::Close(file);
+  files::Open(file, clients::ClientFileName, clients::RecordSize, files::Access::ReadOnly);
+  clients::RecordBytes owner;
+  files::Read(file, owner.data());
+  while (!files::AtEnd(file)) PrintListPage(file, pageNumber, charsSent, charsTotal);
+  files::Close(file);
+  if (PrintCanceled) {
+    ShowPrintCanceled();
+  } else {
+    EndPrintJob();
+    ShowPrintComplete();
+  }
+}
+
+}  // namespace printing

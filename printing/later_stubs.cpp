@@ -1,8 +1,0 @@
-// Stand-ins until printing is built.
-#include "printing/client_list.h"
-#include "printing/report_printing.h"
-
-namespace printing {
-void PrintReport() {}
-void PrintClientList() {}
-}  // namespace printing

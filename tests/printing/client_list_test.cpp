@@ -1,0 +1,184 @@
+// The printed client list, byte for byte: two columns, 50 clients a page.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "clients/subject_record.h"
+#include "platform/printer/printer_port.h"
+#include "platform/printer/printer_script.h"
+#include "printing/client_list.h"
+#include "printing/printer_lines.h"
+#include "screen/console.h"
+#include "screen/keys.h"
+#include "tests/printing/print_fixture.h"
+#include "tests/support/page.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using printtest::Sent;
+using printtest::SentTrimmed;
+namespace pp = printer_port;
+namespace script = console::script;
+
+struct Client {
+  std::string first, last, sex;
+};
+
+// Names of every length up to 15, both sexes, now and then an unknown sex.
+Client MakeClient(int i) {
+  std::string last = "L" + std::string(static_cast<std::size_t>(i % 15), 'a');
+  std::string first = "F" + std::to_string(i) + std::string(static_cast<std::size_t>(i * 7 % 12), 'b');
+  const char* sex = i % 11 == 0 ? "X" : (i % 2 ? "M" : "F");
+  return {first.substr(0, 15), last, sex};
+}
+
+void WriteClientFile(int count) {
+  std::vector<clients::SubjectRecord> records{clients::MakeRecord("Owner", "Person", "F", 23)};
+  for (int i = 1; i <= count; ++i) {
+    Client c = MakeClient(i);
+    records.push_back(clients::MakeRecord(c.first, c.last, c.sex, 41));
+  }
+  clients::WriteClientFile(records);
+}
+
+// "Last, First", dots to 32, then the sex word.
+std::string Entry(const Client& c) {
+  std::string e = c.last + ", " + c.first;
+  e.resize(32, '.');
+  if (c.sex == "M") e += "..Male";
+  if (c.sex == "F") e += "Female";
+  return e;
+}
+
+std::string ListPage(int number, const std::vector<std::string>& entries) {
+  const std::string title =
+      std::string(17, ' ') + "(P)ersonal (I)nner (M)otivational (O)bjectives" + std::string(13, ' ') + "Page";
+  std::string listing = std::string(33, ' ') + "Client Listing" + std::string(29, ' ');
+  std::string number4 = std::to_string(number);
+  listing += std::string(4 - number4.size(), ' ') + number4;
+  std::string out = Sent("") + Sent("") + Sent("") + Sent(title) + Sent(listing);
+  for (int i = 0; i < 4; ++i) out += Sent("");
+  std::size_t n = entries.size();
+  std::size_t h = (n + 1) / 2;
+  for (std::size_t k = 0; k < 25; ++k) {
+    std::string left = k < h ? entries[k] : "";
+    std::string right = h + k < n ? entries[h + k] : "";
+    out += SentTrimmed(left + "    " + right) + Sent(" ");
+  }
+  return out + "\f\r\n";
+}
+
+std::string ExpectedList(int count) {
+  std::string out;
+  std::vector<std::string> entries;
+  int page = 0;
+  for (int i = 1; i <= count; ++i) {
+    entries.push_back(Entry(MakeClient(i)));
+    if (entries.size() == 50 || i == count) {
+      out += ListPage(++page, entries);
+      entries.clear();
+    }
+  }
+  return out;
+}
+
+class ClientList : public printtest::PrintTest {
+ protected:
+  testdir::Scope dir;
+};
+
+TEST_F(ClientList, PrintsTheListByteForByte) {
+  EXPECT_EQ(ListPage(1, {}).size(), 3 * 2 + 80 + 80 + 4 * 2 + 25 * 5 + 3u);  // the table's shape
+  for (int count : {1, 3, 50, 51, 500}) {
+    SCOPED_TRACE(count);
+    console::StartHeadless(3);
+    screen::InitScreen();
+    pp::UseScript({});
+    WriteClientFile(count);
+    std::string expected = ExpectedList(count);
+    script::Type(std::string(expected.size(), 'x'));  // swallowed while printing
+    script::Type("k");                                 // the completion box
+    printing::PrintClientList();
+    EXPECT_EQ(pp::ScriptOutput(), expected);
+    ASSERT_EQ(pp::ScriptJobs().size(), 1u);
+    EXPECT_FALSE(pp::ScriptJobs()[0].canceled);
+    EXPECT_EQ(script::Remaining(), 0u);
+  }
+}
+
+TEST_F(ClientList, PrintsIntoAFileNamedByPimoPrinter) {
+  WriteClientFile(60);
+  const std::string expected = ExpectedList(60);
+  setenv("PIMO_PRINTER", (dir.path + "/list.prn").c_str(), 1);
+  pp::Open();
+  unsetenv("PIMO_PRINTER");
+  EXPECT_EQ(pp::CurrentKind(), pp::Kind::File);
+  script::Type(std::string(expected.size(), 'x') + "k");
+  printing::PrintClientList();
+  pp::Close();
+  EXPECT_EQ(testdir::ReadFile("list.prn"), expected);
+}
+
+TEST_F(ClientList, EntriesAndColumns) {
+  clients::WriteClientFile({clients::MakeRecord("Owner", "Person", "F", 23),
+                            clients::MakeRecord("Defg", "Abc", "M", 41),
+                            clients::MakeRecord("Abcdefghijklmno", "Pqrstuvwxyzabcd", "F", 41),
+                            clients::MakeRecord("Jo", "Lee", "?", 41)});
+  EXPECT_THROW(printing::PrintClientList(), console::KeysExhausted);
+  const std::string& out = pp::ScriptOutput();
+  const std::size_t rows = 3 * 2 + 80 + 80 + 4 * 2;
+  EXPECT_EQ(out.substr(rows, 38 + 4 + 32 + 2),
+            "Abc, Defg" + std::string(23, '.') + "..Male" + "    " + "Lee, Jo" + std::string(25, '.') + "\r\n");
+  EXPECT_EQ(out.substr(rows + 76 + 3, 38 + 2), "Pqrstuvwxyzabcd, Abcdefghijklmno" "Female" "\r\n");
+}
+
+TEST_F(ClientList, TheMonitorFollowsThePages) {
+  WriteClientFile(51);
+  const std::size_t firstPage = ExpectedList(50).size();
+  pp::PrinterScript printer;
+  printer.statusesFromByte[firstPage + 3 * 2 + 80 + 80 + 4 * 2 + 1] = {8};  // in row 1 of page 2
+  pp::UseScript(printer);
+  EXPECT_THROW(printing::PrintClientList(), console::KeysExhausted);
+  EXPECT_TRUE(page::Shows(62, 6, 62, "  2"));
+  // The rows of page 1, each counted with 2 for its line end (sent or not),
+  // against 40 for each of the 51 clients.
+  long sent = 0;
+  for (int k = 1; k <= 25; ++k) {
+    std::string row = Entry(MakeClient(k)) + "    " + Entry(MakeClient(25 + k));
+    while (row.back() == ' ') row.pop_back();
+    sent += static_cast<long>(row.size()) + 2;
+  }
+  std::string percent = std::to_string(std::lround(sent * 100.0 / (51 * 40)));
+  EXPECT_TRUE(page::Shows(30, 11, 62, std::string(3 - percent.size(), ' ') + percent));
+  EXPECT_TRUE(page::Shows(22, 7, 63, "Printer Off-Line   "));
+}
+
+TEST_F(ClientList, CancelingStopsTheOutputAndShowsTheCancelBox) {
+  WriteClientFile(120);
+  script::Type("xxx");
+  script::Key(keys::Esc);  // after the fourth character
+  script::Type("Y\ra");
+  printing::PrintClientList();
+  EXPECT_EQ(pp::ScriptOutput(), "\r\n\r\n\f");
+  ASSERT_EQ(pp::ScriptJobs().size(), 1u);
+  EXPECT_TRUE(pp::ScriptJobs()[0].canceled);
+  EXPECT_EQ(script::Remaining(), 0u);  // one box only
+  EXPECT_TRUE(printing::PrintCanceled);
+}
+
+TEST_F(ClientList, TheOwnerAloneGivesNoPage) {
+  WriteClientFile(0);
+  EXPECT_THROW(printing::PrintClientList(), console::KeysExhausted);
+  EXPECT_TRUE(page::Shows(18, 18, 62, "Print Job Complete!  When Ready To Proceed..."));
+  EXPECT_EQ(pp::ScriptOutput(), "");
+}
+
+TEST_F(ClientList, AMissingClientFileEndsTheProgram) {
+  EXPECT_EXIT(printing::PrintClientList(), ::testing::ExitedWithCode(2), "Runtime error 2 at open Pimo.Dat");
+}
+
+}  // namespace
