@@ -35,7 +35,13 @@ install(FILES ${pimo_data_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/pimo)
 install(FILES ${CMAKE_SOURCE_DIR}/tools/man/pimo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/tools/man/pimo.5 DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
 
-# cpack -G DEB in build/: a package for /usr whose library dependencies dpkg-shlibdeps works out.
+# The font data compiled into the title program must travel with its acknowledgement;
+# the copyright file is where a Debian system looks for the terms of every package.
+install(FILES ${CMAKE_SOURCE_DIR}/billboard/HERSHEY-FONTS.txt ${CMAKE_SOURCE_DIR}/tools/copyright
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# cpack -G DEB in build/: a package for /usr whose library dependencies dpkg-shlibdeps works out
+# from every program it holds, those under libexec too; the programs go in stripped.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pimo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -46,4 +52,5 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
 include(CPack)
