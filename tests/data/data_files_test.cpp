@@ -1,7 +1,7 @@
 // The delivered data set: bytes, line ends, template codes, the questionnaire and the
 // small screen and header files.
 #include "data_set.h"
-#include "report_model.h"
+#include "composed_report.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 namespace {
 
 using dataset::ReadLines;
-using reportmodel::ExpandLine;
-using reportmodel::Person;
+using composed::ExpandLine;
+using composed::Person;
 
 const Person LongMale{"Abcdefghijklmno", "Pqrstuvwxyzabcd", 'M'};
 const Person LongFemale{"Abcdefghijklmno", "Pqrstuvwxyzabcd", 'F'};

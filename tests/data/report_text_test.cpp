@@ -1,16 +1,16 @@
-// Every owner and client pair composes into a report that fits, loses no words and keeps
-// its paragraphs apart.
-#include "data_set.h"
-#include "report_model.h"
+// Every owner and client pair, composed by the program from the delivered data set, gives
+// a report that fits, loses no words and keeps its paragraphs apart.
+#include "composed_report.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 
 namespace {
 
-using reportmodel::Person;
+using composed::Person;
 
 const int Codes[] = {11, 12, 13, 14, 21, 22, 23, 24, 31, 32, 33, 34};
 
@@ -64,19 +64,25 @@ const Names NameSets[] = {
 
 TEST(ReportText, EveryPairFitsKeepsEveryWordAndKeepsItsParagraphsApart)
 {
+  composed::DataSetDir dataSet;
+  const std::vector<int> clientCodes(std::begin(Codes), std::end(Codes));
   size_t longest = 0;
   for (const Names& names : NameSets)
-    for (int owner : Codes)
-      for (int client : Codes) {
+    for (int owner : Codes) {
+      composed::WriteClients(names.owner, owner, names.client, clientCodes);
+      for (size_t record = 1; record <= clientCodes.size(); ++record) {
+        const int client = clientCodes[record - 1];
         const std::string pair = std::to_string(owner) + "/" + std::to_string(client) + " " + names.label;
-        const auto loaded = reportmodel::LoadFragments(reportmodel::FragmentFiles(owner, client), names.owner, names.client);
-        const auto report = reportmodel::Rebreak(loaded);
+        const auto report = composed::Compose(static_cast<int>(record));
+        const auto loaded = composed::Loaded(owner, client);
         longest = std::max(longest, report.size());
         ASSERT_LE(report.size(), 500u) << pair;
-        ASSERT_EQ(Words(report), Words(loaded)) << pair << ": the re-break lost or cut words";
+        ASSERT_EQ(Words(report), Words(composed::Written(names.owner, owner, names.client, client)))
+            << pair << ": words were lost or cut on the way from the fragment files";
         ASSERT_TRUE(Paragraphs(report) == Paragraphs(loaded)) << pair << ": paragraphs ran together or split";
         ASSERT_LE(LongestBlankRun(report), LongestBlankRun(loaded)) << pair << ": a paragraph left an extra blank line";
       }
+    }
   EXPECT_GT(longest, 100u);
 }
 
