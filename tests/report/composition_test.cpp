@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -81,6 +82,11 @@ TEST_P(Composition, ReBreaksTheFragmentsTo66Columns) {
   if (c.wordsKept) {
     EXPECT_EQ(WordsOf(composed), WordsOf(input));
   }
+
+  // Measured from the same texts in memory, the report is as long.
+  std::array<report::FragmentLines, report::FragmentCount> texts;
+  for (const auto& [order, lines] : c.fragments) texts[order - 1] = lines;
+  EXPECT_EQ(report::MeasureReport(texts, report::ReportOwner, report::ReportClient), report::ReportLineCount);
 }
 
 const std::string Long70 = W('d', 1, 13) + " ddd14";  // 70 characters
@@ -176,6 +182,21 @@ TEST(Composition, HoldsAtMost750Lines) {
   EXPECT_EQ(report::ReportLineCount, 749);
   EXPECT_EQ(screen::TrimRight(report::ReportLines[749]).str(), "375");
   EXPECT_EQ(screen::TrimRight(report::ReportLines[750]).str(), "");
+
+  // Unlimited, the same texts need 800 lines and the one dropped.
+  std::array<report::FragmentLines, report::FragmentCount> texts{many, {"dropped"}};
+  EXPECT_EQ(report::MeasureReport(texts, report::ReportOwner, report::ReportClient), 801);
+}
+
+TEST(Composition, MeasureCountsWordsCarriedPastTheEndOfTheTable) {
+  // 750 lines that each carry a word into the next: the last word needs line 751.
+  Lines full(report::MaxReportLines, std::string(60, 'x') + " yyyyyy");
+  std::array<report::FragmentLines, report::FragmentCount> texts{full};
+  clients::SubjectRecord owner = clients::MakeRecord("Defg", "Abc", "M", 23);
+  int lines = report::MeasureReport(texts, owner, owner);
+  EXPECT_GT(lines, report::MaxReportLines);
+  std::array<report::FragmentLines, report::FragmentCount> fewer{Lines(600, full[0])};
+  EXPECT_LE(report::MeasureReport(fewer, owner, owner), report::MaxReportLines);
 }
 
 // The ten marks of row 16, as the viewer draws them.
