@@ -189,14 +189,13 @@ TEST(Composition, HoldsAtMost750Lines) {
 }
 
 TEST(Composition, MeasureCountsWordsCarriedPastTheEndOfTheTable) {
-  // 750 lines that each carry a word into the next: the last word needs line 751.
-  Lines full(report::MaxReportLines, std::string(60, 'x') + " yyyyyy");
-  std::array<report::FragmentLines, report::FragmentCount> texts{full};
+  // One paragraph of lines of 14 words: re-broken to 66 columns, 13 words a line.
+  const std::string line = W('a', 1, 13) + " aaaa";  // 69 characters
   clients::SubjectRecord owner = clients::MakeRecord("Defg", "Abc", "M", 23);
-  int lines = report::MeasureReport(texts, owner, owner);
-  EXPECT_GT(lines, report::MaxReportLines);
-  std::array<report::FragmentLines, report::FragmentCount> fewer{Lines(600, full[0])};
-  EXPECT_LE(report::MeasureReport(fewer, owner, owner), report::MaxReportLines);
+  std::array<report::FragmentLines, report::FragmentCount> full{Lines(report::MaxReportLines, line)};
+  EXPECT_EQ(report::MeasureReport(full, owner, owner), (750 * 14 + 12) / 13);
+  std::array<report::FragmentLines, report::FragmentCount> fewer{Lines(600, line)};
+  EXPECT_EQ(report::MeasureReport(fewer, owner, owner), (600 * 14 + 12) / 13);
 }
 
 // The ten marks of row 16, as the viewer draws them.
