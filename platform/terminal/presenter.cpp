@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/terminal/glyphs.h"
+#include "platform/cp437.h"
 
 namespace terminal {
 namespace {
@@ -133,7 +133,7 @@ void AdvanceCursor(Presenter& p) {
 
 void WriteCell(Presenter& p, std::string& out, int row, int col, const Cell& c) {
   SetPen(p, out, PenFor(p, c));
-  AppendUtf8(out, c.glyph);
+  cp437::AppendUtf8(out, c.glyph);
   p.shown[row * p.columns + col] = c;
   AdvanceCursor(p);
 }
@@ -170,7 +170,7 @@ int MoveCost(Presenter& p, int row, int col) {
 }
 
 // Writes the differing cells of one row.
-void DrawRow(Presenter& p, std::string& out, int row, const Cell* want) {
+void DrawRow(Presenter& p, std::string& out, int row, const Cell* want, std::uint8_t border) {
   Cell* have = &p.shown[row * p.columns];
   const int cols = p.columns;
   auto differs = [&](int c) { return want[c].glyph != kUnknownGlyph && !(want[c] == have[c]); };
@@ -188,12 +188,14 @@ void DrawRow(Presenter& p, std::string& out, int row, const Cell* want) {
       int length = end - c;
       bool toRowEnd = end == cols && (p.facts.columns == cols || p.overscanActive);
       bool useEl = toRowEnd && length > 3;
-      bool useEch = !useEl && length > 9;
+      bool useEch = !useEl && length > 9 && p.facts.eraseCharacters;
       if (useEl || useEch) {
         SetPen(p, out, PenFor(p, want[c]));
         if (useEl) {
           out += "\x1b[K";
-          if (p.facts.columns > cols) p.rightShown[row] = -1;  // the overscan went too
+          // The overscan to the right went too; it stays right when the colours agree.
+          if (p.facts.columns > cols)
+            p.rightShown[row] = p.pen.bg == BorderPen(border, ModeOf(p)).bg ? border : -1;
         } else {
           AppendCsi(out, length, 'X');
         }
@@ -476,7 +478,7 @@ void PlaceCursor(Presenter& p, const PageView& page, std::string& out) {
 
 Cell CellOf(std::uint8_t code, std::uint8_t attribute, ColourMode mode) {
   bool invisible = false;
-  Cell cell{GlyphOf(code), PenOf(attribute, mode, invisible)};
+  Cell cell{cp437::ToUnicode(code), PenOf(attribute, mode, invisible)};
   if (invisible) cell.glyph = U' ';
   if (cell.glyph == U' ') {
     // On a blank only the background shows (and underline or reverse in monochrome).
@@ -532,7 +534,7 @@ void PresenterRender(Presenter& p, const PageView& page, std::string& out) {
   for (int r = 0; r < rows; ++r) {
     if (!p.dirty[r]) continue;
     FillTarget(p, page, r);
-    DrawRow(p, out, r, p.target.data());
+    DrawRow(p, out, r, p.target.data(), page.border);
     if (p.full[r]) {
       std::memcpy(&p.shownBytes[r * cols * 2], page.cells + r * cols * 2, cols * 2);
       p.shownHash[r] = HashRow(page.cells + r * cols * 2, cols * 2);

@@ -8,6 +8,7 @@
 
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/presenter.h"
+#include "platform/terminal/replies.h"
 #include "platform/terminal/tty.h"
 
 namespace terminal {
@@ -20,6 +21,7 @@ KeyDecoder gDecoder;
 std::string gOut;
 std::int64_t gLastPresentMs = 0;
 bool gStarted = false;
+bool gHeld = false;  // the graphics kit owns the screen: present nothing
 
 // The last page presented, so that a resize or a resume can draw it again.
 std::vector<std::uint8_t> gCells;
@@ -76,7 +78,7 @@ bool HandleEvents() {
   facts.rows = rows;
   PresenterSetFacts(gPresenter, facts);
   PresenterRedraw(gPresenter);
-  if (gHaveView) Draw(gLastView);
+  if (gHaveView && !gHeld) Draw(gLastView);
   UpdateRestoreIfChanged();
   return true;
 }
@@ -115,14 +117,14 @@ bool HasColour() {
 }
 
 void Present(const PageView& page) {
-  if (!gStarted || page.cells == nullptr) return;
+  if (!gStarted || gHeld || page.cells == nullptr) return;
   HandleEvents();
   KeepView(page);
   Draw(gLastView);
 }
 
 void PresentIfDue(const PageView& page) {
-  if (!gStarted) return;
+  if (!gStarted || gHeld) return;
   if (NowMs() - gLastPresentMs >= kPresentEveryMs) Present(page);
 }
 
@@ -156,8 +158,44 @@ int ReadKey(int timeoutMs) {
   }
 }
 
+void HoldPresentation(bool held) {
+  // Given back, the screen holds whatever the kit left: draw it all anew.
+  if (gHeld && !held) PresenterRedraw(gPresenter);
+  gHeld = held;
+}
+
 void Bell() {
   if (gStarted) TtyWrite("\a");
 }
+
+void WriteBytes(std::string_view bytes) {
+  if (gStarted) TtyWrite(std::string(bytes));
+}
+
+bool Query(std::string_view request, char final, int timeoutMs, std::string& reply) {
+  if (!gStarted) return false;
+  TtyWrite(std::string(request));
+  std::string input;
+  std::int64_t deadline = NowMs() + timeoutMs;
+  bool found = false;
+  for (;;) {
+    bool waiting = false;
+    if (ExtractReply(input, final, reply, waiting)) {
+      found = true;
+      break;
+    }
+    std::int64_t now = NowMs();
+    if (now >= deadline) break;
+    std::uint8_t buffer[256];
+    int n = TtyRead(buffer, sizeof(buffer), static_cast<int>(deadline - now));
+    if (n > 0) input.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
+    if (n == -2) break;
+  }
+  // Whatever else came in was typed: it goes to the keys.
+  DecoderFeed(gDecoder, reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), NowMs());
+  return found;
+}
+
+void Redraw() { PresenterRedraw(gPresenter); }
 
 }  // namespace terminal

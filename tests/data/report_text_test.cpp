@@ -24,12 +24,16 @@ std::vector<std::string> Words(const std::vector<std::string>& lines)
   return words;
 }
 
-int Paragraphs(const std::vector<std::string>& lines)
+// The words of each paragraph, a paragraph being a run of lines with text.
+std::vector<std::vector<std::string>> Paragraphs(const std::vector<std::string>& lines)
 {
-  int count = 0;
-  for (size_t i = 0; i < lines.size(); ++i)
-    if (!lines[i].empty() && (i == 0 || lines[i - 1].empty())) ++count;
-  return count;
+  std::vector<std::vector<std::string>> paragraphs;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    if (i == 0 || lines[i - 1].empty()) paragraphs.emplace_back();
+    for (const std::string& word : Words({lines[i]})) paragraphs.back().push_back(word);
+  }
+  return paragraphs;
 }
 
 size_t LongestBlankRun(const std::vector<std::string>& lines)
@@ -45,18 +49,20 @@ size_t LongestBlankRun(const std::vector<std::string>& lines)
 struct Names {
   const char* label;
   Person owner, client;
-  bool typical;  // ordinary name lengths: paragraphs must come out exactly as written
 };
 
+// Name lengths change where the re-break falls; from two letters to the full fifteen,
+// every paragraph must still come out whole and apart from the next.
 const Names NameSets[] = {
-    {"typical", {"Margaret", "Holloway", 'F'}, {"Tom", "Baker", 'M'}, true},
-    {"typical", {"Tom", "Baker", 'M'}, {"Jessica", "Lambert", 'F'}, true},
-    {"typical", {"Jessica", "Lambert", 'F'}, {"Margaret", "Holloway", 'F'}, true},
-    {"short", {"Al", "Ng", 'M'}, {"Jo", "Li", 'F'}, false},
-    {"longest", {"Abcdefghijklmno", "Pqrstuvwxyzabcd", 'F'}, {"Abcdefghijklmno", "Pqrstuvwxyzabcd", 'M'}, false},
+    {"ordinary", {"Margaret", "Holloway", 'F'}, {"Tom", "Baker", 'M'}},
+    {"ordinary", {"Tom", "Baker", 'M'}, {"Jessica", "Lambert", 'F'}},
+    {"ordinary", {"Christopher", "Williamson", 'M'}, {"Margaret", "Holloway", 'F'}},
+    {"shortest", {"Al", "Ng", 'M'}, {"Jo", "Li", 'F'}},
+    {"longest", {"Abcdefghijklmno", "Pqrstuvwxyzabcd", 'F'}, {"Abcdefghijklmno", "Pqrstuvwxyzabcd", 'M'}},
+    {"longest", {"Abcdefghijklmno", "Pqrstuvwxyzabcd", 'M'}, {"Abcdefghijklmno", "Pqrstuvwxyzabcd", 'F'}},
 };
 
-TEST(ReportText, EveryPairFitsWellWithinTheReportAndKeepsEveryWord)
+TEST(ReportText, EveryPairFitsKeepsEveryWordAndKeepsItsParagraphsApart)
 {
   size_t longest = 0;
   for (const Names& names : NameSets)
@@ -68,8 +74,7 @@ TEST(ReportText, EveryPairFitsWellWithinTheReportAndKeepsEveryWord)
         longest = std::max(longest, report.size());
         ASSERT_LE(report.size(), 500u) << pair;
         ASSERT_EQ(Words(report), Words(loaded)) << pair << ": the re-break lost or cut words";
-        if (!names.typical) continue;
-        ASSERT_EQ(Paragraphs(report), Paragraphs(loaded)) << pair << ": paragraphs ran together or split";
+        ASSERT_TRUE(Paragraphs(report) == Paragraphs(loaded)) << pair << ": paragraphs ran together or split";
         ASSERT_LE(LongestBlankRun(report), LongestBlankRun(loaded)) << pair << ": a paragraph left an extra blank line";
       }
   EXPECT_GT(longest, 100u);
