@@ -227,15 +227,18 @@ TEST(CheckerProgram, ListsAtMostFiftyProblemsOfOneFile) {
   EXPECT_EQ(out.find("Scrn780.Dat:51:"), std::string::npos);
 }
 
-TEST(CheckerProgram, AFileThatIsNoRegularFileIsAProblem) {
+TEST(CheckerProgram, AFileThatCannotBeReadIsAProblem) {
   testdir::Scope dir;
   minimalset::Files files = minimalset::Clean();
   files.erase("Header.Dat");
+  files.erase("Scrn780.Dat");
   minimalset::Write(".", files);
   std::filesystem::create_directory("Header.Dat");
+  std::filesystem::create_symlink("gone", "Scrn780.Dat");
   Lines problems;
   for (const check::Problem& p : check::CheckDataSet(".").problems) problems.push_back(check::FormatProblem(p));
-  EXPECT_EQ(problems, Lines{"Header.Dat: cannot be read: not a regular file"});
+  EXPECT_EQ(problems, (Lines{"Header.Dat: cannot be read: not a regular file",
+                             "Scrn780.Dat: cannot be read: a link to a missing file"}));
 }
 
 }  // namespace

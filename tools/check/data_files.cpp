@@ -19,7 +19,12 @@ DataFile ReadDataFile(const std::filesystem::path& dir, const std::string& name,
   // Non-blocking, so that a FIFO under a data file's name cannot stall the check.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    if (errno != ENOENT) file.error = std::strerror(errno);
+    int error = errno;
+    struct stat link {};
+    if (error != ENOENT)
+      file.error = std::strerror(error);
+    else if (::lstat(path.c_str(), &link) == 0)
+      file.error = "a link to a missing file";
     return file;
   }
   struct stat st {};
