@@ -8,6 +8,7 @@
 // 66-column lines are stored back into ReportLines.
 #include "report/composition.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -54,7 +55,21 @@ constexpr Fragment Fragments[] = {
     {Stem::Styled, "Scrn260", 2},   {Stem::Styled, "Cloz-", 2},      {Stem::Fixed, "Scrn270.Dat", 2},
     {Stem::Fixed, "Scrn780.Dat", 2}, {Stem::Fixed, "Scrn790.Dat", 2},
 };
-constexpr int FragmentCount = static_cast<int>(std::size(Fragments));
+static_assert(std::size(Fragments) == FragmentCount);
+
+void TrimNames(clients::SubjectRecord& subject) {
+  subject.FirstName = screen::TrimRight(subject.FirstName);
+  subject.LastName = screen::TrimRight(subject.LastName);
+}
+
+// One fragment line as the report keeps it: trailing blanks off, codes filled in.
+Str80 PrepareLine(std::string_view text, const clients::SubjectRecord& owner, const clients::SubjectRecord& client,
+                  int pronounSubject) {
+  Str80 line = screen::TrimRight(text);
+  if (line.view().find('$') != std::string_view::npos)
+    ExpandCodes(line, owner, client, CentreColumn, pronounSubject);
+  return line;
+}
 
 void ReadSubjects(int recordNumber) {
   files::RecordFile file;
@@ -67,10 +82,8 @@ void ReadSubjects(int recordNumber) {
   ReportClient = clients::Decode(bytes.data());
   files::Close(file);
 
-  for (clients::SubjectRecord* subject : {&ReportOwner, &ReportClient}) {
-    subject->FirstName = screen::TrimRight(subject->FirstName);
-    subject->LastName = screen::TrimRight(subject->LastName);
-  }
+  TrimNames(ReportOwner);
+  TrimNames(ReportClient);
 }
 
 bool ThreeEmptyLinesEndAt(int last) {
@@ -159,13 +172,11 @@ void LoadFragment(std::string_view fileName, int pronounSubject) {
   files::TextFile file;
   files::OpenText(file, Str80(fileName).view(), buffer);
   while (!files::TextAtEnd(file)) {
-    Str80 line = screen::TrimRight(files::ReadLine(file, Str80::capacity));
+    std::string text = files::ReadLine(file, Str80::capacity);
     // The table holds 750 lines; what a fragment has beyond them is dropped.
     if (ReportLineCount == MaxReportLines) continue;
     ++ReportLineCount;
-    if (line.view().find('$') != std::string_view::npos)
-      ExpandCodes(line, ReportOwner, ReportClient, CentreColumn, pronounSubject);
-    ReportLines[ReportLineCount] = line;
+    ReportLines[ReportLineCount] = PrepareLine(text, ReportOwner, ReportClient, pronounSubject);
     // Never more than two empty lines in a row, across fragments too.
     if (ThreeEmptyLinesEndAt(ReportLineCount)) --ReportLineCount;
   }
@@ -204,6 +215,31 @@ void ComposeReport(int recordNumber) {
 
   ReportLineCount = MaxReportLines;
   while (ReportLineCount > 0 && IsBlankLine(ReportLines[ReportLineCount])) --ReportLineCount;
+}
+
+int MeasureReport(std::span<const FragmentLines, FragmentCount> fragments, clients::SubjectRecord owner,
+                  clients::SubjectRecord client) {
+  TrimNames(owner);
+  TrimNames(client);
+  std::vector<std::string> lines(1);  // from 1, as in ReportLines
+  for (int order = 0; order < FragmentCount; ++order) {
+    for (const std::string& text : fragments[order]) {
+      Str80 cut(std::string_view(text).substr(0, Str80::capacity));
+      lines.push_back(PrepareLine(cut.view(), owner, client, Fragments[order].pronounSubject).str());
+      std::size_t last = lines.size() - 1;
+      if (last > 2 && lines[last].empty() && lines[last - 1].empty() && lines[last - 2].empty()) lines.pop_back();
+    }
+  }
+  // Where the table would end, carried words find empty lines; here the lines
+  // grow for as long as carried words reach the last one.
+  lines.resize(std::max<std::size_t>(lines.size() + 1, MaxReportLines + 1));
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    if (NeedsJoin(lines[i], lines[i + 1])) Rebreak(lines[i], lines[i + 1]);
+    if (i + 2 == lines.size() && !lines.back().empty()) lines.emplace_back();
+  }
+  int count = static_cast<int>(lines.size()) - 1;
+  while (count > 0 && lines[count].substr(0, ReportWidth).find_first_not_of(' ') == std::string::npos) --count;
+  return count;
 }
 
 }  // namespace report

@@ -1,8 +1,10 @@
 // Composing a client's report from the eight fragment files chosen by the
 // owner's and the client's profile codes, re-broken to 66 columns.
 #pragma once
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "report/report_state.h"
 
@@ -30,5 +32,16 @@ std::string_view StyleLetter(int profileCode);
 
 // The name of fragment 1..8 for an owner's and a client's profile codes.
 std::string FragmentName(int order, int ownerCode, int clientCode);
+
+inline constexpr int FragmentCount = 8;
+// The lines of one fragment as its file gives them.
+using FragmentLines = std::vector<std::string>;
+
+// How many lines the report of these eight fragments (in loading order) needs
+// for this owner and client, were the table unlimited: the loading, blank-line
+// rule and re-break of ComposeReport, on texts in memory, with no file and no
+// screen. Above MaxReportLines the program's report loses text at its end.
+int MeasureReport(std::span<const FragmentLines, FragmentCount> fragments, clients::SubjectRecord owner,
+                  clients::SubjectRecord client);
 
 }  // namespace report

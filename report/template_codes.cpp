@@ -23,9 +23,20 @@ constexpr PronounCode PronounCodes[] = {
     {"$CS4", "His", "Hers"}, {"$CS5", "Mr.", "Ms."},
 };
 
+// The codes that are not pronouns or titles.
+constexpr std::string_view OtherCodes[] = {"$F1", "$F2", "$L1", "$L2", "$FF", "$CP", "$CL"};
+
 bool Contains(const Str80& line, std::string_view text) { return line.view().find(text) != std::string_view::npos; }
 
 }  // namespace
+
+bool StartsTemplateCode(std::string_view text) {
+  for (std::string_view code : OtherCodes)
+    if (text.starts_with(code)) return true;
+  for (const PronounCode& p : PronounCodes)
+    if (text.starts_with(p.code)) return true;
+  return false;
+}
 
 Str80 ReplaceAll(std::string_view lineIn, std::string_view codeIn, std::string_view replacementIn) {
   Str80 line(lineIn);

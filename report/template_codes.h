@@ -14,6 +14,9 @@ namespace report {
 // page after a line that holds it; on screen it shows as a blank cell.
 inline constexpr std::string_view PageBreakMark{"\0", 1};
 
+// Whether text begins with one of the codes above ("$F1", "$CS3", ...).
+bool StartsTemplateCode(std::string_view text);
+
 Str80 ReplaceAll(std::string_view line, std::string_view code, std::string_view replacement);
 void ExpandCodes(Str80& line, const clients::SubjectRecord& subject1, const clients::SubjectRecord& subject2,
                  int centreColumn, int pronounSubject);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -81,6 +82,11 @@ TEST_P(Composition, ReBreaksTheFragmentsTo66Columns) {
   if (c.wordsKept) {
     EXPECT_EQ(WordsOf(composed), WordsOf(input));
   }
+
+  // Measured from the same texts in memory, the report is as long.
+  std::array<report::FragmentLines, report::FragmentCount> texts;
+  for (const auto& [order, lines] : c.fragments) texts[order - 1] = lines;
+  EXPECT_EQ(report::MeasureReport(texts, report::ReportOwner, report::ReportClient), report::ReportLineCount);
 }
 
 const std::string Long70 = W('d', 1, 13) + " ddd14";  // 70 characters
@@ -176,6 +182,20 @@ TEST(Composition, HoldsAtMost750Lines) {
   EXPECT_EQ(report::ReportLineCount, 749);
   EXPECT_EQ(screen::TrimRight(report::ReportLines[749]).str(), "375");
   EXPECT_EQ(screen::TrimRight(report::ReportLines[750]).str(), "");
+
+  // Unlimited, the same texts need 800 lines and the one dropped.
+  std::array<report::FragmentLines, report::FragmentCount> texts{many, {"dropped"}};
+  EXPECT_EQ(report::MeasureReport(texts, report::ReportOwner, report::ReportClient), 801);
+}
+
+TEST(Composition, MeasureCountsWordsCarriedPastTheEndOfTheTable) {
+  // One paragraph of lines of 14 words: re-broken to 66 columns, 13 words a line.
+  const std::string line = W('a', 1, 13) + " aaaa";  // 69 characters
+  clients::SubjectRecord owner = clients::MakeRecord("Defg", "Abc", "M", 23);
+  std::array<report::FragmentLines, report::FragmentCount> full{Lines(report::MaxReportLines, line)};
+  EXPECT_EQ(report::MeasureReport(full, owner, owner), (750 * 14 + 12) / 13);
+  std::array<report::FragmentLines, report::FragmentCount> fewer{Lines(600, line)};
+  EXPECT_EQ(report::MeasureReport(fewer, owner, owner), (600 * 14 + 12) / 13);
 }
 
 // The ten marks of row 16, as the viewer draws them.
