@@ -25,10 +25,9 @@ foreach(program pimo billboard)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/pimo)
   endif()
 endforeach()
-if(TARGET pimo-check)
-  install(TARGETS pimo-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${CMAKE_SOURCE_DIR}/tools/man/pimo-check.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-endif()
+# The data set checker is a user command of its own.
+install(TARGETS pimo-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/tools/man/pimo-check.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 get_property(pimo_data_files GLOBAL PROPERTY PIMO_DATA_FILES)
 install(FILES ${pimo_data_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/pimo)

@@ -1,6 +1,6 @@
 // The Debian package, unpacked into a temporary root: what it holds, that it depends on
-// every library its programs load, and that its launcher takes a new user from the title
-// program to the first start of the main program with the installed data set.
+// every library its programs load, that its checker passes its data set, and that its
+// launcher takes a new user from the title program to the first start of the main program.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -68,13 +68,10 @@ struct PackageTest : ::testing::Test {
 TEST_F(PackageTest, HoldsTheLauncherTheProgramsTheDataSetTheManualsAndTheAcknowledgement) {
   EXPECT_EQ(Words(Field("Package")), std::vector<std::string>{"pimo"});
   for (const char* file :
-       {"usr/bin/pimo", "usr/libexec/pimo/pimo", "usr/libexec/pimo/billboard", "usr/share/man/man1/pimo.1",
-        "usr/share/man/man5/pimo.5", "usr/share/doc/pimo/copyright", "usr/share/doc/pimo/HERSHEY-FONTS.txt"}) {
+       {"usr/bin/pimo", "usr/bin/pimo-check", "usr/libexec/pimo/pimo", "usr/libexec/pimo/billboard",
+        "usr/share/man/man1/pimo.1", "usr/share/man/man1/pimo-check.1", "usr/share/man/man5/pimo.5",
+        "usr/share/doc/pimo/copyright", "usr/share/doc/pimo/HERSHEY-FONTS.txt"}) {
     EXPECT_TRUE(fs::is_regular_file(root + "/" + file)) << file;
-  }
-  if (fs::exists(PIMO_BINARY_DIR "/pimo-check")) {
-    EXPECT_TRUE(fs::is_regular_file(root + "/usr/bin/pimo-check"));
-    EXPECT_TRUE(fs::is_regular_file(root + "/usr/share/man/man1/pimo-check.1"));
   }
   EXPECT_EQ(ReadFile(root + "/usr/share/doc/pimo/HERSHEY-FONTS.txt"),
             ReadFile(PIMO_SOURCE_DIR "/billboard/HERSHEY-FONTS.txt"));
@@ -128,6 +125,13 @@ TEST_F(PackageTest, DependsOnThePackageOfEveryLibraryItsProgramsLoad) {
     }
   }
   EXPECT_GE(programs, 2) << "both programs under libexec are looked at";
+}
+
+TEST_F(PackageTest, InstalledCheckerFindsTheInstalledDataSetClean) {
+  int status = -1;
+  const std::string report = Shell(Quote(root + "/usr/bin/pimo-check") + " " + Quote(root + "/usr/share/pimo"), &status);
+  EXPECT_EQ(status, 0) << report;
+  EXPECT_NE(report.find("clean"), std::string::npos) << report;
 }
 
 bool Shows(tmux_test::TmuxSession& s, const std::string& text) {
