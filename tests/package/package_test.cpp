@@ -125,6 +125,7 @@ TEST_F(PackageTest, DependsOnThePackageOfEveryLibraryItsProgramsLoad) {
     }
   }
   EXPECT_GE(programs, 2) << "both programs under libexec are looked at";
+  EXPECT_TRUE(depends.count("fonts-dejavu-core")) << "the printed pages are drawn in DejaVu Sans Mono";
 }
 
 TEST_F(PackageTest, InstalledCheckerFindsTheInstalledDataSetClean) {
