@@ -7,8 +7,12 @@
 
 namespace clients {
 
+// Rewrites "Pimo.Dat" atomically. The menu's room check keeps the file at 500
+// clients at most; called on a fuller file, it still keeps every record and
+// stores the new client too, so no evaluation and no stored client is lost.
 void SaveClient(std::string_view first, std::string_view last, std::string_view sex, int code);
-// Exchanges two neighbours when they stand out of order.
+// Exchanges two neighbours when they stand out of order (last name, then
+// first name, byte-wise as stored); equal keys stay as they are.
 void OrderPair(SubjectRecord& a, SubjectRecord& b);
 
 }  // namespace clients

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -60,6 +61,22 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, int& err) {
     size -= static_cast<std::size_t>(n);
   }
   return true;
+}
+
+constexpr std::string_view TempInfix = ".new-";
+
+// Temporary files that a killed replacement left behind (one program uses the
+// data directory at a time, so any such file is stale).
+void RemoveStaleTemporaries(const std::string& path) {
+  std::string prefix = path + std::string(TempInfix);
+  DIR* dir = ::opendir(".");
+  if (!dir) return;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string_view entryName(entry->d_name);
+    if (entryName.size() == prefix.size() + 6 && entryName.substr(0, prefix.size()) == prefix)
+      ::unlink(entry->d_name);
+  }
+  ::closedir(dir);
 }
 
 }  // namespace
@@ -154,7 +171,8 @@ void ReplaceAtomically(std::string_view name, std::span<const std::uint8_t> byte
   bool exists = ::stat(path.c_str(), &old) == 0;
   if (exists && ::access(path.c_str(), W_OK) != 0) Fail(errno, true, "open", name);
 
-  std::string temp = path + ".new-XXXXXX";
+  RemoveStaleTemporaries(path);
+  std::string temp = path + std::string(TempInfix) + "XXXXXX";
   int fd = ::mkstemp(temp.data());
   if (fd < 0) Fail(errno, true, "create", name);
   auto abandon = [&](int err, std::string_view operation) {

@@ -1,12 +1,34 @@
 // Composing a client's report from the eight fragment files chosen by the
 // owner's and the client's profile codes, re-broken to 66 columns.
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "report/report_state.h"
 
 namespace report {
 
+// Reads the owner (record 0) and the client (recordNumber) from "Pimo.Dat",
+// loads the eight fragments, expands their codes and re-breaks the paragraphs;
+// every one of the 750 lines is then 66 characters long.
 void ComposeReport(int recordNumber);
+
+// Appends the lines of one fragment file to ReportLines; the owner's fragment
+// speaks of subject 1 (pronounSubject 1), all others of the client (2).
+void LoadFragment(std::string_view fileName, int pronounSubject);
+
+// Whether line b is joined to line a when paragraphs are re-broken.
+bool NeedsJoin(std::string_view a, std::string_view b);
+
+// One step of the work: blanks a progress mark of row 16 when its percentage
+// is first reached in this run.
+void AdvanceProgress(int& counter);
+
+// "S", "A", "E" or "D" by the last digit of a client's profile code (1 to 4);
+// an empty text for any other digit.
+std::string_view StyleLetter(int profileCode);
+
+// The name of fragment 1..8 for an owner's and a client's profile codes.
+std::string FragmentName(int order, int ownerCode, int clientCode);
 
 }  // namespace report

@@ -143,6 +143,16 @@ TEST(AtomicReplacement, AFailureAnywhereLeavesTheOldFileAndNoTemporary) {
   }
 }
 
+TEST(AtomicReplacement, TemporariesLeftByAKilledReplacementAreRemoved) {
+  testdir::Scope dir;
+  testdir::WriteFile("Pimo.Dat.new-a1B2c3", "half");
+  testdir::WriteFile("Pimo.Dat.new-keepme-too-long", "other");
+  files::ReplaceAtomically("Pimo.Dat", Bytes("whole"));
+  EXPECT_FALSE(testdir::Exists("Pimo.Dat.new-a1B2c3"));
+  EXPECT_TRUE(testdir::Exists("Pimo.Dat.new-keepme-too-long"));
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), "whole");
+}
+
 TEST(AtomicReplacement, AReadOnlyFileIsNeverReplaced) {
   if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
   testdir::Scope dir;

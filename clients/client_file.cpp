@@ -1,0 +1,70 @@
+// The operations that belong to "Pimo.Dat" itself: the owner record, whether
+// there are clients, whether there is room for one more, the owner's name.
+#include "clients/client_file.h"
+
+#include "clients/subject_record.h"
+#include "platform/files.h"
+#include "screen/console.h"
+#include "screen/prompts.h"
+#include "screen/writer.h"
+#include "shell/current_subject.h"
+
+namespace clients {
+
+void SaveOwner(int code) {
+  console::ConsoleClear();  // in the questionnaire's attribute, yellow on blue
+  screen::ShadowBox(18, 9, 61, 15);
+  screen::WriteAt(27, 11, 62, "Saving Owners Information!");
+  screen::WriteAt(33, 13, 63, "Please Wait...");
+  screen::ParkCursor();
+
+  const shell::Subject& owner = shell::CurrentSubject;
+  SubjectRecord record = MakeRecord(owner.FirstName, owner.LastName, owner.Sex, code);
+  // The whole file is rewritten in one atomic step, so a failure can cost no client.
+  std::vector<SubjectRecord> records = ReadClientFile();
+  if (records.empty()) records.push_back(record);
+  else records[0] = record;
+  WriteClientFile(records);
+
+  screen::WriteAt(27, 13, 63, "Owner Information Updated!");
+  screen::WriteAt(27, 24, 31, "Press Any Key To Continue");
+  screen::ParkCursor();
+  console::GetKey();
+}
+
+bool HasClients() {
+  files::RecordFile file;
+  files::Open(file, ClientFileName, RecordSize, files::Access::ReadOnly);
+  RecordBytes owner;
+  files::Read(file, owner.data());  // an empty file ends here with the report
+  bool more = !files::AtEnd(file);
+  files::Close(file);
+  return more;
+}
+
+bool CheckRoom() {
+  screen::ParkCursor();
+  files::RecordFile file;
+  files::Open(file, ClientFileName, RecordSize, files::Access::ReadOnly);
+  long clients = files::Size(file) - 1;
+  files::Close(file);
+  if (clients < MaxClients) return true;
+
+  screen::ShadowBox(18, 9, 61, 15);
+  screen::WriteAt(23, 13, 63, "Sorry!  No More Room In Database..");
+  screen::WriteAt(27, 24, 31, "Press Any Key To Continue ");
+  console::GetKey();
+  return false;
+}
+
+Str255 OwnerName() {
+  files::RecordFile file;
+  files::Open(file, ClientFileName, RecordSize, files::Access::ReadOnly);
+  RecordBytes bytes;
+  files::Read(file, bytes.data());
+  files::Close(file);
+  SubjectRecord owner = Decode(bytes.data());
+  return screen::TrimRight(owner.FirstName) + " " + screen::TrimRight(owner.LastName);
+}
+
+}  // namespace clients

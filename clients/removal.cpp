@@ -1,0 +1,85 @@
+// Removing clients from "Pimo.Dat": the delete-all question and the removal
+// of the chooser's client, each rewriting the file with the owner kept.
+#include "clients/removal.h"
+
+#include <string>
+
+#include "clients/double_frame.h"
+#include "clients/working_copy.h"
+#include "screen/console.h"
+#include "screen/prompts.h"
+#include "screen/writer.h"
+
+namespace clients {
+namespace {
+
+// The white double-line box over the chooser, columns 10 to 79, rows 10 to 14.
+void QuestionBox() {
+  screen::FillWindow(9, 10, 78, 14, 7);
+  DrawDoubleFrame(10, 10, 79, 14, 15);
+}
+
+char AskYesNo() {
+  for (;;) {
+    char key = UpCase(static_cast<char>(console::GetKey()));
+    if (key == 'Y' || key == 'N') return key;
+  }
+}
+
+}  // namespace
+
+void DeleteAllClients() {
+  console::CurrentAttr = 31;
+  console::ConsoleClear();
+  screen::ShadowBox(15, 9, 65, 15);
+  screen::WriteAt(22, 12, 63, "Delete Entire Client List ( Y / N ) :");
+  char answer = screen::AskChoice(60, 12, 48, "YN");
+  if (answer == 'Y') {
+    screen::ParkCursor();
+    SubjectRecord owner = ReadWorkingCopy()[0];
+    WriteClientFile({owner});
+    screen::ShadowBox(15, 9, 65, 15);
+    screen::WriteAt(30, 11, 63, "Client List Deleted!");
+  } else {
+    screen::ShadowBox(15, 9, 65, 15);
+    screen::WriteAt(26, 11, 63, "Client List Deletion Aborted!");
+  }
+  screen::WriteAt(27, 13, 62, "Press Any Key To Continue");
+  screen::ParkCursor();
+  console::GetKey();
+}
+
+void RemoveClient(std::vector<SubjectRecord>& list, int& current, int& count) {
+  // A count or a choice beyond the list in memory is held to it.
+  int last = static_cast<int>(list.size()) - 1;
+  if (count > last) count = last;
+  if (current < 1 || current > count) return;
+  const SubjectRecord& client = list[static_cast<std::size_t>(current)];
+
+  QuestionBox();
+  Str80 message = "Remove " + screen::TrimRight(client.FirstName) + " " + screen::TrimRight(client.LastName) +
+                  " From Database (Y/N)? ";
+  const std::string blanks(68, ' ');
+  screen::WriteAt(11, 12, 14, blanks);
+  screen::WriteAt(43 - static_cast<int>(message.size()) / 2, 12, 14, message);
+  screen::ParkCursor();
+  char answer = AskYesNo();
+  screen::WriteAt(11, 12, 14, blanks);
+
+  if (answer == 'Y') {
+    screen::WriteAt(37, 12, 14, "Please Wait...");
+    screen::ParkCursor();
+    std::vector<SubjectRecord> kept;
+    kept.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i <= count; ++i)
+      if (i != current) kept.push_back(list[static_cast<std::size_t>(i)]);
+    WriteClientFile(kept);
+    screen::WriteAt(17, 12, 14, "Client Removed From Database!  Press Any Key To Continue");
+  } else {
+    screen::WriteAt(22, 12, 14, "Deletion Aborted!  Press Any Key To Continue");
+  }
+  screen::ParkCursor();
+  console::GetKey();
+}
+
+}  // namespace clients

@@ -1,0 +1,65 @@
+// Saving a client: the "Saving Client Information!" screens, the update of a
+// stored client or the insertion of a new one in front of equal names.
+#include "clients/save_client.h"
+
+#include <utility>
+#include <vector>
+
+#include "clients/working_copy.h"
+#include "screen/console.h"
+#include "screen/prompts.h"
+#include "screen/writer.h"
+
+namespace clients {
+namespace {
+
+void SavingScreen() {
+  console::CurrentAttr = 30;
+  console::ConsoleClear();
+  screen::ShadowBox(18, 9, 61, 15);
+  screen::WriteAt(27, 11, 62, "Saving Client Information!");
+  screen::WriteAt(33, 13, 63, "Please Wait...");
+  screen::ParkCursor();
+}
+
+void SavedScreen(bool updated) {
+  screen::ShadowBox(18, 9, 61, 15);
+  screen::WriteAt(27, 11, 62, "Saving Client Information!");
+  if (updated)
+    screen::WriteAt(21, 13, 63, "Client Information Database Updated!");
+  else
+    screen::WriteAt(21, 13, 63, "Client Information Saved In Database!");
+  screen::WriteAt(27, 24, 31, "Press Any Key To Continue ");
+  console::GetKey();
+}
+
+}  // namespace
+
+void OrderPair(SubjectRecord& a, SubjectRecord& b) {
+  int last = CompareStored(a.LastName, b.LastName);
+  if (last > 0 || (last == 0 && CompareStored(a.FirstName, b.FirstName) > 0)) std::swap(a, b);
+}
+
+void SaveClient(std::string_view first, std::string_view last, std::string_view sex, int code) {
+  SavingScreen();
+  SubjectRecord fresh = MakeRecord(Str15(first), Str15(last), Str<1>(sex), code);
+
+  std::vector<SubjectRecord> list = ReadWorkingCopy();
+  bool found = false;
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    if (!SameClient(list[i], fresh)) continue;
+    list[i].ProfileCode = fresh.ProfileCode;
+    found = true;
+  }
+  if (!found) {
+    // The new client goes in front of the stored ones and one bubble pass
+    // carries it to its place: past every smaller name, before equal ones.
+    list.insert(list.begin() + 1, fresh);
+    for (std::size_t i = 1; i + 1 < list.size(); ++i) OrderPair(list[i], list[i + 1]);
+  }
+  WriteClientFile(list);
+
+  SavedScreen(found);
+}
+
+}  // namespace clients

@@ -1,0 +1,47 @@
+// The questionnaire: up to 24 questions from "Questions.Dat", each with four
+// answers carrying a style letter; one answer is chosen per question and its
+// letter counted in the style tally.
+#pragma once
+#include <array>
+#include <string_view>
+
+#include "screen/text.h"
+
+namespace evaluation {
+
+inline constexpr std::string_view QuestionFileName = "Questions.Dat";
+inline constexpr int MaxQuestions = 24;
+
+struct Answer {
+  char Code = ' ';  // the style letter; anything else counts for no style
+  Str80 Text;
+};
+
+struct QuestionRecord {
+  Str80 Prompt;
+  std::array<Answer, 4> Answers;
+};
+
+// Filled afresh at the start of every run; texts are expanded in this copy.
+struct QuestionTable {
+  std::array<QuestionRecord, MaxQuestions> Questions;
+  int Count = 0;
+};
+
+void QuestionScreen();
+void RunQuestionnaire();
+// Reads at most MaxQuestions blocks of nine lines; sets and returns the count.
+int ReadQuestions(QuestionTable& table);
+// The chosen answer 1..4; the diamond marker stands at markerColumn.
+int SelectAnswer(int markerColumn);
+void MarkCurrentQuestion(int column, int number);
+// Marks the number answered and moves column on to the next number.
+void MarkQuestionDone(int& column, int number);
+
+// Where the question and the answers stand: centred from their lengths,
+// never left of column 1.
+int PromptColumn(const QuestionRecord& question);
+int AnswerColumn(const QuestionRecord& question);
+int MarkerColumn(int answerColumn);
+
+}  // namespace evaluation

@@ -1,0 +1,148 @@
+// Colour tables and SGR building for the presenter.
+#include "platform/terminal/colours.h"
+
+namespace terminal {
+namespace {
+
+constexpr Rgb kVga[16] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
+
+constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+int Distance(Rgb a, int r, int g, int b) {
+  int dr = a.r - r, dg = a.g - g, db = a.b - b;
+  return dr * dr + dg * dg + db * db;
+}
+
+void AppendNumber(std::string& out, int n) {
+  char digits[12];
+  int len = 0;
+  do {
+    digits[len++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (len > 0) out += digits[--len];
+}
+
+void AppendParam(std::string& params, int n) {
+  if (!params.empty()) params += ';';
+  AppendNumber(params, n);
+}
+
+void AppendColour(std::string& params, bool background, int colour, ColourMode mode) {
+  if (mode == ColourMode::TrueColour) {
+    Rgb c = kVga[colour];
+    AppendParam(params, background ? 48 : 38);
+    AppendParam(params, 2);
+    AppendParam(params, c.r);
+    AppendParam(params, c.g);
+    AppendParam(params, c.b);
+  } else if (mode == ColourMode::Palette256) {
+    AppendParam(params, background ? 48 : 38);
+    AppendParam(params, 5);
+    AppendParam(params, Nearest256(colour));
+  } else {
+    int base = colour < 8 ? (background ? 40 : 30) : (background ? 100 : 90);
+    AppendParam(params, base + kAnsi[colour & 7]);
+  }
+}
+
+// Flag numbers to set and to clear them again.
+struct FlagSgr {
+  std::uint8_t flag;
+  int on, off;
+};
+constexpr FlagSgr kFlags[] = {{kBold, 1, 22}, {kUnderline, 4, 24}, {kBlink, 5, 25}, {kReverse, 7, 27}};
+
+// Parameters that set `to` on top of `from` (from == nullptr: on top of SGR 0).
+std::string Params(const Pen* from, const Pen& to, ColourMode mode) {
+  std::string params;
+  Pen base;
+  bool colours = mode != ColourMode::Monochrome;
+  if (from == nullptr) {
+    params += '0';
+    from = &base;
+    if (colours) {
+      AppendColour(params, false, to.fg, mode);
+      AppendColour(params, true, to.bg, mode);
+    }
+  } else if (colours) {
+    if (from->fg != to.fg) AppendColour(params, false, to.fg, mode);
+    if (from->bg != to.bg) AppendColour(params, true, to.bg, mode);
+  }
+  for (const FlagSgr& f : kFlags) {
+    bool had = from->flags & f.flag, want = to.flags & f.flag;
+    if (had != want) AppendParam(params, want ? f.on : f.off);
+  }
+  return params;
+}
+
+}  // namespace
+
+Rgb VgaRgb(int colour) { return kVga[colour & 15]; }
+
+int AnsiOf(int colour) { return kAnsi[colour & 7]; }
+
+int Nearest256(int colour) {
+  static constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
+  Rgb want = kVga[colour & 15];
+  int best = 16, bestDistance = 1 << 30;
+  for (int i = 0; i < 216; ++i) {
+    int d = Distance(want, kLevels[i / 36], kLevels[i / 6 % 6], kLevels[i % 6]);
+    if (d < bestDistance) best = 16 + i, bestDistance = d;
+  }
+  for (int i = 0; i < 24; ++i) {
+    int level = 8 + 10 * i;
+    int d = Distance(want, level, level, level);
+    if (d < bestDistance) best = 232 + i, bestDistance = d;
+  }
+  return best;
+}
+
+Pen PenOf(std::uint8_t attribute, ColourMode mode, bool& invisible) {
+  invisible = false;
+  Pen pen;
+  if (attribute & 0x80) pen.flags |= kBlink;
+  if (mode != ColourMode::Monochrome) {
+    pen.fg = attribute & 15;
+    pen.bg = (attribute >> 4) & 7;
+    return pen;
+  }
+  // A monochrome adapter knows only normal, intense, underlined and reverse;
+  // other colour bits leave the cell normal.
+  int fg = attribute & 7, bg = (attribute >> 4) & 7;
+  if (fg == 0 && bg == 7) {
+    pen.flags |= kReverse;
+  } else if (fg == 0) {
+    invisible = true;
+    pen.flags = 0;
+  } else {
+    if (attribute & 8) pen.flags |= kBold;
+    if (fg == 1) pen.flags |= kUnderline;
+  }
+  return pen;
+}
+
+Pen BorderPen(std::uint8_t colour, ColourMode mode) {
+  Pen pen;
+  if (mode != ColourMode::Monochrome) pen.bg = colour & 15;
+  return pen;
+}
+
+void AppendPenChange(std::string& out, const Pen* from, const Pen& to, ColourMode mode) {
+  if (from != nullptr && *from == to) return;
+  std::string params = Params(from, to, mode);
+  if (from != nullptr) {
+    // Starting over from SGR 0 can be shorter when several flags go off at once.
+    std::string reset = Params(nullptr, to, mode);
+    if (reset.size() < params.size()) params = reset;
+  }
+  out += "\x1b[";
+  out += params;
+  out += 'm';
+}
+
+}  // namespace terminal

@@ -1,0 +1,41 @@
+// PC attributes as terminal renditions: exact VGA colours, their nearest
+// 256-colour entries, the 16 ANSI colours, or a monochrome adapter's look.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace terminal {
+
+enum class ColourMode : std::uint8_t { Monochrome, Ansi16, Palette256, TrueColour };
+
+// Rendition flags; colour modes use only kBlink.
+constexpr std::uint8_t kBold = 1, kUnderline = 2, kReverse = 4, kBlink = 8;
+
+// What the terminal draws a cell in. Colour modes hold PC colours 0..15;
+// monochrome leaves both at 0 (the terminal's own colours).
+struct Pen {
+  std::uint8_t fg = 0;
+  std::uint8_t bg = 0;
+  std::uint8_t flags = 0;
+  bool operator==(const Pen&) const = default;
+};
+
+struct Rgb {
+  std::uint8_t r, g, b;
+};
+
+Rgb VgaRgb(int colour);
+// The xterm 256-colour entry nearest to the PC colour (from the fixed cube and grey ramp).
+int Nearest256(int colour);
+// The ANSI colour number 0..7 of a PC colour 0..7 (their orders differ).
+int AnsiOf(int colour);
+
+// The pen of a PC attribute. invisible is set for monochrome attributes that show nothing.
+Pen PenOf(std::uint8_t attribute, ColourMode mode, bool& invisible);
+// Appends the SGR sequence that turns pen `from` into `to`; from == nullptr when
+// the terminal's rendition is unknown. Appends nothing when they are equal.
+void AppendPenChange(std::string& out, const Pen* from, const Pen& to, ColourMode mode);
+// The pen that paints the border colour (overscan) in this mode.
+Pen BorderPen(std::uint8_t colour, ColourMode mode);
+
+}  // namespace terminal

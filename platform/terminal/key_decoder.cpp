@@ -1,0 +1,312 @@
+// Key decoder: built-in forms of xterm, VT220, rxvt, the Linux console and
+// tmux/screen (CSI and SS3, with modifiers), Alt as an Esc prefix, UTF-8 input.
+#include "platform/terminal/key_decoder.h"
+
+#include "platform/terminal/glyphs.h"
+
+namespace terminal {
+namespace {
+
+constexpr unsigned char kEsc = 0x1B;
+
+// PC codes of a navigation or function key: plain, with Shift, Ctrl, Alt.
+struct KeyCodes {
+  int plain, shift, ctrl, alt;
+};
+
+enum Key { kHome, kUp, kPgUp, kLeft, kRight, kEnd, kDown, kPgDn, kIns, kDel,
+           kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12, kBackTab, kNoKey };
+
+constexpr KeyCodes kCodes[] = {
+    {71, 71, 119, 151},  {72, 72, 141, 152},  {73, 73, 132, 153},  {75, 75, 115, 155},
+    {77, 77, 116, 157},  {79, 79, 117, 159},  {80, 80, 145, 160},  {81, 81, 118, 161},
+    {82, 82, 146, 162},  {83, 83, 147, 163},  {59, 84, 94, 104},   {60, 85, 95, 105},
+    {61, 86, 96, 106},   {62, 87, 97, 107},   {63, 88, 98, 108},   {64, 89, 99, 109},
+    {65, 90, 100, 110},  {66, 91, 101, 111},  {67, 92, 102, 112},  {68, 93, 103, 113},
+    {133, 135, 137, 139}, {134, 136, 138, 140}, {15, 15, 15, 15}};
+
+// Modifier bits as xterm numbers them in "CSI 1;m X" (m - 1).
+constexpr int kShift = 1, kAlt = 2, kCtrl = 4;
+
+// "CSI n ~" (and rxvt's "CSI n $ ^ @"): the number n names the key.
+Key TildeKey(int n) {
+  switch (n) {
+    case 1: case 7: return kHome;
+    case 2: return kIns;
+    case 3: return kDel;
+    case 4: case 8: return kEnd;
+    case 5: return kPgUp;
+    case 6: return kPgDn;
+    case 11: return kF1;
+    case 12: return kF2;
+    case 13: return kF3;
+    case 14: return kF4;
+    case 15: return kF5;
+    case 17: return kF6;
+    case 18: return kF7;
+    case 19: return kF8;
+    case 20: return kF9;
+    case 21: return kF10;
+    case 23: return kF11;
+    case 24: return kF12;
+    default: return kNoKey;
+  }
+}
+
+// The final letter of "CSI X", "CSI 1;m X" and "SS3 X".
+Key LetterKey(char final) {
+  switch (final) {
+    case 'A': return kUp;
+    case 'B': return kDown;
+    case 'C': return kRight;
+    case 'D': return kLeft;
+    case 'H': return kHome;
+    case 'F': return kEnd;
+    case 'P': return kF1;
+    case 'Q': return kF2;
+    case 'R': return kF3;
+    case 'S': return kF4;
+    case 'Z': return kBackTab;
+    default: return kNoKey;
+  }
+}
+
+void PushKey(KeyDecoder& d, Key key, int modifiers) {
+  if (key == kNoKey) return;
+  const KeyCodes& c = kCodes[key];
+  int code = c.plain;
+  if (modifiers & kAlt) code = c.alt;
+  else if (modifiers & kCtrl) code = c.ctrl;
+  else if (modifiers & kShift) code = c.shift;
+  d.codes.push_back(0);
+  d.codes.push_back(code);
+}
+
+// Scan codes of the letter keys, for Alt+letter.
+constexpr int kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+// The PC code of Alt with a plain key, or 0 when the PC has none.
+int AltCode(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return kLetterScan[c - 'a'];
+  if (c >= 'A' && c <= 'Z') return kLetterScan[c - 'A'];
+  if (c >= '1' && c <= '9') return 120 + (c - '1');
+  if (c == '0') return 129;
+  if (c == '-') return 130;
+  if (c == '=') return 131;
+  if (c == 127 || c == 8) return 14;
+  if (c == 13) return 28;
+  if (c == 9) return 165;
+  return 0;
+}
+
+void PushPlain(KeyDecoder& d, unsigned char c) {
+  if (c == 127) c = 8;  // Backspace arrives as DEL on most terminals
+  if (c == 0) {         // Ctrl+@ (Ctrl+2) is an extended key on the PC
+    d.codes.push_back(0);
+    d.codes.push_back(3);
+    return;
+  }
+  d.codes.push_back(c);
+}
+
+enum class Parse { Done, NeedMore };
+
+// Parses "CSI params final" at s[at] (just after "Esc ["); used counts from s[0].
+Parse ParseCsi(KeyDecoder& d, const std::string& s, std::size_t at, int extraModifiers, std::size_t& used) {
+  if (at >= s.size()) return Parse::NeedMore;
+  if (s[at] == '[') {  // Linux console F1..F5: "Esc [ [ A".."E"
+    if (at + 1 >= s.size()) return Parse::NeedMore;
+    char f = s[at + 1];
+    if (f >= 'A' && f <= 'E') PushKey(d, static_cast<Key>(kF1 + (f - 'A')), extraModifiers);
+    used = at + 2;
+    return Parse::Done;
+  }
+  int params[4] = {0, 0, 0, 0};
+  int count = 0;
+  std::size_t i = at;
+  for (; i < s.size(); ++i) {
+    unsigned char c = s[i];
+    if (c >= '0' && c <= '9') {
+      if (count == 0) count = 1;
+      if (count <= 4 && params[count - 1] < 10000) params[count - 1] = params[count - 1] * 10 + (c - '0');
+    } else if (c == ';') {
+      count = (count == 0 ? 1 : count) + 1;
+    } else if (c != '$' && c >= 0x20 && c <= 0x3F) {  // rxvt ends Shift+key with '$'
+      // other parameter or intermediate bytes: read past them
+    } else {
+      break;
+    }
+  }
+  if (i >= s.size()) return Parse::NeedMore;
+  unsigned char final = s[i];
+  used = i + 1;
+  int modifiers = extraModifiers;
+  if (count >= 2 && params[1] >= 2) modifiers |= (params[1] - 1);
+  if (final == '~' || final == '$' || final == '^' || final == '@') {
+    if (final == '$') modifiers |= kShift;
+    if (final == '^') modifiers |= kCtrl;
+    if (final == '@') modifiers |= kCtrl | kShift;
+    PushKey(d, TildeKey(params[0]), modifiers);
+  } else if (final >= 'a' && final <= 'd') {  // rxvt Shift+arrows
+    PushKey(d, LetterKey(static_cast<char>(final - 'a' + 'A')), modifiers | kShift);
+  } else if (final < 0x80) {
+    PushKey(d, LetterKey(static_cast<char>(final)), modifiers);
+  }
+  return Parse::Done;
+}
+
+// Parses "SS3 [modifier] final" at s[at] (just after "Esc O").
+Parse ParseSs3(KeyDecoder& d, const std::string& s, std::size_t at, int extraModifiers, std::size_t& used) {
+  std::size_t i = at;
+  int modifiers = extraModifiers;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+    int m = s[i] - '0';
+    if (m >= 2) modifiers |= m - 1;
+    ++i;
+  }
+  if (i >= s.size()) return Parse::NeedMore;
+  char final = s[i];
+  used = i + 1;
+  if (final >= 'a' && final <= 'd') {  // rxvt Ctrl+arrows
+    PushKey(d, LetterKey(static_cast<char>(final - 'a' + 'A')), modifiers | kCtrl);
+  } else if (final == 'M') {  // keypad Enter in application mode
+    d.codes.push_back(13);
+  } else if (final >= 'j' && final <= 'y') {  // keypad * + , - . / 0..9
+    static constexpr char kKeypad[] = "*+,-./0123456789";
+    d.codes.push_back(kKeypad[final - 'j']);
+  } else {
+    PushKey(d, LetterKey(final), modifiers);
+  }
+  return Parse::Done;
+}
+
+// A terminal-specific string that s starts with (Done) or could still become (NeedMore).
+bool MatchString(KeyDecoder& d, const std::string& s, std::size_t& used, bool& partial) {
+  partial = false;
+  for (const KeyString& k : d.strings) {
+    if (k.bytes.empty()) continue;
+    if (s.size() >= k.bytes.size()) {
+      if (s.compare(0, k.bytes.size(), k.bytes) == 0) {
+        for (int code : k.codes) d.codes.push_back(code);
+        used = k.bytes.size();
+        return true;
+      }
+    } else if (k.bytes.compare(0, s.size(), s) == 0) {
+      partial = true;
+    }
+  }
+  return false;
+}
+
+// Decodes one UTF-8 character at the front; drops what code page 437 cannot show.
+Parse ParseUtf8(KeyDecoder& d, const std::string& s, std::size_t& used) {
+  unsigned char lead = s[0];
+  int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0 || lead > 0xF4 || lead == 0xC0 || lead == 0xC1) {
+    used = 1;  // a stray continuation or invalid lead byte
+    return Parse::Done;
+  }
+  char32_t glyph = lead & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
+    if (static_cast<std::size_t>(i) >= s.size()) return Parse::NeedMore;
+    unsigned char c = s[i];
+    if ((c & 0xC0) != 0x80) {
+      used = i;  // broken sequence: drop what came so far
+      return Parse::Done;
+    }
+    glyph = (glyph << 6) | (c & 0x3F);
+  }
+  used = length;
+  int code = Cp437Of(glyph);
+  if (code >= 128) d.codes.push_back(code);
+  return Parse::Done;
+}
+
+// Decodes the first key of s; NeedMore when s may be the start of a longer key.
+Parse ParseFront(KeyDecoder& d, const std::string& s, std::size_t& used) {
+  bool partial = false;
+  if (MatchString(d, s, used, partial)) return Parse::Done;
+  unsigned char c = s[0];
+  if (c >= 0x80) return ParseUtf8(d, s, used);
+  if (c != kEsc) {
+    if (partial) return Parse::NeedMore;
+    PushPlain(d, c);
+    used = 1;
+    return Parse::Done;
+  }
+  if (s.size() == 1) return Parse::NeedMore;
+  unsigned char next = s[1];
+  if (next == '[') return ParseCsi(d, s, 2, 0, used);
+  if (next == 'O') return ParseSs3(d, s, 2, 0, used);
+  if (next == kEsc) {  // rxvt sends Alt+key as Esc before the key's sequence
+    if (s.size() == 2) return Parse::NeedMore;
+    if (s[2] == '[') return ParseCsi(d, s, 3, kAlt, used);
+    if (s[2] == 'O') return ParseSs3(d, s, 3, kAlt, used);
+  } else if (int alt = AltCode(next)) {
+    d.codes.push_back(0);
+    d.codes.push_back(alt);
+    used = 2;
+    return Parse::Done;
+  }
+  // Esc before an ordinary key: the Esc key, then that key.
+  d.codes.push_back(27);
+  used = 1;
+  return Parse::Done;
+}
+
+// Settles an incomplete key whose time is up: Esc counts as the Esc key,
+// any other incomplete byte is dropped, and decoding goes on after it.
+void ForceFront(KeyDecoder& d) {
+  if (static_cast<unsigned char>(d.pending[0]) == kEsc) d.codes.push_back(27);
+  d.pending.erase(0, 1);
+}
+
+void Decode(KeyDecoder& d, bool force) {
+  while (!d.pending.empty()) {
+    std::size_t used = 0;
+    if (ParseFront(d, d.pending, used) == Parse::NeedMore) {
+      if (!force) return;
+      ForceFront(d);
+      continue;
+    }
+    d.pending.erase(0, used);
+  }
+}
+
+}  // namespace
+
+const KeyCapability kKeyCapabilities[] = {
+    {"khome", 71}, {"kcuu1", 72}, {"kpp", 73},  {"kcub1", 75}, {"kcuf1", 77}, {"kend", 79},
+    {"kcud1", 80}, {"knp", 81},   {"kich1", 82}, {"kdch1", 83}, {"kf1", 59},   {"kf2", 60},
+    {"kf3", 61},   {"kf4", 62},   {"kf5", 63},  {"kf6", 64},   {"kf7", 65},   {"kf8", 66},
+    {"kf9", 67},   {"kf10", 68},  {"kf11", 133}, {"kf12", 134}, {"kcbt", 15}};
+const std::size_t kKeyCapabilityCount = sizeof(kKeyCapabilities) / sizeof(kKeyCapabilities[0]);
+
+void DecoderFeed(KeyDecoder& decoder, const std::uint8_t* bytes, std::size_t count, std::int64_t nowMs) {
+  if (count == 0) return;
+  decoder.pending.append(reinterpret_cast<const char*>(bytes), count);
+  decoder.lastByteMs = nowMs;
+  Decode(decoder, false);
+}
+
+int DecoderWaitMs(const KeyDecoder& decoder, std::int64_t nowMs) {
+  if (decoder.pending.empty()) return -1;
+  bool loneEsc = decoder.pending == "\x1b" || decoder.pending == "\x1b\x1b";
+  std::int64_t due = decoder.lastByteMs + (loneEsc ? kLoneEscMs : kSequenceMs);
+  return due <= nowMs ? 0 : static_cast<int>(due - nowMs);
+}
+
+void DecoderExpire(KeyDecoder& decoder, std::int64_t nowMs) {
+  if (decoder.pending.empty() || DecoderWaitMs(decoder, nowMs) > 0) return;
+  Decode(decoder, true);
+}
+
+bool DecoderTake(KeyDecoder& decoder, int& code) {
+  if (decoder.codes.empty()) return false;
+  code = decoder.codes.front();
+  decoder.codes.pop_front();
+  return true;
+}
+
+}  // namespace terminal

@@ -1,0 +1,48 @@
+// Turns the bytes a terminal sends for its keys into PC key codes (an extended
+// key is 0 followed by its scan code). Pure: bytes and clock values go in, codes come out.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace terminal {
+
+// A key string of the current terminal (from terminfo) and the PC codes it gives.
+struct KeyString {
+  std::string bytes;
+  std::vector<int> codes;
+};
+
+struct KeyDecoder {
+  std::string pending;            // bytes of a key not complete yet
+  std::int64_t lastByteMs = 0;    // arrival of the newest pending byte
+  std::deque<int> codes;          // decoded PC codes, oldest first
+  std::vector<KeyString> strings; // terminal-specific strings, tried before the built-in forms
+};
+
+// How long a lone Esc waits for the rest of a sequence, and how long a started
+// sequence (Esc [ or Esc O seen) waits for its final byte.
+constexpr int kLoneEscMs = 25;
+constexpr int kSequenceMs = 150;
+
+// Adds bytes that arrived at nowMs and decodes every complete key.
+void DecoderFeed(KeyDecoder& decoder, const std::uint8_t* bytes, std::size_t count, std::int64_t nowMs);
+// Decides what is still pending once its time is up (a lone Esc becomes 27).
+void DecoderExpire(KeyDecoder& decoder, std::int64_t nowMs);
+// Milliseconds from nowMs until DecoderExpire can decide; -1 when nothing is pending.
+int DecoderWaitMs(const KeyDecoder& decoder, std::int64_t nowMs);
+// Takes the oldest decoded code; false when there is none.
+bool DecoderTake(KeyDecoder& decoder, int& code);
+
+// Key strings from the terminfo names (khome, kcuu1, kf1, ...) to their PC codes:
+// each pair is a capability name and the scan code of the key.
+struct KeyCapability {
+  const char* name;
+  int scanCode;
+};
+extern const KeyCapability kKeyCapabilities[];
+extern const std::size_t kKeyCapabilityCount;
+
+}  // namespace terminal

@@ -1,0 +1,558 @@
+// Presenter: diffs the page against the terminal model and writes the changes
+// with cheap cursor moves, minimal SGR, erases and scroll-region moves.
+#include "platform/terminal/presenter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/terminal/glyphs.h"
+
+namespace terminal {
+namespace {
+
+// Longest run of unchanged cells considered for rewriting instead of a cursor move.
+constexpr int kMaxGap = 8;
+
+ColourMode ModeOf(const Presenter& p) {
+  return p.monochrome ? ColourMode::Monochrome : p.facts.mode;
+}
+
+void AppendNumber(std::string& out, int n) {
+  char digits[12];
+  int len = 0;
+  do {
+    digits[len++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (len > 0) out += digits[--len];
+}
+
+// "Esc [ n X", leaving n out when it is 1 (the default).
+void AppendCsi(std::string& out, int n, char final) {
+  out += "\x1b[";
+  if (n != 1) AppendNumber(out, n);
+  out += final;
+}
+
+std::uint64_t HashRow(const std::uint8_t* bytes, int count) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (int i = 0; i < count; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  return h;
+}
+
+bool IsBlank(const Cell& c) { return c.glyph == U' '; }
+
+// Blank cells that an erase can produce: the background alone decides how they look.
+bool Erasable(const Presenter& p, const Cell& c) {
+  if (!IsBlank(c)) return false;
+  if (ModeOf(p) == ColourMode::Monochrome) return (c.pen.flags & (kUnderline | kReverse)) == 0;
+  return p.facts.backColourErase;
+}
+
+// The pen to draw a cell with: a blank keeps whatever foreground and flags
+// that do not show on it, so no SGR is spent on them.
+Pen PenFor(ColourMode mode, bool penKnown, const Pen& pen, const Cell& c) {
+  Pen want = c.pen;
+  if (IsBlank(c) && penKnown) {
+    if (mode == ColourMode::Monochrome) {
+      want.flags = (c.pen.flags & (kUnderline | kReverse)) | (pen.flags & (kBold | kBlink));
+    } else {
+      want.fg = pen.fg;
+      want.flags = pen.flags;
+    }
+  }
+  return want;
+}
+
+Pen PenFor(const Presenter& p, const Cell& c) { return PenFor(ModeOf(p), p.penKnown, p.pen, c); }
+
+void SetPen(Presenter& p, std::string& out, const Pen& want) {
+  AppendPenChange(out, p.penKnown ? &p.pen : nullptr, want, ModeOf(p));
+  p.pen = want;
+  p.penKnown = true;
+}
+
+// The cheapest way from the known cursor position to (row, col).
+void MoveTo(Presenter& p, std::string& out, int row, int col) {
+  if (p.cursorRow == row && p.cursorCol == col) return;
+  std::string& best = p.scratch;
+  best = "\x1b[";
+  if (row != 0 || col != 0) AppendNumber(best, row + 1);
+  if (col != 0) {
+    best += ';';
+    AppendNumber(best, col + 1);
+  }
+  best += 'H';
+  auto consider = [&best](const std::string& s) {
+    if (s.size() < best.size()) best = s;
+  };
+  std::string s;
+  if (p.cursorRow == row) {
+    if (col == 0) consider("\r");
+    s.clear();
+    AppendNumber(s.append("\x1b["), col + 1);
+    consider(s + "G");
+    if (p.cursorCol >= 0 && col > p.cursorCol) {
+      s.clear();
+      AppendCsi(s, col - p.cursorCol, 'C');
+      consider(s);
+    } else if (p.cursorCol >= 0 && col < p.cursorCol) {
+      int back = p.cursorCol - col;
+      if (back <= 3) consider(std::string(back, '\b'));
+      s.clear();
+      AppendCsi(s, back, 'D');
+      consider(s);
+    }
+  } else if (p.cursorRow >= 0) {
+    if (col == 0 && row == p.cursorRow + 1) consider("\r\n");
+    if (p.cursorCol == col) {
+      s.clear();
+      if (row > p.cursorRow) {
+        int down = row - p.cursorRow;
+        if (down <= 3) consider(std::string(down, '\n'));
+        AppendCsi(s, down, 'B');
+      } else {
+        AppendCsi(s, p.cursorRow - row, 'A');
+      }
+      consider(s);
+      s.clear();
+      AppendNumber(s.append("\x1b["), row + 1);
+      consider(s + "d");
+    }
+  }
+  out += best;
+  p.cursorRow = row;
+  p.cursorCol = col;
+}
+
+void AdvanceCursor(Presenter& p) {
+  ++p.cursorCol;
+  // Past the last column the terminal waits to wrap: only an explicit move is safe.
+  if (p.cursorCol >= p.facts.columns) p.cursorCol = -1;
+}
+
+void WriteCell(Presenter& p, std::string& out, int row, int col, const Cell& c) {
+  SetPen(p, out, PenFor(p, c));
+  AppendUtf8(out, c.glyph);
+  p.shown[row * p.columns + col] = c;
+  AdvanceCursor(p);
+}
+
+// Bytes that rewriting cells [from, to) of the target row would cost.
+int RewriteCost(Presenter& p, const Cell* row, int from, int to) {
+  Pen pen = p.pen;
+  bool known = p.penKnown;
+  int cost = 0;
+  for (int c = from; c < to; ++c) {
+    if (row[c].glyph == kUnknownGlyph) return 1 << 20;
+    Pen want = PenFor(ModeOf(p), known, pen, row[c]);
+    if (!known || !(want == pen)) {
+      p.scratch.clear();
+      AppendPenChange(p.scratch, known ? &pen : nullptr, want, ModeOf(p));
+      cost += static_cast<int>(p.scratch.size());
+      pen = want;
+      known = true;
+    }
+    char32_t g = row[c].glyph;
+    cost += g < 0x80 ? 1 : g < 0x800 ? 2 : 3;
+  }
+  return cost;
+}
+
+// Bytes of the cheapest cursor move from the current position to (row, col).
+int MoveCost(Presenter& p, int row, int col) {
+  int savedRow = p.cursorRow, savedCol = p.cursorCol;
+  std::string probe;
+  MoveTo(p, probe, row, col);
+  p.cursorRow = savedRow;
+  p.cursorCol = savedCol;
+  return static_cast<int>(probe.size());
+}
+
+// Writes the differing cells of one row.
+void DrawRow(Presenter& p, std::string& out, int row, const Cell* want) {
+  Cell* have = &p.shown[row * p.columns];
+  const int cols = p.columns;
+  auto differs = [&](int c) { return want[c].glyph != kUnknownGlyph && !(want[c] == have[c]); };
+  int c = 0;
+  while (c < cols) {
+    if (!differs(c)) {
+      ++c;
+      continue;
+    }
+    MoveTo(p, out, row, c);
+    // A run of erasable blanks: EL to the end of the row, or ECH.
+    if (Erasable(p, want[c])) {
+      int end = c;
+      while (end < cols && want[end] == want[c]) ++end;
+      int length = end - c;
+      bool toRowEnd = end == cols && (p.facts.columns == cols || p.overscanActive);
+      bool useEl = toRowEnd && length > 3;
+      bool useEch = !useEl && length > 9;
+      if (useEl || useEch) {
+        SetPen(p, out, PenFor(p, want[c]));
+        if (useEl) {
+          out += "\x1b[K";
+          if (p.facts.columns > cols) p.rightShown[row] = -1;  // the overscan went too
+        } else {
+          AppendCsi(out, length, 'X');
+        }
+        for (int i = c; i < end; ++i) have[i] = want[c];
+        c = end;
+        continue;
+      }
+    }
+    WriteCell(p, out, row, c, want[c]);
+    ++c;
+    // Rewrite a short gap of unchanged cells when that is cheaper than moving over it.
+    int next = c;
+    while (next < cols && next - c <= kMaxGap && !differs(next)) ++next;
+    if (next < cols && next > c && next - c <= kMaxGap && p.cursorCol == c) {
+      if (RewriteCost(p, want, c, next) <= MoveCost(p, row, next)) {
+        for (; c < next; ++c) WriteCell(p, out, row, c, want[c]);
+      }
+    }
+  }
+}
+
+void FillTarget(Presenter& p, const PageView& page, int row) {
+  const int cols = p.columns;
+  const std::uint8_t* bytes = page.cells + row * cols * 2;
+  const std::uint8_t* written = page.written ? page.written + row * cols : nullptr;
+  ColourMode mode = ModeOf(p);
+  for (int c = 0; c < cols; ++c) {
+    if (written && !written[c]) {
+      p.target[c] = Cell{};
+      continue;
+    }
+    p.target[c] = CellOf(bytes[2 * c], bytes[2 * c + 1], mode);
+  }
+}
+
+void Resize(Presenter& p, const PageView& page) {
+  p.columns = page.columns;
+  p.rows = page.rows;
+  p.monochrome = page.monochrome;
+  const std::size_t cells = static_cast<std::size_t>(p.columns) * p.rows;
+  p.shown.assign(cells, Cell{});
+  p.shownBytes.assign(cells * 2, 0);
+  p.shownHash.assign(p.rows, 0);
+  p.rowValid.assign(p.rows, 0);
+  p.rightShown.assign(p.rows, -1);
+  p.target.assign(p.columns, Cell{});
+  p.dirty.assign(p.rows, 0);
+  p.full.assign(p.rows, 0);
+  p.pageHash.assign(p.rows, 0);
+  p.belowShown = -1;
+}
+
+// Clears the terminal; with bce in the border colour so the overscan comes for free.
+void ClearScreen(Presenter& p, const PageView& page, std::string& out) {
+  ColourMode mode = ModeOf(p);
+  bool known = false;
+  Pen erase;
+  if (mode == ColourMode::Monochrome) {
+    SetPen(p, out, Pen{});
+    known = true;
+  } else if (p.facts.backColourErase && p.overscanActive) {
+    erase = BorderPen(page.border, mode);
+    SetPen(p, out, erase);
+    known = true;
+  } else {
+    out += "\x1b[0m";
+    p.penKnown = false;
+  }
+  out += "\x1b[H\x1b[2J";
+  p.cursorRow = 0;
+  p.cursorCol = 0;
+  Cell blank = known ? Cell{U' ', erase} : Cell{};
+  std::fill(p.shown.begin(), p.shown.end(), blank);
+  std::fill(p.rowValid.begin(), p.rowValid.end(), 0);
+  int overscan = known && p.overscanActive ? page.border : -1;
+  std::fill(p.rightShown.begin(), p.rightShown.end(), overscan);
+  p.belowShown = overscan;
+  p.clearFirst = false;
+}
+
+void ShowNotice(Presenter& p, std::string& out) {
+  out += "\x1b[0m\x1b[H\x1b[2J";
+  p.penKnown = false;
+  std::string size = "(it is " + std::to_string(p.facts.columns) + " x " + std::to_string(p.facts.rows) + ")";
+  std::string wanted = "Please enlarge the terminal to " + std::to_string(p.columns) + " x " +
+                       std::to_string(p.rows) + ".";
+  const std::string lines[] = {"The terminal is too small.", wanted, size};
+  int top = std::max(0, (p.facts.rows - 3) / 2);
+  for (int i = 0; i < 3 && top + i < p.facts.rows; ++i) {
+    std::string text = lines[i].substr(0, p.facts.columns);
+    int col = (p.facts.columns - static_cast<int>(text.size())) / 2;
+    out += "\x1b[";
+    AppendNumber(out, top + i + 1);
+    out += ';';
+    AppendNumber(out, col + 1);
+    out += 'H';
+    out += text;
+  }
+  out += "\x1b[?25l";
+  p.cursorVisible = 0;
+  p.cursorRow = p.cursorCol = -1;
+  p.notice = true;
+  p.clearFirst = true;
+}
+
+// Moves rows [top, bottom] by n (n > 0: up) with a scroll region and updates the model.
+void ScrollRows(Presenter& p, const PageView& page, std::string& out, int top, int bottom, int n) {
+  ColourMode mode = ModeOf(p);
+  bool known = false;
+  Pen erase;
+  if (mode == ColourMode::Monochrome) {
+    SetPen(p, out, Pen{});
+    known = true;
+  } else if (p.facts.backColourErase) {
+    erase = p.overscanActive || !p.penKnown ? BorderPen(page.border, mode) : p.pen;
+    erase.fg = 0;
+    erase.flags = 0;
+    SetPen(p, out, erase);
+    known = true;
+  }
+  int count = n > 0 ? n : -n;
+  bool whole = top == 0 && bottom == p.facts.rows - 1;
+  if (!whole) {
+    out += "\x1b[";
+    AppendNumber(out, top + 1);
+    out += ';';
+    AppendNumber(out, bottom + 1);
+    out += 'r';
+    p.cursorRow = p.cursorCol = 0;  // setting the region homes the cursor
+  }
+  if (p.facts.scrollCommands) {
+    AppendCsi(out, count, n > 0 ? 'S' : 'T');
+  } else if (n > 0) {
+    MoveTo(p, out, bottom, 0);
+    out.append(count, '\n');
+  } else {
+    MoveTo(p, out, top, 0);
+    for (int i = 0; i < count; ++i) out += "\x1bM";
+  }
+  if (!whole) out += "\x1b[r";
+  p.cursorRow = p.cursorCol = 0;
+
+  const int cols = p.columns;
+  Cell blank = known ? Cell{U' ', erase} : Cell{};
+  int blankOverscan = known && p.overscanActive && erase == BorderPen(page.border, mode) ? page.border : -1;
+  auto copyRow = [&](int to, int from) {
+    std::copy_n(&p.shown[from * cols], cols, &p.shown[to * cols]);
+    std::copy_n(&p.shownBytes[from * cols * 2], cols * 2, &p.shownBytes[to * cols * 2]);
+    p.shownHash[to] = p.shownHash[from];
+    p.rowValid[to] = p.rowValid[from];
+    p.rightShown[to] = p.rightShown[from];
+  };
+  auto blankRow = [&](int r) {
+    std::fill_n(&p.shown[r * cols], cols, blank);
+    p.rowValid[r] = 0;
+    p.rightShown[r] = blankOverscan;
+  };
+  if (n > 0) {
+    for (int r = top; r <= bottom - count; ++r) copyRow(r, r + count);
+    for (int r = bottom - count + 1; r <= bottom; ++r) blankRow(r);
+  } else {
+    for (int r = bottom; r >= top + count; --r) copyRow(r, r - count);
+    for (int r = top; r < top + count; ++r) blankRow(r);
+  }
+}
+
+bool RowMatches(const Presenter& p, const PageView& page, int pageRow, int shownRow) {
+  if (shownRow < 0 || shownRow >= p.rows || !p.full[pageRow] || !p.rowValid[shownRow]) return false;
+  if (p.pageHash[pageRow] != p.shownHash[shownRow]) return false;
+  const int bytes = p.columns * 2;
+  return std::memcmp(page.cells + pageRow * bytes, &p.shownBytes[shownRow * bytes], bytes) == 0;
+}
+
+// Finds the block move that saves the most rows and makes it with the scroll region.
+void TryScroll(Presenter& p, const PageView& page, std::string& out) {
+  const int rows = p.rows;
+  for (int r = 0; r < rows; ++r)
+    p.pageHash[r] = p.full[r] ? HashRow(page.cells + r * p.columns * 2, p.columns * 2) : 0;
+  int bestNet = 1, bestTop = 0, bestBottom = 0, bestShift = 0;
+  for (int n = 1; n < rows; ++n) {
+    for (int dir = 1; dir >= -1; dir -= 2) {
+      int r = 0;
+      while (r < rows) {
+        if (!RowMatches(p, page, r, r + dir * n)) {
+          ++r;
+          continue;
+        }
+        int a = r;
+        while (r < rows && RowMatches(p, page, r, r + dir * n)) ++r;
+        int e = r - 1;
+        int top = dir > 0 ? a : a - n, bottom = dir > 0 ? e + n : e;
+        bool allFull = true;
+        for (int i = top; i <= bottom; ++i) allFull = allFull && p.full[i];
+        if (!allFull) continue;
+        int saved = 0, lost = 0;
+        for (int i = a; i <= e; ++i) saved += p.dirty[i];
+        int from = dir > 0 ? e + 1 : top, to = dir > 0 ? bottom : a - 1;
+        for (int i = from; i <= to; ++i) lost += !p.dirty[i];
+        if (saved - lost > bestNet) {
+          bestNet = saved - lost;
+          bestTop = top;
+          bestBottom = bottom;
+          bestShift = dir * n;
+        }
+      }
+    }
+  }
+  if (bestShift == 0) return;
+  ScrollRows(p, page, out, bestTop, bestBottom, bestShift);
+  const int bytes = p.columns * 2;
+  for (int i = bestTop; i <= bestBottom; ++i)
+    p.dirty[i] = !(p.full[i] && p.rowValid[i] &&
+                   std::memcmp(page.cells + i * bytes, &p.shownBytes[i * bytes], bytes) == 0);
+}
+
+void PaintOverscan(Presenter& p, const PageView& page, std::string& out) {
+  ColourMode mode = ModeOf(p);
+  Pen pen = BorderPen(page.border, mode);
+  bool erase = p.facts.backColourErase || mode == ColourMode::Monochrome;
+  const int extra = p.facts.columns - p.columns;
+  if (extra > 0) {
+    for (int r = 0; r < p.rows; ++r) {
+      if (p.rightShown[r] == page.border) continue;
+      MoveTo(p, out, r, p.columns);
+      SetPen(p, out, pen);
+      if (erase) {
+        out += "\x1b[K";
+      } else {
+        out.append(extra, ' ');
+        p.cursorCol = -1;
+      }
+      p.rightShown[r] = page.border;
+    }
+  }
+  if (p.facts.rows > p.rows && p.belowShown != page.border) {
+    MoveTo(p, out, p.rows, 0);
+    SetPen(p, out, pen);
+    if (erase) {
+      out += "\x1b[J";
+    } else {
+      for (int r = p.rows; r < p.facts.rows; ++r) {
+        MoveTo(p, out, r, 0);
+        out.append(p.facts.columns, ' ');
+        p.cursorCol = -1;
+      }
+    }
+    p.belowShown = page.border;
+  }
+}
+
+// DECSCUSR style for a PC cursor shape: 0 hidden, 1 blinking block, 3 blinking underline.
+int CursorStyleOf(std::uint16_t shape) {
+  int start = (shape >> 8) & 0x7F, end = shape & 0x1F;
+  if ((start & 0x60) == 0x20) return 0;
+  start &= 0x1F;
+  return start * 2 <= end + 1 ? 1 : 3;
+}
+
+void PlaceCursor(Presenter& p, const PageView& page, std::string& out) {
+  int style = CursorStyleOf(page.cursorShape);
+  bool visible = style != 0 && page.cursorRow >= 0 && page.cursorRow < page.rows &&
+                 page.cursorColumn >= 0 && page.cursorColumn < page.columns;
+  if (!visible) {
+    if (p.cursorVisible != 0) out += "\x1b[?25l";
+    p.cursorVisible = 0;
+    return;
+  }
+  MoveTo(p, out, page.cursorRow, page.cursorColumn);
+  if (p.facts.cursorShapes && p.cursorStyle != style) {
+    out += "\x1b[";
+    AppendNumber(out, style);
+    out += " q";
+    p.cursorStyle = style;
+  }
+  if (p.cursorVisible != 1) out += "\x1b[?25h";
+  p.cursorVisible = 1;
+}
+
+}  // namespace
+
+Cell CellOf(std::uint8_t code, std::uint8_t attribute, ColourMode mode) {
+  bool invisible = false;
+  Cell cell{GlyphOf(code), PenOf(attribute, mode, invisible)};
+  if (invisible) cell.glyph = U' ';
+  if (cell.glyph == U' ') {
+    // On a blank only the background shows (and underline or reverse in monochrome).
+    cell.pen.fg = 0;
+    cell.pen.flags &= mode == ColourMode::Monochrome ? (kUnderline | kReverse) : 0;
+  }
+  return cell;
+}
+
+void PresenterSetFacts(Presenter& p, const TerminalFacts& facts) {
+  bool resized = facts.columns != p.facts.columns || facts.rows != p.facts.rows;
+  p.facts = facts;
+  if (resized && p.columns != 0) PresenterRedraw(p);  // before the first frame nothing is shown yet
+}
+
+void PresenterRedraw(Presenter& p) {
+  p.clearFirst = true;
+  p.cursorRow = p.cursorCol = -1;
+  p.penKnown = false;
+  p.cursorVisible = -1;
+}
+
+void PresenterRender(Presenter& p, const PageView& page, std::string& out) {
+  if (page.cells == nullptr || page.columns <= 0 || page.rows <= 0) return;
+  if (page.columns != p.columns || page.rows != p.rows || page.monochrome != p.monochrome) {
+    bool first = p.columns == 0;
+    Resize(p, page);
+    if (!first) p.clearFirst = true;
+  }
+  if (p.facts.columns < p.columns || p.facts.rows < p.rows) {
+    if (!p.notice) ShowNotice(p, out);
+    return;
+  }
+  p.notice = false;
+
+  const int rows = p.rows, cols = p.columns;
+  if (!p.overscanActive) {
+    p.overscanActive = page.written == nullptr ||
+                       std::all_of(page.written, page.written + rows * cols, [](std::uint8_t w) { return w != 0; });
+  }
+  if (p.clearFirst) ClearScreen(p, page, out);
+
+  int dirtyRows = 0;
+  for (int r = 0; r < rows; ++r) {
+    const std::uint8_t* w = page.written ? page.written + r * cols : nullptr;
+    p.full[r] = w == nullptr || std::all_of(w, w + cols, [](std::uint8_t x) { return x != 0; });
+    p.dirty[r] = !(p.full[r] && p.rowValid[r] &&
+                   std::memcmp(page.cells + r * cols * 2, &p.shownBytes[r * cols * 2], cols * 2) == 0);
+    dirtyRows += p.dirty[r];
+  }
+  if (dirtyRows >= 3 && p.facts.scrollRegion) TryScroll(p, page, out);
+
+  for (int r = 0; r < rows; ++r) {
+    if (!p.dirty[r]) continue;
+    FillTarget(p, page, r);
+    DrawRow(p, out, r, p.target.data());
+    if (p.full[r]) {
+      std::memcpy(&p.shownBytes[r * cols * 2], page.cells + r * cols * 2, cols * 2);
+      p.shownHash[r] = HashRow(page.cells + r * cols * 2, cols * 2);
+      p.rowValid[r] = 1;
+    } else {
+      p.rowValid[r] = 0;
+    }
+  }
+  if (p.overscanActive) PaintOverscan(p, page, out);
+  PlaceCursor(p, page, out);
+}
+
+void PresenterLeave(const Presenter& p, std::string& out) {
+  out += "\x1b[0m";
+  if (p.cursorStyle >= 0) out += "\x1b[0 q";
+  out += "\x1b[?25h";
+  int row = std::min(p.rows > 0 ? p.rows : p.facts.rows, p.facts.rows - 1);
+  out += "\x1b[";
+  AppendNumber(out, row + 1);
+  out += "H";
+}
+
+}  // namespace terminal

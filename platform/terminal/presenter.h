@@ -1,0 +1,72 @@
+// The presenter: keeps a model of what the terminal shows and turns a text
+// page into the bytes that bring the terminal up to date. Pure: no tty here.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/colours.h"
+#include "platform/terminal/terminal.h"
+
+namespace terminal {
+
+// A cell as the terminal draws it. kUnknownGlyph: the terminal's content there is not known.
+constexpr char32_t kUnknownGlyph = 0xFFFFFFFF;
+struct Cell {
+  char32_t glyph = kUnknownGlyph;
+  Pen pen;
+  bool operator==(const Cell&) const = default;
+};
+
+// What the terminal can do, from terminfo and the environment.
+struct TerminalFacts {
+  int columns = 80;
+  int rows = 25;
+  ColourMode mode = ColourMode::Ansi16;
+  bool backColourErase = false;  // erased cells take the current background (bce)
+  bool scrollRegion = true;      // CSI t;b r (csr)
+  bool scrollCommands = true;    // CSI n S / CSI n T (indn, rin)
+  bool cursorShapes = true;      // CSI n SP q
+};
+
+struct Presenter {
+  TerminalFacts facts;
+  // Geometry of the page last shown.
+  int columns = 0, rows = 0;
+  bool monochrome = false;
+  // Model of the terminal, rows x columns of the page area.
+  std::vector<Cell> shown;
+  std::vector<std::uint8_t> shownBytes;  // the page bytes each valid row shows
+  std::vector<std::uint64_t> shownHash;
+  std::vector<std::uint8_t> rowValid;    // shownBytes holds the whole row
+  std::vector<int> rightShown;           // overscan right of each row: colour, -1 unknown
+  int belowShown = -1;                   // overscan below the page
+  bool overscanActive = false;           // painted once the page has been written whole
+  int cursorRow = -1, cursorCol = -1;    // -1: unknown (cursorCol -1 also after a pending wrap)
+  bool penKnown = false;
+  Pen pen;
+  int cursorVisible = -1;  // -1 unknown, 0 hidden, 1 shown
+  int cursorStyle = -1;    // DECSCUSR style sent, -1 none
+  bool notice = false;     // the "too small" notice is up
+  bool clearFirst = false; // the next frame starts from a cleared screen
+  // Scratch space reused between frames.
+  std::vector<Cell> target;
+  std::vector<std::uint8_t> dirty;
+  std::vector<std::uint8_t> full;
+  std::vector<std::uint64_t> pageHash;
+  std::string scratch;
+};
+
+// Sets the terminal's facts; a change of size redraws everything on the next frame.
+void PresenterSetFacts(Presenter& p, const TerminalFacts& facts);
+// Forgets what the terminal shows: the next frame clears and draws everything.
+void PresenterRedraw(Presenter& p);
+// Appends the bytes that make the terminal show the page.
+void PresenterRender(Presenter& p, const PageView& page, std::string& out);
+// Appends the bytes that hand the terminal back: plain rendition, the user's cursor
+// visible in its own shape, below the page.
+void PresenterLeave(const Presenter& p, std::string& out);
+// The cell the terminal should show for a page cell.
+Cell CellOf(std::uint8_t code, std::uint8_t attribute, ColourMode mode);
+
+}  // namespace terminal

@@ -1,0 +1,163 @@
+// The console's terminal: glues the presenter and the key decoder to the tty.
+#include "platform/terminal/terminal.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/presenter.h"
+#include "platform/terminal/tty.h"
+
+namespace terminal {
+namespace {
+
+constexpr int kPresentEveryMs = 30;
+
+Presenter gPresenter;
+KeyDecoder gDecoder;
+std::string gOut;
+std::int64_t gLastPresentMs = 0;
+bool gStarted = false;
+
+// The last page presented, so that a resize or a resume can draw it again.
+std::vector<std::uint8_t> gCells;
+std::vector<std::uint8_t> gWritten;
+PageView gLastView;
+bool gHaveView = false;
+
+// The restore bytes depend on the terminal's height and on whether the cursor
+// shape was changed; they are rebuilt whenever either changes.
+int gRestoreRows = -1;
+int gRestoreStyle = -2;
+
+void UpdateRestore() {
+  std::string leave;
+  PresenterLeave(gPresenter, leave);
+  TtySetRestore(leave);
+  gRestoreRows = gPresenter.facts.rows;
+  gRestoreStyle = gPresenter.cursorStyle;
+}
+
+void UpdateRestoreIfChanged() {
+  if (gPresenter.facts.rows != gRestoreRows || gPresenter.cursorStyle != gRestoreStyle) UpdateRestore();
+}
+
+void KeepView(const PageView& view) {
+  std::size_t cells = static_cast<std::size_t>(view.columns) * view.rows;
+  gCells.assign(view.cells, view.cells + cells * 2);
+  gLastView = view;
+  gLastView.cells = gCells.data();
+  if (view.written) {
+    gWritten.assign(view.written, view.written + cells);
+    gLastView.written = gWritten.data();
+  }
+  gHaveView = true;
+}
+
+void Draw(const PageView& view) {
+  gOut.clear();
+  PresenterRender(gPresenter, view, gOut);
+  TtyWrite(gOut);
+  gLastPresentMs = NowMs();
+  UpdateRestoreIfChanged();
+}
+
+// A resize or a resume: take the new size and draw everything again.
+bool HandleEvents() {
+  bool resized = false, resumed = false;
+  TtyTakeEvents(resized, resumed);
+  if (!resized && !resumed) return false;
+  int columns = 80, rows = 25;
+  TtySize(columns, rows);
+  TerminalFacts facts = gPresenter.facts;
+  facts.columns = columns;
+  facts.rows = rows;
+  PresenterSetFacts(gPresenter, facts);
+  PresenterRedraw(gPresenter);
+  if (gHaveView) Draw(gLastView);
+  UpdateRestoreIfChanged();
+  return true;
+}
+
+}  // namespace
+
+bool Start() {
+  if (gStarted) return true;
+  if (!TtyOpen()) return false;
+  gStarted = true;
+  int columns = 80, rows = 25;
+  TtySize(columns, rows);
+  gPresenter = Presenter{};
+  gPresenter.facts = ReadFacts(columns, rows);
+  gDecoder = KeyDecoder{};
+  gDecoder.strings = TerminfoKeys();
+  UpdateRestore();
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    std::atexit(Stop);
+  }
+  return true;
+}
+
+void Stop() {
+  if (!gStarted) return;
+  gStarted = false;
+  UpdateRestore();
+  TtyClose();
+}
+
+bool HasColour() {
+  if (gStarted) return gPresenter.facts.mode != ColourMode::Monochrome;
+  return ReadFacts(80, 25).mode != ColourMode::Monochrome;
+}
+
+void Present(const PageView& page) {
+  if (!gStarted || page.cells == nullptr) return;
+  HandleEvents();
+  KeepView(page);
+  Draw(gLastView);
+}
+
+void PresentIfDue(const PageView& page) {
+  if (!gStarted) return;
+  if (NowMs() - gLastPresentMs >= kPresentEveryMs) Present(page);
+}
+
+int ReadKey(int timeoutMs) {
+  if (!gStarted) return -1;
+  std::int64_t deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
+  std::uint8_t buffer[256];
+  for (;;) {
+    int code = 0;
+    if (DecoderTake(gDecoder, code)) return code;
+    HandleEvents();
+    std::int64_t now = NowMs();
+    int wait = deadline < 0 ? -1 : static_cast<int>(deadline > now ? deadline - now : 0);
+    int decide = DecoderWaitMs(gDecoder, now);
+    if (decide >= 0 && (wait < 0 || decide < wait)) wait = decide;
+    int n = TtyRead(buffer, sizeof(buffer), wait);
+    if (n > 0) {
+      DecoderFeed(gDecoder, buffer, static_cast<std::size_t>(n), NowMs());
+      continue;
+    }
+    if (n == -2) {
+      // The terminal is gone: nobody can answer, so end as a hang-up would.
+      Stop();
+      std::exit(1);
+    }
+    if (n == 0) {
+      DecoderExpire(gDecoder, NowMs());
+      if (DecoderTake(gDecoder, code)) return code;
+      if (deadline >= 0 && NowMs() >= deadline) return -1;
+    }
+  }
+}
+
+void Bell() {
+  if (gStarted) TtyWrite("\a");
+}
+
+}  // namespace terminal

@@ -1,0 +1,291 @@
+// tty layer: raw mode on /dev/tty, terminfo, and restoring the terminal on
+// every way out (normal end, fatal signals, suspend) with async-signal-safe calls.
+#include "platform/terminal/tty.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <string_view>
+
+#include "platform/terminal/terminfo.h"
+
+namespace terminal {
+namespace {
+
+// Modes we set on entry; the restore bytes reset them.
+constexpr char kEnterModes[] = "\x1b[?1036h";  // Alt sends Esc
+
+int gFd = -1;
+termios gSaved;
+termios gRaw;
+int gWakePipe[2] = {-1, -1};
+volatile sig_atomic_t gResized = 0;
+volatile sig_atomic_t gResumed = 0;
+
+// Restore bytes, kept in a fixed buffer so a signal handler can write them.
+char gRestore[256];
+volatile sig_atomic_t gRestoreLength = 0;
+
+constexpr int kFatalSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGPIPE};
+constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+struct sigaction gOldFatal[sizeof(kFatalSignals) / sizeof(int)];
+struct sigaction gOldOther[sizeof(kOtherSignals) / sizeof(int)];
+bool gInstalledFatal[sizeof(kFatalSignals) / sizeof(int)];
+
+void WriteAll(const char* bytes, std::size_t length) {
+  while (length > 0 && gFd >= 0) {
+    ssize_t n = write(gFd, bytes, length);
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return;
+    }
+    bytes += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+void Wake() {
+  int saved = errno;
+  if (gWakePipe[1] >= 0) {
+    char b = 1;
+    ssize_t ignored = write(gWakePipe[1], &b, 1);
+    (void)ignored;
+  }
+  errno = saved;
+}
+
+// Async-signal-safe: only write() and tcsetattr().
+void RestoreTerminal() {
+  if (gFd < 0) return;
+  WriteAll(gRestore, static_cast<std::size_t>(gRestoreLength));
+  tcsetattr(gFd, TCSADRAIN, &gSaved);
+}
+
+void EnterRaw() {
+  tcsetattr(gFd, TCSANOW, &gRaw);
+  WriteAll(kEnterModes, sizeof(kEnterModes) - 1);
+}
+
+void OnFatal(int sig) {
+  int saved = errno;
+  RestoreTerminal();
+  // SA_RESETHAND put the default action back; it runs once this handler returns.
+  raise(sig);
+  errno = saved;
+}
+
+void OnStop(int) {
+  int saved = errno;
+  RestoreTerminal();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(SIGTSTP);
+  // Continued: OnContinue has put raw mode back; catch the next stop again.
+  struct sigaction sa {};
+  sa.sa_handler = OnStop;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTSTP, &sa, nullptr);
+  errno = saved;
+}
+
+void OnContinue(int) {
+  int saved = errno;
+  if (gFd >= 0) EnterRaw();
+  gResumed = 1;
+  Wake();
+  errno = saved;
+}
+
+void OnResize(int) {
+  gResized = 1;
+  Wake();
+}
+
+void InstallSignals() {
+  for (std::size_t i = 0; i < sizeof(kFatalSignals) / sizeof(int); ++i) {
+    sigaction(kFatalSignals[i], nullptr, &gOldFatal[i]);
+    gInstalledFatal[i] = gOldFatal[i].sa_handler != SIG_IGN;  // leave ignored signals ignored
+    if (!gInstalledFatal[i]) continue;
+    struct sigaction sa {};
+    sa.sa_handler = OnFatal;
+    sa.sa_flags = SA_RESETHAND;
+    sigemptyset(&sa.sa_mask);
+    sigaction(kFatalSignals[i], &sa, nullptr);
+  }
+  void (*handlers[])(int) = {OnStop, OnContinue, OnResize};
+  for (std::size_t i = 0; i < sizeof(kOtherSignals) / sizeof(int); ++i) {
+    struct sigaction sa {};
+    sa.sa_handler = handlers[i];
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    sigaction(kOtherSignals[i], &sa, &gOldOther[i]);
+  }
+}
+
+void RemoveSignals() {
+  for (std::size_t i = 0; i < sizeof(kFatalSignals) / sizeof(int); ++i)
+    if (gInstalledFatal[i]) sigaction(kFatalSignals[i], &gOldFatal[i], nullptr);
+  for (std::size_t i = 0; i < sizeof(kOtherSignals) / sizeof(int); ++i)
+    sigaction(kOtherSignals[i], &gOldOther[i], nullptr);
+}
+
+bool LoadTerminfo() { return TerminfoLoad(gFd >= 0 ? gFd : STDOUT_FILENO); }
+
+bool HasString(const char* name) { return TerminfoString(name) != nullptr; }
+
+bool EnvironmentSays(const char* name, std::initializer_list<std::string_view> values) {
+  const char* v = std::getenv(name);
+  if (v == nullptr) return false;
+  for (std::string_view want : values)
+    if (want == v) return true;
+  return false;
+}
+
+}  // namespace
+
+bool TtyOpen() {
+  if (gFd >= 0) return true;
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  if (tcgetattr(fd, &gSaved) != 0) {
+    close(fd);
+    return false;
+  }
+  if (pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    close(fd);
+    return false;
+  }
+  gFd = fd;
+  gRaw = gSaved;
+  cfmakeraw(&gRaw);
+  gRaw.c_cc[VMIN] = 1;
+  gRaw.c_cc[VTIME] = 0;
+  InstallSignals();
+  EnterRaw();
+  return true;
+}
+
+void TtyClose() {
+  if (gFd < 0) return;
+  RestoreTerminal();
+  RemoveSignals();
+  close(gFd);
+  gFd = -1;
+  close(gWakePipe[0]);
+  close(gWakePipe[1]);
+  gWakePipe[0] = gWakePipe[1] = -1;
+}
+
+bool TtyIsOpen() { return gFd >= 0; }
+
+void TtyWrite(const std::string& bytes) { WriteAll(bytes.data(), bytes.size()); }
+
+void TtySetRestore(const std::string& bytes) {
+  static constexpr std::string_view kLeaveModes = "\x1b[?1036l";
+  // CAN first: it ends any escape sequence a signal may have cut short.
+  std::string all = "\x18" + bytes + std::string(kLeaveModes);
+  if (all.size() > sizeof(gRestore)) return;
+  gRestoreLength = 0;
+  std::memcpy(gRestore, all.data(), all.size());
+  gRestoreLength = static_cast<sig_atomic_t>(all.size());
+}
+
+int TtyRead(std::uint8_t* buffer, std::size_t size, int timeoutMs) {
+  if (gFd < 0) return -2;
+  if (gResized || gResumed) return -1;
+  pollfd fds[2] = {{gFd, POLLIN, 0}, {gWakePipe[0], POLLIN, 0}};
+  int ready = poll(fds, 2, timeoutMs);
+  if (ready < 0) return errno == EINTR ? -1 : -2;
+  if (ready == 0) return 0;
+  if (fds[1].revents & POLLIN) {
+    char drain[64];
+    while (read(gWakePipe[0], drain, sizeof(drain)) > 0) {
+    }
+    return -1;
+  }
+  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+    ssize_t n = read(gFd, buffer, size);
+    if (n > 0) return static_cast<int>(n);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return -1;
+    return -2;
+  }
+  return 0;
+}
+
+void TtyTakeEvents(bool& resized, bool& resumed) {
+  resized = gResized != 0;
+  resumed = gResumed != 0;
+  gResized = 0;
+  gResumed = 0;
+}
+
+void TtySize(int& columns, int& rows) {
+  columns = 80;
+  rows = 25;
+  winsize ws{};
+  if (gFd >= 0 && ioctl(gFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    columns = ws.ws_col;
+    rows = ws.ws_row;
+  }
+}
+
+TerminalFacts ReadFacts(int columns, int rows) {
+  TerminalFacts facts;
+  facts.columns = columns;
+  facts.rows = rows;
+  const char* noColour = std::getenv("NO_COLOR");
+  bool colourWanted = noColour == nullptr || *noColour == '\0';
+  int colours = 8;
+  if (LoadTerminfo()) {
+    colours = TerminfoNumber("colors");
+    facts.backColourErase = TerminfoFlag("bce");
+    facts.scrollRegion = HasString("csr");
+    facts.scrollCommands = HasString("indn") && HasString("rin");
+  } else {
+    facts.scrollCommands = false;  // plain VT100 moves only
+  }
+  const char* term = std::getenv("TERM");
+  facts.cursorShapes = term == nullptr || std::strncmp(term, "linux", 5) != 0;
+  if (!colourWanted || colours < 8) {
+    facts.mode = ColourMode::Monochrome;
+  } else if (EnvironmentSays("COLORTERM", {"truecolor", "24bit"})) {
+    facts.mode = ColourMode::TrueColour;
+  } else if (colours >= 256) {
+    facts.mode = ColourMode::Palette256;
+  } else {
+    facts.mode = ColourMode::Ansi16;
+  }
+  return facts;
+}
+
+std::vector<KeyString> TerminfoKeys() {
+  std::vector<KeyString> keys;
+  if (!LoadTerminfo()) return keys;
+  for (std::size_t i = 0; i < kKeyCapabilityCount; ++i) {
+    const KeyCapability& k = kKeyCapabilities[i];
+    const char* s = TerminfoString(k.name);
+    if (s == nullptr || s[0] != '\x1b') continue;
+    keys.push_back({s, {0, k.scanCode}});
+  }
+  return keys;
+}
+
+std::int64_t NowMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+}  // namespace terminal

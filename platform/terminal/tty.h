@@ -1,0 +1,38 @@
+// The thin tty layer: /dev/tty in raw mode, its size and terminfo facts,
+// signals that must put it back, and waiting for input or a resize.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/presenter.h"
+
+namespace terminal {
+
+// Opens /dev/tty, enters raw mode and installs the signal handlers; false without a terminal.
+bool TtyOpen();
+// Writes the restore bytes and puts termios and the signal handlers back.
+void TtyClose();
+bool TtyIsOpen();
+// Writes everything, retrying short writes.
+void TtyWrite(const std::string& bytes);
+// The bytes that hand the terminal back, written on every way out (also from signal handlers).
+void TtySetRestore(const std::string& bytes);
+// Waits up to timeoutMs (-1 for ever) for input. Returns the bytes read, 0 on timeout,
+// -1 when a resize or a resume needs attention, -2 when the terminal is gone.
+int TtyRead(std::uint8_t* buffer, std::size_t size, int timeoutMs);
+// Takes the events seen since the last call.
+void TtyTakeEvents(bool& resized, bool& resumed);
+// The terminal's size, from TIOCGWINSZ (80 x 25 when it cannot be read).
+void TtySize(int& columns, int& rows);
+
+// What the terminal can do, from terminfo and the environment, at the given size.
+TerminalFacts ReadFacts(int columns, int rows);
+// The current terminal's key strings from terminfo.
+std::vector<KeyString> TerminfoKeys();
+
+std::int64_t NowMs();
+
+}  // namespace terminal

@@ -1,0 +1,209 @@
+// Report composition: the owner and the client from "Pimo.Dat", the eight
+// fragments loaded with the blank-line rule, paragraphs re-broken top down,
+// every line normalised to 66 columns, and the progress marks blanked as the
+// work goes on.
+//
+// The re-break works on std::string lines, wider than a stored line, so that
+// no character is lost while a paragraph flows forward; only the normalised
+// 66-column lines are stored back into ReportLines.
+#include "report/composition.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "clients/subject_record.h"
+#include "platform/files.h"
+#include "report/template_codes.h"
+#include "screen/prompts.h"
+#include "screen/writer.h"
+
+namespace report {
+namespace {
+
+constexpr int ReportWidth = 66;
+constexpr int CentreColumn = 33;
+// A break blank may stand one column past the report width; it is cut later.
+constexpr std::size_t BreakColumn = 67;
+// The joined text is padded to this length before the break is looked for.
+constexpr std::size_t JoinWidth = 161;
+// All steps of a first report: 9 of loading are counted apart, so the
+// formatting steps (749 + 750) reach 99 percent of this.
+constexpr double ProgressSteps = 1507.0;
+constexpr int ProgressRow = 16;
+constexpr int ProgressAttr = 14;
+
+// The marks vanish from both ends of the row towards its middle.
+struct ProgressMark {
+  int percent;
+  int column;
+};
+constexpr ProgressMark ProgressMarks[] = {
+    {10, 30}, {20, 48}, {30, 32}, {40, 46}, {50, 34}, {60, 44}, {70, 36}, {80, 42}, {90, 38}, {98, 40},
+};
+
+enum class Stem { OwnerCode, ClientCode, Styled, Fixed };
+struct Fragment {
+  Stem stem;
+  std::string_view text;
+  int pronounSubject;
+};
+// In the order they are loaded; pronouns of the owner's fragment speak of the owner.
+constexpr Fragment Fragments[] = {
+    {Stem::OwnerCode, "-1.Typ", 1}, {Stem::ClientCode, "-2.Typ", 2}, {Stem::Styled, "Scrn240", 2},
+    {Stem::Styled, "Scrn260", 2},   {Stem::Styled, "Cloz-", 2},      {Stem::Fixed, "Scrn270.Dat", 2},
+    {Stem::Fixed, "Scrn780.Dat", 2}, {Stem::Fixed, "Scrn790.Dat", 2},
+};
+constexpr int FragmentCount = static_cast<int>(std::size(Fragments));
+
+void ReadSubjects(int recordNumber) {
+  files::RecordFile file;
+  clients::RecordBytes bytes{};
+  files::Open(file, clients::ClientFileName, clients::RecordSize, files::Access::ReadOnly);
+  files::Read(file, bytes.data());
+  ReportOwner = clients::Decode(bytes.data());
+  files::Seek(file, recordNumber);
+  files::Read(file, bytes.data());
+  ReportClient = clients::Decode(bytes.data());
+  files::Close(file);
+
+  for (clients::SubjectRecord* subject : {&ReportOwner, &ReportClient}) {
+    subject->FirstName = screen::TrimRight(subject->FirstName);
+    subject->LastName = screen::TrimRight(subject->LastName);
+  }
+}
+
+bool ThreeEmptyLinesEndAt(int last) {
+  return last > 2 && ReportLines[last].empty() && ReportLines[last - 1].empty() && ReportLines[last - 2].empty();
+}
+
+void TrimRightInPlace(std::string& text) {
+  std::size_t end = text.find_last_not_of(' ');
+  text.erase(end == std::string::npos ? 0 : end + 1);
+}
+
+// Runs of blanks after the indentation shrink to one; the last two characters
+// are never looked at, so a double blank there stays.
+void SqueezeBlanks(std::string& text) {
+  std::size_t k = text.find_first_not_of(' ');
+  if (k == std::string::npos) return;
+  while (k + 3 < text.size()) {
+    if (text[k] == ' ' && text[k + 1] == ' ')
+      text.erase(k, 1);
+    else
+      ++k;
+  }
+}
+
+// Fills first up to the last word that ends by column 66 and carries what is
+// left over into second. Nothing is cut: a long rest is broken again when
+// second's turn comes.
+void Rebreak(std::string& first, std::string& second) {
+  std::string joined = first + " " + second;
+  SqueezeBlanks(joined);
+  if (joined.size() < JoinWidth) joined.resize(JoinWidth, ' ');
+
+  std::size_t blank = joined.rfind(' ', BreakColumn - 1);
+  // A word that fills the first 67 columns is broken at the report width.
+  std::size_t keep = blank == std::string::npos ? ReportWidth : blank + 1;
+
+  std::string rest = joined.substr(keep);
+  TrimRightInPlace(rest);
+  rest.erase(0, rest.find_first_not_of(' '));
+  first = joined.substr(0, keep);
+  second = rest;
+}
+
+bool IsBlankLine(const Str80& line) { return line.view().find_first_not_of(' ') == std::string_view::npos; }
+
+}  // namespace
+
+std::string_view StyleLetter(int profileCode) {
+  switch (profileCode % 10) {
+    case 1: return "S";
+    case 2: return "A";
+    case 3: return "E";
+    case 4: return "D";
+    default: return "";
+  }
+}
+
+std::string FragmentName(int order, int ownerCode, int clientCode) {
+  const Fragment& f = Fragments[order - 1];
+  switch (f.stem) {
+    case Stem::OwnerCode: return screen::IntToText(ownerCode, 0).str() + std::string(f.text);
+    case Stem::ClientCode: return screen::IntToText(clientCode, 0).str() + std::string(f.text);
+    case Stem::Styled: return std::string(f.text) + std::string(StyleLetter(clientCode)) + ".Dat";
+    case Stem::Fixed: break;
+  }
+  return std::string(f.text);
+}
+
+bool NeedsJoin(std::string_view a, std::string_view b) {
+  return (!a.empty() && !b.empty()) || a.size() > static_cast<std::size_t>(ReportWidth);
+}
+
+void AdvanceProgress(int& counter) {
+  ++counter;
+  int percent = static_cast<int>(std::lround(counter / ProgressSteps * 100.0));
+  if (percent <= LastPercentShown) return;
+  if (percent > 100) percent = 100;
+  for (const ProgressMark& mark : ProgressMarks)
+    if (mark.percent == percent) screen::WriteAt(mark.column, ProgressRow, ProgressAttr, " ");
+  LastPercentShown = percent;
+  screen::ParkCursor();
+}
+
+void LoadFragment(std::string_view fileName, int pronounSubject) {
+  std::vector<char> buffer(files::TextBufferSize);
+  files::TextFile file;
+  files::OpenText(file, Str80(fileName).view(), buffer);
+  while (!files::TextAtEnd(file)) {
+    Str80 line = screen::TrimRight(files::ReadLine(file, Str80::capacity));
+    // The table holds 750 lines; what a fragment has beyond them is dropped.
+    if (ReportLineCount == MaxReportLines) continue;
+    ++ReportLineCount;
+    if (line.view().find('$') != std::string_view::npos)
+      ExpandCodes(line, ReportOwner, ReportClient, CentreColumn, pronounSubject);
+    ReportLines[ReportLineCount] = line;
+    // Never more than two empty lines in a row, across fragments too.
+    if (ThreeEmptyLinesEndAt(ReportLineCount)) --ReportLineCount;
+  }
+  files::CloseText(file);
+}
+
+void ComposeReport(int recordNumber) {
+  ReportLineCount = 0;
+  int progress = 0;
+  ReadSubjects(recordNumber);
+  AdvanceProgress(progress);
+
+  for (int order = 1; order <= FragmentCount; ++order) {
+    LoadFragment(FragmentName(order, ReportOwner.ProfileCode, ReportClient.ProfileCode),
+                 Fragments[order - 1].pronounSubject);
+    AdvanceProgress(progress);
+  }
+
+  screen::WriteAt(27, 13, 14, "Formatting!  Please Wait...");
+  progress = 0;
+
+  // Lines after the loaded ones start empty: a paragraph may flow into them.
+  std::vector<std::string> lines(MaxReportLines + 1);
+  for (int i = 1; i <= ReportLineCount; ++i) lines[i] = ReportLines[i].str();
+
+  for (int i = 1; i < MaxReportLines; ++i) {
+    AdvanceProgress(progress);
+    if (NeedsJoin(lines[i], lines[i + 1])) Rebreak(lines[i], lines[i + 1]);
+  }
+
+  for (int i = 1; i <= MaxReportLines; ++i) {
+    lines[i].resize(ReportWidth, ' ');
+    ReportLines[i] = lines[i];
+    AdvanceProgress(progress);
+  }
+
+  ReportLineCount = MaxReportLines;
+  while (ReportLineCount > 0 && IsBlankLine(ReportLines[ReportLineCount])) --ReportLineCount;
+}
+
+}  // namespace report

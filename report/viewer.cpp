@@ -1,0 +1,225 @@
+// The report viewer: the chooser's frame with a loading display while the
+// report is composed, then the report under a reader bar, moved line by line
+// by the keys; P prints, Ctrl-H (or Backspace) shows the help screen.
+#include "report/viewer.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "clients/chooser.h"
+#include "printing/report_printing.h"
+#include "report/composition.h"
+#include "report/report_state.h"
+#include "screen/console.h"
+#include "screen/keys.h"
+#include "screen/prompts.h"
+#include "screen/writer.h"
+
+namespace report {
+
+int CurrentLine = 1;
+int BarRow = 7;
+
+namespace {
+
+constexpr int TextColumn = 8;
+constexpr int WindowRight = 74;
+constexpr int TopRow = 7;
+constexpr int BottomRow = 20;
+constexpr int LineAttr = 7;
+constexpr int BarAttr = 112;
+constexpr int ScrolledInAttr = 15;
+// PgUp and PgDn move this many lines, whatever the help text says.
+constexpr int PageMove = 13;
+constexpr int HelpRowDelayMs = 15;
+
+struct ScreenText {
+  int col;
+  int row;
+  int attr;
+  std::string_view text;
+};
+
+// The key names fall into the blanks of the first text.
+constexpr ScreenText KeyLegend[] = {
+    {27, 23, 31, "To Print,        &     For Help"},
+    {41, 25, 31, "To EXIT"},
+    {23, 23, 14, " P "},
+    {37, 23, 14, " CTRL "},
+    {46, 23, 14, " H "},
+    {32, 25, 14, " RETURN "},
+};
+
+// Row 3 holds the rule, drawn apart.
+constexpr ScreenText HelpTexts[] = {
+    {26, 2, 48, "Report Viewer Help Screen"},
+    {3, 5, 63, "Up Arrow Key          Scrolls the Reader Bar up one line of text."},
+    {3, 7, 63, "Down Arrow Key        Scrolls the Reader Bar down one line of text."},
+    {3, 9, 63, "P  Key                Sends the On-Screen report to the Printer."},
+    {3, 11, 63, "Pg Up Key             Scrolls the Reader Bar Up 20 lines of text."},
+    {3, 13, 63, "Pg Dn Key             Scrolls the Reader Bar Down 20 lines of text."},
+    {3, 15, 63, "Home Key              Scrolls the Reader Bar to the top of Report."},
+    {3, 17, 63, "End Key               Scrolls the Reader Bar to the Bottom of Report."},
+    {3, 19, 63, "Space Bar             Scrolls the Reader Bar to the next Non-Blank Line."},
+};
+constexpr int HelpRuleRow = 3;
+constexpr int HelpRows = 20;
+
+constexpr char ProgressMarkChar = static_cast<char>(248);
+constexpr char RuleChar = static_cast<char>(196);
+
+void DrawLine(int line, int row, int attr) { screen::WriteAt(TextColumn, row, attr, ReportLines[line]); }
+
+void DrawBar() {
+  DrawLine(CurrentLine, BarRow, BarAttr);
+  screen::ParkCursor();
+}
+
+void DrawLoadingDisplay() {
+  clients::ChooserFrame();
+  console::CurrentAttr = 30;
+  screen::CenterAt("Client Reporter Section", 3);
+  screen::FillWindow(1, 23, 80, 25, 30);
+  screen::FillWindow(20, 13, 60, 13, 14);
+  screen::WriteAt(35, 13, 14, "Loading...");
+  for (int col = 30; col <= 48; col += 2) screen::WriteAt(col, 16, 15, std::string_view(&ProgressMarkChar, 1));
+  screen::ParkCursor();
+}
+
+void DrawReportWindow() {
+  for (const ScreenText& t : KeyLegend) screen::WriteAt(t.col, t.row, t.attr, t.text);
+  screen::ParkCursor();
+  for (int row = TopRow; row <= BottomRow; ++row)
+    if (row - 6 <= ReportLineCount) DrawLine(row - 6, row, LineAttr);
+  CurrentLine = 1;
+  BarRow = TopRow;
+  DrawBar();
+}
+
+bool LineIsBlank(int line) { return screen::TrimRight(ReportLines[line]).empty(); }
+
+// At least one line down, then past blank lines, stopping at the last line.
+void NextNonBlankLine() {
+  if (CurrentLine >= ReportLineCount) return;
+  do {
+    ReaderBarDown();
+  } while (CurrentLine < ReportLineCount && LineIsBlank(CurrentLine));
+}
+
+bool IsNavigationKey(std::uint8_t code) {
+  switch (code) {
+    case keys::Home:
+    case keys::Up:
+    case keys::PgUp:
+    case keys::End:
+    case keys::Down:
+    case keys::PgDn: return true;
+    default: return false;
+  }
+}
+
+// Every move is one line at a time, each with its own screen update.
+void Navigate(std::uint8_t code) {
+  if (!IsNavigationKey(code) || !clients::NavigationAllowed(code, CurrentLine, ReportLineCount)) return;
+  switch (code) {
+    case keys::Home:
+      while (CurrentLine > 1) ReaderBarUp();
+      break;
+    case keys::Up:
+      if (CurrentLine > 1) ReaderBarUp();
+      break;
+    case keys::PgUp:
+      for (int i = 0; i < PageMove; ++i)
+        if (CurrentLine > 1) ReaderBarUp();
+      break;
+    case keys::End:
+      while (CurrentLine < ReportLineCount) ReaderBarDown();
+      break;
+    case keys::Down:
+      if (CurrentLine < ReportLineCount) ReaderBarDown();
+      break;
+    case keys::PgDn:
+      for (int i = 0; i < PageMove; ++i)
+        if (CurrentLine < ReportLineCount) ReaderBarDown();
+      break;
+  }
+}
+
+}  // namespace
+
+void ReaderBarUp() {
+  DrawLine(CurrentLine, BarRow, LineAttr);
+  --CurrentLine;
+  --BarRow;
+  if (BarRow < TopRow) {
+    screen::ScrollDown(TextColumn, TopRow, WindowRight, BottomRow, ScrolledInAttr, 1);
+    BarRow = TopRow;
+  }
+  DrawBar();
+}
+
+void ReaderBarDown() {
+  DrawLine(CurrentLine, BarRow, LineAttr);
+  ++CurrentLine;
+  ++BarRow;
+  if (BarRow > BottomRow) {
+    screen::ScrollUp(TextColumn, TopRow, WindowRight, BottomRow, ScrolledInAttr, 1);
+    BarRow = BottomRow;
+  }
+  DrawBar();
+}
+
+void ViewerHelp() {
+  constexpr int Columns = 80;
+  constexpr int Rows = 25;
+  constexpr int RowBytes = Columns * 2;
+  const std::string rule = Repeat(RuleChar, 78);
+
+  std::vector<std::uint8_t> saved(Rows * RowBytes);
+  for (int row = 1; row <= Rows; ++row) screen::SaveCells(1, row, Columns, saved.data() + (row - 1) * RowBytes);
+
+  // The panel unrolls downward, one band a step, each with its shadow below.
+  for (int row = 1; row <= HelpRows; ++row) {
+    screen::ShadowBox(1, row, 78, row);
+    if (row == HelpRuleRow) screen::WriteAt(1, row, 48, rule);
+    for (const ScreenText& t : HelpTexts)
+      if (t.row == row) screen::WriteAt(t.col, t.row, t.attr, t.text);
+    console::WaitMs(HelpRowDelayMs);
+  }
+  screen::FillWindow(1, 23, 80, 25, 31);
+  screen::WriteAt(27, 24, 31, "Press Any Key To Continue");
+  screen::ParkCursor();
+  console::GetKey();
+
+  // The viewer rolls back from the bottom.
+  for (int row = Rows; row >= 1; --row) {
+    screen::RestoreCells(1, row, Columns, saved.data() + (row - 1) * RowBytes);
+    console::WaitMs(HelpRowDelayMs);
+  }
+  screen::ParkCursor();
+}
+
+void ViewReport(int recordNumber) {
+  DrawLoadingDisplay();
+  ComposeReport(recordNumber);
+  DrawReportWindow();
+
+  std::uint8_t key = 0;
+  do {
+    key = static_cast<std::uint8_t>(UpCase(static_cast<char>(console::GetKey())));
+    if (key == 'P') {
+      printing::PrintReport();
+    } else if (key == keys::Backspace) {
+      ViewerHelp();
+    } else if (key == keys::Space) {
+      NextNonBlankLine();
+    } else if (key == keys::Extended) {
+      key = console::GetKey();
+      Navigate(key);
+    }
+  } while (key != keys::Enter && key != keys::Esc);
+}
+
+}  // namespace report

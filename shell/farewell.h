@@ -1,0 +1,8 @@
+// The last screen before PIMO ends.
+#pragma once
+
+namespace shell {
+
+void FarewellScreen();
+
+}  // namespace shell

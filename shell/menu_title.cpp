@@ -1,0 +1,28 @@
+// The shared title box of the main and removal menus.
+#include "shell/menu_title.h"
+
+#include "screen/prompts.h"
+#include "screen/writer.h"
+#include "shell/screen_table.h"
+
+namespace shell {
+namespace {
+
+// The initials fill the blanks inside the brackets.
+constexpr ScreenText TitleTexts[] = {
+    {17, 3, 63, "( )ersonal ( )nner ( )otivational ( )bjectives"},
+    {18, 3, 62, "P"},
+    {29, 3, 62, "I"},
+    {37, 3, 62, "M"},
+    {52, 3, 62, "O"},
+};
+
+}  // namespace
+
+void MenuTitle(int nameColumn, std::string_view menuName) {
+  screen::ShadowBox(5, 2, 75, 5);
+  DrawTexts(TitleTexts);
+  screen::WriteAt(nameColumn, 4, 63, menuName);
+}
+
+}  // namespace shell

@@ -1,0 +1,50 @@
+// The personal-data form: title lines, the cyan box with three fields, and the
+// confirmation; "N" blanks the fields and starts again at the first name.
+#include "shell/personal_form.h"
+
+#include "screen/console.h"
+#include "screen/prompts.h"
+#include "screen/writer.h"
+#include "shell/current_subject.h"
+#include "shell/screen_table.h"
+
+namespace shell {
+
+Subject CurrentSubject;
+
+namespace {
+
+constexpr ScreenText FormTexts[] = {
+    {26, 13, 49, "First Name :"},
+    {27, 15, 49, "Last Name :"},
+    {27, 17, 49, "Sex (M/F) :"},
+    {26, 24, 31, "Is This Data Correct (Y/N) ? "},
+};
+
+const std::string FieldBlanks = Repeat(' ', 15);
+
+}  // namespace
+
+void PersonalForm() {
+  screen::SetBorder(1);
+  console::CurrentAttr = 30;
+  console::ConsoleClear();
+  screen::CenterAt("Personal Inner Motivational Objectives", 3);
+  screen::CenterAt("By", 5);
+  screen::CenterAt(CreditLine, 7);
+  screen::ShadowBox(23, 12, 57, 18);
+  DrawTexts(FormTexts);
+
+  char answer = 'N';
+  while (answer != 'Y') {
+    for (int row : {13, 15, 17}) screen::WriteAt(39, row, 48, FieldBlanks);
+    screen::WriteAt(54, 24, 30, FieldBlanks);
+    // Each field is kept as soon as it is entered, before the confirmation.
+    CurrentSubject.FirstName = screen::EditField(13, 15, false);
+    CurrentSubject.LastName = screen::EditField(15, 15, false);
+    CurrentSubject.Sex = screen::EditField(17, 1, true);
+    answer = screen::AskChoice(55, 24, 23, "YN");
+  }
+}
+
+}  // namespace shell

@@ -1,0 +1,67 @@
+// Start-up in its fixed order: screen, printer device, break checking, the
+// optional pause, the client file check, the first owner evaluation; then the
+// main menu and the farewell.
+#include "shell/startup.h"
+
+#include <string>
+
+#include "clients/client_file.h"
+#include "clients/subject_record.h"
+#include "evaluation/questionnaire.h"
+#include "evaluation/style_tally.h"
+#include "platform/files.h"
+#include "platform/runtime_error.h"
+#include "screen/console.h"
+#include "screen/prompts.h"
+#include "screen/writer.h"
+#include "shell/farewell.h"
+#include "shell/main_menu.h"
+#include "shell/personal_form.h"
+
+namespace shell {
+
+bool FirstRun = false;
+
+void StartPause() {
+  screen::WriteAt(27, 25, 31, "Press Any Key To Continue");
+  screen::ParkCursor();
+  console::GetKey();
+}
+
+bool OpenClientFile() {
+  files::RecordFile file;
+  int code = files::TryOpen(file, clients::ClientFileName, clients::RecordSize, files::Access::ReadWrite);
+  if (code == runtime_error::FileNotFound) {
+    files::CreateNew(file, clients::ClientFileName, clients::RecordSize);
+    files::Close(file);
+    files::Open(file, clients::ClientFileName, clients::RecordSize, files::Access::ReadWrite);
+  } else if (code != 0) {
+    // The file is there but cannot be opened: creating it anew would empty it.
+    runtime_error::Report(code, "open " + std::string(clients::ClientFileName));
+  }
+  bool empty = files::AtEnd(file);
+  files::Close(file);
+  return empty;
+}
+
+void EvaluateOwner() {
+  PersonalForm();
+  evaluation::QuestionScreen();
+  evaluation::RunQuestionnaire();
+  clients::SaveOwner(evaluation::ComputeProfileCode());
+}
+
+int RunPimo(int argc) {
+  screen::InitScreen();
+  // PrinterDevice opens here, right after the screen: printer_port::Open()
+  // joins this call site when the printer port is built.
+  console::BreakCheck = false;
+  if (argc > 1) StartPause();
+  FirstRun = OpenClientFile();
+  if (FirstRun) EvaluateOwner();  // no room check on the first start
+  MainMenu();
+  FarewellScreen();
+  return 0;
+}
+
+}  // namespace shell

@@ -1,0 +1,55 @@
+// Report composition over any fragment bytes: it ends, every one of the 750
+// lines is 66 characters long, and the re-break loses no character of the
+// loaded text while the report stays well inside the table.
+#include <cstdint>
+#include <string>
+
+#include "clients/subject_record.h"
+#include "report/composition.h"
+#include "report/report_state.h"
+#include "tests/fuzz/support.h"
+
+namespace {
+
+constexpr int Owner = 23;
+constexpr int Client = 42;
+
+std::string NonBlanks(int last) {
+  std::string out;
+  for (int i = 1; i <= last; ++i)
+    for (char c : report::ReportLines[i].view())
+      if (c != ' ') out += c;
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::Prepare();
+  static bool filesWritten = false;
+  if (!filesWritten) {
+    clients::WriteClientFile({clients::MakeRecord("Defg", "Abc", "M", Owner),
+                              clients::MakeRecord("Hij", "Klm", "F", Client)});
+    for (int order = 1; order <= 8; ++order) fuzz::WriteInput(report::FragmentName(order, Owner, Client), data, 0);
+    filesWritten = true;
+  }
+  const std::string fragment = report::FragmentName(2, Owner, Client);
+  fuzz::WriteInput(fragment, data, size);
+  fuzz::Run([&] {
+    int record = 1;
+    report::ComposeReport(record);
+    if (report::ReportLineCount < 0 || report::ReportLineCount > report::MaxReportLines) __builtin_trap();
+    for (int i = 1; i <= report::MaxReportLines; ++i)
+      if (report::ReportLines[i].size() != 66) __builtin_trap();
+    const std::string composed = NonBlanks(report::MaxReportLines);
+
+    // The same text as loaded, before the re-break.
+    report::ReportLineCount = 0;
+    report::LoadFragment(fragment, 2);
+    // Words of 40 characters can double the lines a paragraph needs; below
+    // 300 loaded lines nothing can reach the end of the table.
+    if (report::ReportLineCount <= 300 && NonBlanks(report::ReportLineCount) != composed) __builtin_trap();
+  });
+  fuzz::RemoveInput(fragment);
+  return 0;
+}

@@ -1,0 +1,73 @@
+// The report road in a real terminal: key 5 of the main menu, the chooser,
+// the client's report under the reader bar, the help screen and back, Enter.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "clients/subject_record.h"
+#include "report/composition.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tmux_session.h"
+
+namespace {
+
+namespace tmux = tmux_test;
+
+const std::string Pimo = PIMO_BINARY_DIR "/pimo";
+
+bool Shows(tmux::TmuxSession& s, const std::string& text) {
+  return tmux::TmuxScreen(s).find(text) != std::string::npos;
+}
+
+TEST(ReportJourney, Key5ChooserReportHelpAndBack) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  testdir::Scope dir;
+  clients::WriteClientFile({clients::MakeRecord("Ann", "Lee", "F", 23),
+                            clients::MakeRecord("Hij", "Abc", "M", 41),
+                            clients::MakeRecord("Defg", "Klm", "F", 42)});
+  for (int order = 1; order <= 8; ++order) testdir::WriteFile(report::FragmentName(order, 23, 42), "");
+  testdir::WriteFile("23-1.Typ", testdir::CrLf({"Dear $F1,", "", "this is what we know of $F2 $L2."}));
+  testdir::WriteFile("42-2.Typ", testdir::CrLf({"", "$CS1 likes  order", "and  quiet."}));
+
+  tmux::TmuxSession s;
+  tmux::TmuxOptions options;
+  options.directory = dir.path;
+  ASSERT_TRUE(tmux::TmuxStart(s, Pimo, options));
+  ASSERT_TRUE(tmux::TmuxWaitFor(s, "Your Choice :")) << tmux::TmuxScreen(s);
+
+  tmux::TmuxText(s, "5");
+  tmux::TmuxKeys(s, {"Enter"});
+  ASSERT_TRUE(tmux::TmuxWaitFor(s, "Client Chooser Section")) << tmux::TmuxScreen(s);
+  ASSERT_TRUE(tmux::TmuxWaitFor(s, "Klm, Defg")) << tmux::TmuxScreen(s);
+
+  tmux::TmuxKeys(s, {"Down"});  // the second client, Klm
+  tmux::TmuxKeys(s, {"Enter"});
+  ASSERT_TRUE(tmux::TmuxWaitFor(s, "Client Reporter Section")) << tmux::TmuxScreen(s);
+  ASSERT_TRUE(tmux::TmuxWaitFor(s, "To EXIT")) << tmux::TmuxScreen(s);
+  EXPECT_TRUE(Shows(s, "Dear Ann,")) << tmux::TmuxScreen(s);
+  EXPECT_TRUE(Shows(s, "this is what we know of Defg Klm.")) << tmux::TmuxScreen(s);
+  EXPECT_TRUE(Shows(s, "She likes order and quiet.")) << tmux::TmuxScreen(s);
+
+  tmux::TmuxKeys(s, {"C-h"});
+  ASSERT_TRUE(tmux::TmuxWaitFor(s, "Report Viewer Help Screen")) << tmux::TmuxScreen(s);
+  ASSERT_TRUE(tmux::TmuxWaitFor(s, "Press Any Key To Continue")) << tmux::TmuxScreen(s);
+  EXPECT_TRUE(Shows(s, "Space Bar             Scrolls the Reader Bar to the next Non-Blank Line."));
+
+  tmux::TmuxText(s, "x");
+  ASSERT_TRUE(tmux::TmuxWaitFor(s, "To EXIT")) << tmux::TmuxScreen(s);
+  for (int i = 0; i < 50 && Shows(s, "Report Viewer Help Screen"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(Shows(s, "Report Viewer Help Screen")) << tmux::TmuxScreen(s);
+  EXPECT_TRUE(Shows(s, "Dear Ann,")) << tmux::TmuxScreen(s);
+
+  tmux::TmuxKeys(s, {"Enter"});
+  ASSERT_TRUE(tmux::TmuxWaitFor(s, "Exit PIMO Program")) << tmux::TmuxScreen(s);
+  tmux::TmuxText(s, "e");
+  tmux::TmuxKeys(s, {"Enter"});
+  // The farewell is the last screen; the exit status is the shell journeys' concern.
+  EXPECT_TRUE(tmux::TmuxWaitFor(s, "Have A Nice Day!")) << tmux::TmuxScreen(s);
+}
+
+}  // namespace

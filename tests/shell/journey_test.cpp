@@ -1,0 +1,201 @@
+// Whole flows of PIMO run in-process on the headless console: the first start
+// from an empty directory, re-evaluating the owner, a full client file, the
+// menu keys without clients, leaving with E, and the start-ups that must end
+// with the run-time error report.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "clients/subject_record.h"
+#include "screen/console.h"
+#include "screen/keys.h"
+#include "shell/startup.h"
+#include "tests/evaluation/question_data.h"
+#include "tests/support/page.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using console::script::Type;
+
+std::string Record(const std::string& first, const std::string& last, char sex, int code) {
+  clients::RecordBytes bytes = clients::Encode(clients::MakeRecord(first, last, std::string(1, sex), code));
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::string Clients(int count) {
+  std::string all;
+  for (int i = 0; i < count; ++i) all += Record("Client", "Number", 'M', i % 200);
+  return all;
+}
+
+// Four questions whose answers carry S, E, A, D in that order.
+void WriteQuestionnaire() {
+  testdata::WriteQuestions({testdata::SeadQuestion("Is $F1 quick?"), testdata::SeadQuestion("Is $S1 loud?"),
+                            testdata::SeadQuestion("Is $S1 calm?"), testdata::SeadQuestion("Is $S1 bold?")});
+  testdata::WriteCodes();
+}
+
+// Answers E, E, D, D: levels D 5, E 5, S 6, A 6.
+constexpr int AnsweredIndex = 5566;
+void AnswerQuestionnaire() {
+  for (int answers : {1, 1, 3, 3}) {
+    for (int i = 0; i < answers; ++i) console::script::Extended(keys::Down);
+    Type("\r");
+  }
+}
+
+class Journey : public ::testing::Test {
+ protected:
+  void SetUp() override { console::StartHeadless(3); }
+  testdir::Scope dir;
+};
+
+TEST_F(Journey, FirstStartEvaluatesTheOwnerBeforeTheMenu) {
+  WriteQuestionnaire();
+  Type("ann\rlee\rf\ry\r");
+  AnswerQuestionnaire();
+  Type("x");  // after "Owner Information Updated!"
+  EXPECT_THROW(shell::RunPimo(1), console::KeysExhausted);
+  EXPECT_TRUE(shell::FirstRun);
+  EXPECT_TRUE(page::Shows(14, 25, 30, "NOTE:  This Software Is Only Configured For Ann Lee!"));
+  EXPECT_TRUE(page::Shows(36, 4, 63, "Main Menu"));
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), Record("Ann", "Lee", 'F', testdata::CodeAt(AnsweredIndex)));
+  struct stat st {};
+  ASSERT_EQ(stat("Pimo.Dat", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(Journey, AShortFileIsAFirstStartToo) {
+  WriteQuestionnaire();
+  testdir::WriteFile("Pimo.Dat", std::string(35, 'z'));
+  Type("bo\rray\rm\ry\r");
+  AnswerQuestionnaire();
+  Type("x" "e\r");
+  EXPECT_EQ(shell::RunPimo(1), 0);
+  EXPECT_TRUE(shell::FirstRun);
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), Record("Bo", "Ray", 'M', testdata::CodeAt(AnsweredIndex)));
+}
+
+TEST_F(Journey, KeyOneReevaluatesTheOwnerAndTheNoteNamesTheNewOne) {
+  WriteQuestionnaire();
+  std::string clients = Clients(3);
+  testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", 'F', 7) + clients);
+  Type("1\r" "carl\rmoor\rm\ry\r");
+  for (int i = 0; i < 4; ++i) Type("\r");  // S four times: S level 5
+  Type("x");
+  EXPECT_THROW(shell::RunPimo(1), console::KeysExhausted);
+  EXPECT_FALSE(shell::FirstRun);
+  EXPECT_TRUE(page::Shows(13, 25, 30, "NOTE:  This Software Is Only Configured For Carl Moor!"));
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), Record("Carl", "Moor", 'M', testdata::CodeAt(6656)) + clients);
+}
+
+TEST_F(Journey, AFullFileRefusesBothEvaluations) {
+  WriteQuestionnaire();
+  std::string full = Record("Ann", "Lee", 'F', 7) + Clients(500);
+  testdir::WriteFile("Pimo.Dat", full);
+  Type("1\r");
+  EXPECT_THROW(shell::RunPimo(1), console::KeysExhausted);
+  // The notice stands over the main menu.
+  EXPECT_TRUE(page::Shows(23, 13, 63, "Sorry!  No More Room In Database.."));
+  EXPECT_TRUE(page::Shows(27, 24, 31, "Press Any Key To Continue "));
+  EXPECT_TRUE(page::Shows(36, 4, 63, "Main Menu"));
+
+  console::StartHeadless(3);
+  Type("2\r");
+  EXPECT_THROW(shell::RunPimo(1), console::KeysExhausted);
+  EXPECT_TRUE(page::Shows(23, 13, 63, "Sorry!  No More Room In Database.."));
+
+  // After the key the menu is back, nothing was asked and nothing stored.
+  console::StartHeadless(3);
+  Type("1\r" "x" "2\r" "x" "e\r");
+  EXPECT_EQ(shell::RunPimo(1), 0);
+  EXPECT_EQ(console::script::Remaining(), 0u);
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), full);
+}
+
+TEST_F(Journey, MenuKeysComeBackToTheMenuAndEEndsWithTheFarewell) {
+  testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", 'F', 7));
+  Type("3\rx" "4\rx" "5\rx" "e\r");  // no clients: each key shows its notice, takes a key and returns
+  EXPECT_EQ(shell::RunPimo(1), 0);
+  EXPECT_EQ(console::script::Remaining(), 0u);
+  EXPECT_TRUE(page::Shows(18, 2, 15, "Thank You For Using "));
+  EXPECT_TRUE(page::Shows(38, 2, 14, "PIMO"));
+  EXPECT_EQ(page::Border(), 0);
+
+  // With a client, key 4 asks about the printer; N prints nothing.
+  testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", 'F', 7) + Clients(1));
+  console::StartHeadless(3);
+  Type("4\r" "n\r");
+  EXPECT_THROW(shell::RunPimo(1), console::KeysExhausted);
+  EXPECT_TRUE(page::Shows(36, 4, 63, "Main Menu"));
+  EXPECT_TRUE(page::Shows(14, 25, 30, "NOTE:  This Software Is Only Configured For Ann Lee!"));
+}
+
+TEST_F(Journey, AParameterMakesThePauseThatSwallowsOneKey) {
+  testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", 'F', 7));
+  Type("1" "e\r");  // the 1 only ends the pause
+  EXPECT_EQ(shell::RunPimo(2), 0);
+  EXPECT_EQ(console::script::Remaining(), 0u);
+
+  // An extended key is only half swallowed: its scan code 49 reaches the menu as "1".
+  console::StartHeadless(3);
+  console::script::Extended(keys::AltN);
+  Type("\r");
+  EXPECT_THROW(shell::RunPimo(2), console::KeysExhausted);
+  EXPECT_TRUE(page::Shows(26, 13, 49, "First Name :"));
+
+  // Without a parameter there is no pause.
+  console::StartHeadless(3);
+  Type("e\r");
+  EXPECT_EQ(shell::RunPimo(1), 0);
+}
+
+// ---- Start-ups that end with the run-time error report, in child processes ----
+
+TEST_F(Journey, APimoDatThatCannotBeOpenedIsNeverReplaced) {
+  std::filesystem::create_directory("Pimo.Dat");
+  testdir::WriteFile("Pimo.Dat/kept", "x");
+  EXPECT_EXIT(shell::RunPimo(1), ::testing::ExitedWithCode(5), "Runtime error 5 at open Pimo.Dat");
+  EXPECT_TRUE(testdir::Exists("Pimo.Dat/kept"));
+}
+
+TEST_F(Journey, AnUnreadablePimoDatKeepsItsRecords) {
+  if (geteuid() == 0) GTEST_SKIP() << "root opens any file; the directory case covers this here";
+  std::string owner = Record("Ann", "Lee", 'F', 7);
+  testdir::WriteFile("Pimo.Dat", owner);
+  chmod("Pimo.Dat", 0200);
+  EXPECT_EXIT(shell::RunPimo(1), ::testing::ExitedWithCode(5), "Runtime error 5 at open Pimo.Dat");
+  chmod("Pimo.Dat", 0600);
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), owner);
+}
+
+TEST_F(Journey, MissingQuestionsAtTheFirstStartStoreNothing) {
+  testdata::WriteCodes();
+  Type("ann\rlee\rf\ry\r");
+  EXPECT_EXIT(shell::RunPimo(1), ::testing::ExitedWithCode(2), "Runtime error 2 at open Questions.Dat");
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), "");
+}
+
+TEST_F(Journey, AMissingOrShortProfileTableStoresNothing) {
+  WriteQuestionnaire();
+  testdir::WriteFile("Codes.Fmt", std::string(5000, 'c'));  // index 5566 lies past its end
+  Type("ann\rlee\rf\ry\r");
+  AnswerQuestionnaire();
+  EXPECT_EXIT(shell::RunPimo(1), ::testing::ExitedWithCode(100), "Runtime error 100 at read Codes.Fmt");
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), "");
+
+  std::string stored = Record("Ann", "Lee", 'F', 7) + Clients(2);
+  testdir::WriteFile("Pimo.Dat", stored);
+  std::filesystem::remove("Codes.Fmt");
+  console::script::Clear();
+  Type("1\r" "carl\rmoor\rm\ry\r");
+  AnswerQuestionnaire();
+  EXPECT_EXIT(shell::RunPimo(1), ::testing::ExitedWithCode(2), "Runtime error 2 at open Codes.Fmt");
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), stored);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// The key decoder against a table of byte streams as terminals send them,
+// with their timing, and with every read split at every place.
+#include "platform/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using terminal::KeyDecoder;
+
+// Bytes arriving `afterMs` after the previous chunk.
+struct Chunk {
+  int afterMs;
+  std::string bytes;
+};
+
+std::vector<int> Decode(KeyDecoder decoder, const std::vector<Chunk>& chunks) {
+  std::int64_t now = 1000;
+  std::vector<int> codes;
+  for (const Chunk& chunk : chunks) {
+    now += chunk.afterMs;
+    terminal::DecoderExpire(decoder, now);
+    terminal::DecoderFeed(decoder, reinterpret_cast<const std::uint8_t*>(chunk.bytes.data()),
+                          chunk.bytes.size(), now);
+  }
+  terminal::DecoderExpire(decoder, now + 1000);
+  int code = 0;
+  while (terminal::DecoderTake(decoder, code)) codes.push_back(code);
+  return codes;
+}
+
+std::vector<int> Decode(const std::vector<Chunk>& chunks) { return Decode(KeyDecoder{}, chunks); }
+
+struct Case {
+  const char* what;
+  std::string bytes;
+  std::vector<int> codes;
+};
+
+// One key per stream, complete in one read.
+const std::vector<Case> kKeys = {
+    {"Up CSI", "\x1b[A", {0, 72}},         {"Down CSI", "\x1b[B", {0, 80}},
+    {"Right CSI", "\x1b[C", {0, 77}},      {"Left CSI", "\x1b[D", {0, 75}},
+    {"Up SS3", "\x1bOA", {0, 72}},         {"Left SS3", "\x1bOD", {0, 75}},
+    {"Home xterm", "\x1b[H", {0, 71}},     {"End xterm", "\x1b[F", {0, 79}},
+    {"Home SS3", "\x1bOH", {0, 71}},       {"End SS3", "\x1bOF", {0, 79}},
+    {"Home VT220", "\x1b[1~", {0, 71}},    {"End VT220", "\x1b[4~", {0, 79}},
+    {"Home rxvt", "\x1b[7~", {0, 71}},     {"End rxvt", "\x1b[8~", {0, 79}},
+    {"Ins", "\x1b[2~", {0, 82}},           {"Del", "\x1b[3~", {0, 83}},
+    {"PgUp", "\x1b[5~", {0, 73}},          {"PgDn", "\x1b[6~", {0, 81}},
+    {"F1 SS3", "\x1bOP", {0, 59}},         {"F4 SS3", "\x1bOS", {0, 62}},
+    {"F1 VT220", "\x1b[11~", {0, 59}},     {"F1 Linux", "\x1b[[A", {0, 59}},
+    {"F5 Linux", "\x1b[[E", {0, 63}},      {"F5", "\x1b[15~", {0, 63}},
+    {"F6", "\x1b[17~", {0, 64}},           {"F10", "\x1b[21~", {0, 68}},
+    {"F11", "\x1b[23~", {0, 133}},         {"F12", "\x1b[24~", {0, 134}},
+    {"Ctrl+Up", "\x1b[1;5A", {0, 141}},    {"Alt+Up", "\x1b[1;3A", {0, 152}},
+    {"Shift+Up", "\x1b[1;2A", {0, 72}},    {"Ctrl+Left", "\x1b[1;5D", {0, 115}},
+    {"Ctrl+Right", "\x1b[1;5C", {0, 116}}, {"Ctrl+Home", "\x1b[1;5H", {0, 119}},
+    {"Ctrl+End", "\x1b[1;5F", {0, 117}},   {"Ctrl+PgUp", "\x1b[5;5~", {0, 132}},
+    {"Ctrl+PgDn", "\x1b[6;5~", {0, 118}},  {"Shift+F1", "\x1b[1;2P", {0, 84}},
+    {"Ctrl+F5", "\x1b[15;5~", {0, 98}},    {"Alt+F10", "\x1b[21;3~", {0, 113}},
+    {"Shift+F12", "\x1b[24;2~", {0, 136}}, {"Ctrl+Up old xterm", "\x1bO5A", {0, 141}},
+    {"Ctrl+PgUp rxvt", "\x1b[5^", {0, 132}}, {"Shift+Ins rxvt", "\x1b[2$", {0, 82}},
+    {"Ctrl+Up rxvt", "\x1bOa", {0, 141}},  {"Shift+Up rxvt", "\x1b[a", {0, 72}},
+    {"Alt+Up rxvt", "\x1b\x1b[A", {0, 152}}, {"Shift+Tab", "\x1b[Z", {0, 15}},
+    {"Alt+n", "\x1bn", {0, 49}},           {"Alt+N", "\x1bN", {0, 49}},
+    {"Alt+q", "\x1bq", {0, 16}},           {"Alt+m", "\x1bm", {0, 50}},
+    {"Alt+1", "\x1b" "1", {0, 120}},       {"Alt+0", "\x1b" "0", {0, 129}},
+    {"Alt+Backspace", "\x1b\x7f", {0, 14}}, {"Keypad Enter", "\x1bOM", {13}},
+    {"Backspace DEL", "\x7f", {8}},        {"Backspace Ctrl-H", "\x08", {8}},
+    {"Enter", "\r", {13}},                 {"Tab", "\t", {9}},
+    {"Ctrl-A", "\x01", {1}},               {"Ctrl-C", "\x03", {3}},
+    {"Ctrl-Z", "\x1a", {26}},              {"Ctrl-Space", std::string(1, '\0'), {0, 3}},
+    {"e acute", "\xc3\xa9", {130}},        {"full block", "\xe2\x96\x88", {219}},
+    {"box corner", "\xe2\x95\x94", {201}}, {"euro dropped", "\xe2\x82\xac", {}},
+    {"emoji dropped", "\xf0\x9f\x98\x80", {}}, {"invalid byte dropped", "\xff" "a", {'a'}},
+    {"Esc then dot", "\x1b.", {27, '.'}},  {"several keys", "ab\x1b[Ac", {'a', 'b', 0, 72, 'c'}},
+    {"unknown sequence dropped", "\x1b[99~x", {'x'}},
+};
+
+TEST(KeyDecoder, EveryKeyInOneRead) {
+  for (const Case& c : kKeys) EXPECT_EQ(Decode({{0, c.bytes}}), c.codes) << c.what;
+}
+
+TEST(KeyDecoder, ReadsSplitAnywhereGiveTheSameKeys) {
+  for (const Case& c : kKeys) {
+    for (std::size_t at = 1; at < c.bytes.size(); ++at)
+      EXPECT_EQ(Decode({{0, c.bytes.substr(0, at)}, {5, c.bytes.substr(at)}}), c.codes) << c.what << " at " << at;
+    std::vector<Chunk> bytewise;
+    for (char b : c.bytes) bytewise.push_back({10, std::string(1, b)});
+    EXPECT_EQ(Decode(bytewise), c.codes) << c.what << " byte by byte";
+  }
+}
+
+TEST(KeyDecoder, TimingDecidesAboutEsc) {
+  const std::vector<std::pair<std::vector<Chunk>, std::vector<int>>> cases = {
+      {{{0, "\x1b"}}, {27}},
+      {{{0, "\x1b"}, {40, "[A"}}, {27, '[', 'A'}},  // late bytes are keys of their own
+      {{{0, "\x1b"}, {40, "n"}}, {27, 'n'}},
+      {{{0, "\x1b"}, {40, "\x1b"}}, {27, 27}},
+      {{{0, "\x1b\x1b"}}, {27, 27}},
+      {{{0, "\x1b["}, {400, "A"}}, {27, '[', 'A'}},
+      {{{0, "\x1b[1;5"}, {400, "A"}}, {27, '[', '1', ';', '5', 'A'}},
+      {{{0, "\x1b[1;5"}, {100, "A"}}, {0, 141}},  // a started sequence waits longer
+      {{{0, "\xc3"}, {400, "a"}}, {'a'}},           // a cut UTF-8 character is dropped
+  };
+  for (const auto& [chunks, codes] : cases) EXPECT_EQ(Decode(chunks), codes) << chunks[0].bytes;
+}
+
+TEST(KeyDecoder, LoneEscIsDueAfterItsShortWait) {
+  KeyDecoder d;
+  const std::uint8_t esc = 0x1b;
+  terminal::DecoderFeed(d, &esc, 1, 0);
+  EXPECT_EQ(terminal::DecoderWaitMs(d, 0), terminal::kLoneEscMs);
+  EXPECT_LE(terminal::kLoneEscMs, 25);
+  terminal::DecoderExpire(d, 10);
+  int code = 0;
+  EXPECT_FALSE(terminal::DecoderTake(d, code));
+  terminal::DecoderExpire(d, terminal::kLoneEscMs);
+  ASSERT_TRUE(terminal::DecoderTake(d, code));
+  EXPECT_EQ(code, 27);
+  EXPECT_EQ(terminal::DecoderWaitMs(d, 100), -1);
+}
+
+TEST(KeyDecoder, TerminalKeyStringsComeFirst) {
+  KeyDecoder d;
+  d.strings = {{"\x1b[192z", {0, 68}}, {"\x1bOw", {0, 79}}};
+  EXPECT_EQ(Decode(d, {{0, "\x1b[192z"}}), (std::vector<int>{0, 68}));
+  EXPECT_EQ(Decode(d, {{0, "\x1b[19"}, {5, "2z"}}), (std::vector<int>{0, 68}));
+  EXPECT_EQ(Decode(d, {{0, "\x1bOw"}}), (std::vector<int>{0, 79}));
+  EXPECT_EQ(Decode(d, {{0, "\x1b[A"}}), (std::vector<int>{0, 72}));
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// Test program: shows the PC key codes that the terminal back end delivers,
+// until the chosen end key (default q). Options: --end CODE, --pid-file PATH,
+// --codes-file PATH (the codes, space separated, written at the end).
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/terminal.h"
+
+namespace {
+
+constexpr int kColumns = 80, kRows = 26;
+std::vector<std::uint8_t> gPage(kColumns * kRows * 2);
+
+void WriteAt(int col, int row, std::uint8_t attribute, const std::string& text) {
+  for (std::size_t i = 0; i < text.size() && col + i < kColumns; ++i) {
+    std::size_t at = (row * kColumns + col + i) * 2;
+    gPage[at] = static_cast<std::uint8_t>(text[i]);
+    gPage[at + 1] = attribute;
+  }
+}
+
+void Clear(std::uint8_t attribute) {
+  for (int i = 0; i < kColumns * kRows; ++i) {
+    gPage[2 * i] = ' ';
+    gPage[2 * i + 1] = attribute;
+  }
+}
+
+// The newest codes that fit on one row.
+std::string CodeLine(const std::vector<int>& codes) {
+  std::string line;
+  for (std::size_t i = codes.size(); i-- > 0;) {
+    std::string item = std::to_string(codes[i]);
+    if (line.size() + item.size() + 1 > 70) break;
+    line = line.empty() ? item : item + " " + line;
+  }
+  return line;
+}
+
+void Draw(const std::vector<int>& codes, int end) {
+  Clear(0x07);
+  WriteAt(0, 0, 0x1F, std::string(kColumns, ' '));
+  WriteAt(2, 0, 0x1E, "Key echo: press keys; code " + std::to_string(end) + " ends");
+  WriteAt(2, 2, 0x0F, "Codes: " + CodeLine(codes));
+  WriteAt(2, 4, 0x0E, "Keys: " + std::to_string(codes.size()));
+  std::string glyphs;
+  for (int c = 176; c <= 223; ++c) glyphs += static_cast<char>(c);
+  WriteAt(2, 6, 0x1E, "Glyphs: " + glyphs + "\x04\x03");
+  for (int colour = 0; colour < 16; ++colour) WriteAt(2 + 2 * colour, 8, static_cast<std::uint8_t>(colour << 4 | 15), "##");
+  WriteAt(2, 24, 0x70, " End ");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int end = 'q';
+  const char* pidFile = nullptr;
+  const char* codesFile = nullptr;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--end") == 0) end = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--pid-file") == 0) pidFile = argv[i + 1];
+    if (std::strcmp(argv[i], "--codes-file") == 0) codesFile = argv[i + 1];
+  }
+  if (!terminal::Start()) {
+    std::fprintf(stderr, "keyecho: this program needs a terminal.\n");
+    return 1;
+  }
+  if (pidFile) {
+    if (FILE* f = std::fopen(pidFile, "w")) {
+      std::fprintf(f, "%d\n", static_cast<int>(getpid()));
+      std::fclose(f);
+    }
+  }
+  terminal::PageView view;
+  view.cells = gPage.data();
+  view.cursorRow = 25;  // parked: no cursor
+  view.border = 1;
+  view.monochrome = !terminal::HasColour();
+  std::vector<int> codes;
+  for (;;) {
+    Draw(codes, end);
+    terminal::Present(view);
+    int code = terminal::ReadKey(-1);
+    bool extended = !codes.empty() && codes.back() == 0;
+    codes.push_back(code);
+    if (code == end && !extended) break;
+  }
+  Draw(codes, end);
+  WriteAt(2, 24, 0x70, " Done ");
+  terminal::Present(view);
+  terminal::Stop();
+  if (codesFile) {
+    if (FILE* f = std::fopen(codesFile, "w")) {
+      for (std::size_t i = 0; i < codes.size(); ++i) std::fprintf(f, i ? " %d" : "%d", codes[i]);
+      std::fprintf(f, "\n");
+      std::fclose(f);
+    }
+  }
+  return 0;
+}

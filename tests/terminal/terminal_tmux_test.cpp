@@ -1,0 +1,271 @@
+// The terminal back end in a real terminal (tmux): keys arrive as PC codes,
+// glyphs and colours show, and every way out leaves the terminal as it was.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/terminal/colours.h"
+#include "platform/terminal/glyphs.h"
+#include "tests/support/tmux_session.h"
+
+namespace {
+
+using tmux_test::TmuxSession;
+
+const std::string kKeyEcho = PIMO_BINARY_DIR "/tests/keyecho";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// A fresh directory for the files a journey leaves behind.
+std::string MakeDirectory() {
+  char pattern[] = "/tmp/pimo-terminal-XXXXXX";
+  const char* dir = mkdtemp(pattern);
+  return dir ? dir : "/tmp";
+}
+
+// The "Codes:" row of the key-echo screen.
+std::string CodesRow(TmuxSession& s) {
+  for (const std::string& line : tmux_test::TmuxLines(s)) {
+    std::size_t at = line.find("Codes: ");
+    if (at == std::string::npos) continue;
+    std::string codes = line.substr(at + 7);
+    while (!codes.empty() && codes.back() == ' ') codes.pop_back();
+    return codes;
+  }
+  return "";
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Sends the keys and waits until the echo shows their codes as the newest ones.
+void ExpectCodes(TmuxSession& s, std::initializer_list<std::string> keys, int count, const std::string& codes) {
+  tmux_test::TmuxKeys(s, keys);
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Keys: " + std::to_string(count))) << tmux_test::TmuxScreen(s);
+  EXPECT_TRUE(EndsWith(CodesRow(s), codes)) << "got \"" << CodesRow(s) << "\" for " << *keys.begin();
+}
+
+TEST(TerminalInTmux, KeysArriveAsPcCodes) {
+  TmuxSession s;
+  ASSERT_TRUE(tmux_test::TmuxStart(s, kKeyEcho));
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Key echo"));
+  int n = 0;
+  ExpectCodes(s, {"Up", "Down", "Left", "Right"}, n += 8, "0 72 0 80 0 75 0 77");
+  ExpectCodes(s, {"Home", "End", "PPage", "NPage", "IC", "DC"}, n += 12, "0 71 0 79 0 73 0 81 0 82 0 83");
+  ExpectCodes(s, {"F1", "F2", "F5", "F10", "F11", "F12"}, n += 12, "0 59 0 60 0 63 0 68 0 133 0 134");
+  ExpectCodes(s, {"M-n", "M-a", "M-1", "M-0"}, n += 8, "0 49 0 30 0 120 0 129");
+  ExpectCodes(s, {"C-Up", "C-Left", "C-PPage"}, n += 6, "0 141 0 115 0 132");
+  ExpectCodes(s, {"BSpace", "C-h", "Enter", "Tab", "C-c", "C-a", "C-z"}, n += 7, "8 8 13 9 3 1 26");
+  ExpectCodes(s, {"-l", "aZ é█€"}, n += 5, "97 90 32 130 219");  // the euro sign has no code
+  Pause(100);
+  tmux_test::TmuxKeys(s, {"Escape"});  // alone, so tmux does not join it to a key
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Keys: " + std::to_string(++n)));
+  EXPECT_TRUE(EndsWith(CodesRow(s), " 27"));
+  Pause(100);
+  tmux_test::TmuxKeys(s, {"q"});
+  int status = -1;
+  ASSERT_TRUE(tmux_test::TmuxWaitExit(s, status));
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(tmux_test::TmuxScreen(s).find("Done"), std::string::npos) << "the last screen stays";
+}
+
+TEST(TerminalInTmux, GlyphsAndColoursShowInEveryMode) {
+  struct Mode {
+    const char* term;
+    std::vector<std::pair<std::string, std::string>> environment;
+    terminal::ColourMode mode;
+  };
+  const Mode modes[] = {{"tmux-256color", {{"COLORTERM", "truecolor"}}, terminal::ColourMode::TrueColour},
+                        {"tmux-256color", {}, terminal::ColourMode::Palette256},
+                        {"screen", {}, terminal::ColourMode::Ansi16},
+                        {"tmux-256color", {{"NO_COLOR", "1"}}, terminal::ColourMode::Monochrome}};
+  for (const Mode& m : modes) {
+    TmuxSession s;
+    tmux_test::TmuxOptions options;
+    options.term = m.term;
+    options.environment = m.environment;
+    options.columns = 90;  // room for overscan on the right
+    options.rows = 27;
+    ASSERT_TRUE(tmux_test::TmuxStart(s, kKeyEcho, options));
+    ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Glyphs: ░▒▓│┤"));
+    auto cells = tmux_test::TmuxCells(s);
+    auto expected = [&](int pc) {
+      if (m.mode == terminal::ColourMode::TrueColour) {
+        terminal::Rgb c = terminal::VgaRgb(pc);
+        return tmux_test::kRgb | c.r << 16 | c.g << 8 | c.b;
+      }
+      if (m.mode == terminal::ColourMode::Palette256) return terminal::Nearest256(pc);
+      return (pc & 8) + terminal::AnsiOf(pc & 7);
+    };
+    EXPECT_EQ(cells[6][10 + 48].glyph, "♦") << m.term;
+    EXPECT_EQ(cells[6][10 + 43].glyph, "█") << m.term;
+    if (m.mode == terminal::ColourMode::Monochrome) {
+      EXPECT_EQ(cells[0][4].bg, -1);
+      EXPECT_TRUE(cells[0][4].bold) << "bright white shows intense";
+      EXPECT_TRUE(cells[24][3].reverse) << "black on grey shows reversed";
+      continue;
+    }
+    for (int colour = 0; colour < 16; ++colour) {
+      const tmux_test::TmuxCell& cell = cells[8][2 + 2 * colour];
+      EXPECT_EQ(cell.glyph, "#");
+      EXPECT_EQ(cell.bg, expected(colour & 7)) << m.term << " colour " << colour;
+      EXPECT_EQ(cell.fg, expected(15)) << m.term;
+    }
+    EXPECT_EQ(cells[3][85].bg, expected(1)) << m.term << ": overscan right in the border colour";
+    EXPECT_EQ(cells[26][5].bg, expected(1)) << m.term << ": overscan below";
+  }
+}
+
+// Runs key-echo between two "stty -a" and returns the directory with before, after and pid.
+std::string StartBetweenStty(TmuxSession& s) {
+  std::string dir = MakeDirectory();
+  tmux_test::TmuxOptions options;
+  options.directory = dir;
+  EXPECT_TRUE(tmux_test::TmuxStart(
+      s, "ulimit -c 0; stty -a > before; " + kKeyEcho + " --pid-file pid; echo $? > status; stty -a > after.part; mv after.part after; sleep 10",
+      options));
+  EXPECT_TRUE(tmux_test::TmuxWaitFor(s, "Key echo"));
+  return dir;
+}
+
+int ReadPid(const std::string& dir) { return std::atoi(ReadFile(dir + "/pid").c_str()); }
+
+// Checks, while the shell after the program still runs, that the terminal is as before.
+void ExpectRestored(TmuxSession& s, const std::string& dir) {
+  for (int i = 0; i < 250 && access((dir + "/after").c_str(), F_OK) != 0; ++i) Pause(20);
+  std::string before = ReadFile(dir + "/before");
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(ReadFile(dir + "/after"), before);
+  std::string flags = tmux_test::TmuxCommand(s, {"display-message", "-p", "-t", "app", "#{cursor_flag} #{alternate_on}"});
+  EXPECT_EQ(flags, "1 0\n") << "cursor visible, normal screen\n"
+                            << tmux_test::TmuxCommand(s, {"capture-pane", "-t", "app", "-p", "-e", "-N"});
+}
+
+TEST(TerminalInTmux, TerminalComesBackAfterANormalEnd) {
+  TmuxSession s;
+  std::string dir = StartBetweenStty(s);
+  tmux_test::TmuxKeys(s, {"q"});
+  ExpectRestored(s, dir);
+  EXPECT_EQ(ReadFile(dir + "/status"), "0\n");
+}
+
+TEST(TerminalInTmux, TerminalComesBackAfterFatalSignals) {
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV}) {
+    TmuxSession s;
+    std::string dir = StartBetweenStty(s);
+    ASSERT_GT(ReadPid(dir), 0);
+    kill(ReadPid(dir), sig);
+    ExpectRestored(s, dir);
+    EXPECT_EQ(ReadFile(dir + "/status"), std::to_string(128 + sig) + "\n") << "signal " << sig;
+  }
+}
+
+TEST(TerminalInTmux, SuspendRestoresAndResumeRedraws) {
+  TmuxSession s;
+  std::string dir = StartBetweenStty(s);
+  int pid = ReadPid(dir);
+  ASSERT_GT(pid, 0);
+  std::string tty = tmux_test::TmuxPaneTty(s);
+  kill(pid, SIGTSTP);
+  Pause(200);
+  std::string stty = "stty -a -F " + tty + " > " + dir + "/suspended";
+  ASSERT_EQ(std::system(stty.c_str()), 0);
+  EXPECT_EQ(ReadFile(dir + "/suspended"), ReadFile(dir + "/before"));
+  {  // something else draws over the screen while the program is stopped
+    int fd = open(tty.c_str(), O_WRONLY | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "\x1b[H\x1b[2Jshell output", 20), 20);
+    close(fd);
+  }
+  kill(pid, SIGCONT);
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Key echo")) << tmux_test::TmuxScreen(s);
+  tmux_test::TmuxKeys(s, {"Up"});
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Codes: 0 72")) << "raw mode again after the resume";
+  tmux_test::TmuxKeys(s, {"q"});
+  ExpectRestored(s, dir);
+}
+
+TEST(TerminalInTmux, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
+  TmuxSession s;
+  ASSERT_TRUE(tmux_test::TmuxStart(s, kKeyEcho));
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Key echo"));
+  tmux_test::TmuxResize(s, 60, 20);
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "The terminal is too small.")) << tmux_test::TmuxScreen(s);
+  tmux_test::TmuxResize(s, 100, 30);
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Key echo"));
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, " End "));
+  auto cells = tmux_test::TmuxCells(s);
+  EXPECT_EQ(cells[6][10].glyph, "░");
+  EXPECT_EQ(cells[20][95].bg, terminal::Nearest256(1)) << "overscan painted after the resize";
+}
+
+TEST(TerminalInTmux, WithoutATerminalTheProgramSaysSoAndEndsWithOne) {
+  std::string command = "setsid -w " + kKeyEcho + " < /dev/null > /dev/null 2> /tmp/keyecho-" +
+                        std::to_string(getpid()) + ".err";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::string err = ReadFile("/tmp/keyecho-" + std::to_string(getpid()) + ".err");
+  EXPECT_NE(err.find("needs a terminal"), std::string::npos);
+  std::remove(("/tmp/keyecho-" + std::to_string(getpid()) + ".err").c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// The toolkit's menu through the real console into tmux: every cell as the page says.
+TEST(TerminalInTmux, ToolkitScreenLooksLikeThePage) {
+  std::string dir = MakeDirectory();
+  TmuxSession s;
+  tmux_test::TmuxOptions options;
+  options.columns = 90;
+  options.rows = 28;
+  ASSERT_TRUE(tmux_test::TmuxStart(s, PIMO_BINARY_DIR "/tests/toolkit_demo " + dir + "/page", options));
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "M A I N   M E N U"));
+  for (int i = 0; i < 100 && ReadFile(dir + "/page").size() < 4000; ++i) Pause(20);
+  std::string page = ReadFile(dir + "/page");
+  ASSERT_EQ(page.size(), 4000u);
+  auto cells = tmux_test::TmuxCells(s);
+  int wrong = 0;
+  for (int r = 0; r < 28; ++r) {
+    for (int c = 0; c < 90; ++c) {
+      bool onPage = r < 25 && c < 80;
+      std::uint8_t code = onPage ? page[(r * 80 + c) * 2] : ' ';
+      std::uint8_t attribute = onPage ? page[(r * 80 + c) * 2 + 1] : 0x10;
+      std::string glyph;
+      terminal::AppendUtf8(glyph, terminal::GlyphOf(code));
+      const tmux_test::TmuxCell& cell = cells[r][c];
+      bool ok = cell.glyph == glyph && cell.bg == terminal::Nearest256((attribute >> 4) & 7) &&
+                (glyph == " " || cell.fg == terminal::Nearest256(attribute & 15));
+      if (!ok && ++wrong <= 5)
+        ADD_FAILURE() << "row " << r + 1 << " col " << c + 1 << ": " << cell.glyph << " fg " << cell.fg << " bg "
+                      << cell.bg << ", want " << glyph << " attribute " << int(attribute);
+    }
+  }
+  EXPECT_EQ(tmux_test::TmuxCommand(s, {"display-message", "-p", "-t", "app", "#{cursor_x} #{cursor_y} #{cursor_flag}"}),
+            "37 18 1\n");
+  tmux_test::TmuxKeys(s, {"Enter"});
+  int status = -1;
+  ASSERT_TRUE(tmux_test::TmuxWaitExit(s, status));
+  EXPECT_EQ(status, 0);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// Keys typed into a real xterm (under Xvfb, driven by xdotool) arrive as PC codes.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Starts a program with DISPLAY set; its output goes to the given file.
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& display, const std::string& output) {
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  setenv("DISPLAY", display.c_str(), 1);
+  int out = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  int null = open("/dev/null", O_RDONLY);
+  if (out >= 0) {
+    dup2(out, STDOUT_FILENO);
+    dup2(out, STDERR_FILENO);
+  }
+  if (null >= 0) dup2(null, STDIN_FILENO);
+  setsid();
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
+// Runs a short command to its end, killed after ten seconds; returns its output.
+std::string RunX(const std::vector<std::string>& argv, const std::string& display, const std::string& dir) {
+  std::string output = dir + "/run.out";
+  std::remove(output.c_str());
+  pid_t pid = Spawn(argv, display, output);
+  int status = 0;
+  for (int i = 0; i < 500; ++i) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return ReadFile(output);
+    Pause(20);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return ReadFile(output);
+}
+
+void Kill(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  int status = 0;
+  for (int i = 0; i < 100; ++i) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return;
+    Pause(20);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+}
+
+TEST(TerminalInXterm, KeysArriveAsPcCodes) {
+  char pattern[] = "/tmp/pimo-xterm-XXXXXX";
+  std::string dir = mkdtemp(pattern);
+  // A display number nobody uses.
+  int number = 100 + getpid() % 800;
+  while (access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0) ++number;
+  std::string display = std::to_string(number);
+  display.insert(0, 1, ':');
+  pid_t xvfb = Spawn({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, display, dir + "/xvfb.log");
+  for (int i = 0; i < 250 && access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) != 0; ++i) Pause(20);
+  pid_t xterm = Spawn({"xterm", "-geometry", "80x25+0+0", "-tn", "xterm-256color", "-e", PIMO_BINARY_DIR "/tests/keyecho",
+                       "--pid-file", dir + "/pid", "--codes-file", dir + "/codes"},
+                      display, dir + "/xterm.log");
+  for (int i = 0; i < 250 && ReadFile(dir + "/pid").empty(); ++i) Pause(20);
+  std::string window;
+  for (int i = 0; i < 100 && window.empty(); ++i, Pause(20)) {
+    window = RunX({"xdotool", "search", "--class", "xterm"}, display, dir);
+    window = window.substr(0, window.find('\n'));
+  }
+  ASSERT_FALSE(window.empty()) << ReadFile(dir + "/xterm.log") << ReadFile(dir + "/xvfb.log");
+  RunX({"xdotool", "windowfocus", "--sync", window}, display, dir);
+  RunX({"xdotool", "key", "--delay", "60", "Up", "Home", "End", "Prior", "Next", "Insert", "Delete", "F1", "F10", "F11",
+       "F12", "alt+n", "alt+1", "BackSpace", "Return", "Tab", "ctrl+c", "ctrl+Up", "shift+F1", "KP_Home", "Escape"},
+      display, dir);
+  Pause(100);
+  RunX({"xdotool", "type", "--delay", "60", "a\xc3\xa9"}, display, dir);
+  RunX({"xdotool", "key", "q"}, display, dir);
+  for (int i = 0; i < 250 && ReadFile(dir + "/codes").empty(); ++i) Pause(20);
+  Kill(xterm);
+  Kill(xvfb);
+  EXPECT_EQ(ReadFile(dir + "/codes"),
+            "0 72 0 71 0 79 0 73 0 81 0 82 0 83 0 59 0 68 0 133 0 134 0 49 0 120 8 13 9 3 0 141 0 84 0 71 27 97 130 "
+            "113\n");
+}
+
+}  // namespace

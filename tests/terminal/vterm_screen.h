@@ -1,0 +1,31 @@
+// A headless terminal (libvterm) that takes the presenter's bytes, and a check
+// that every visible cell shows what the text page holds.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include <vterm.h>
+
+#include "platform/terminal/presenter.h"
+
+namespace terminal_test {
+
+struct VtScreen {
+  VTerm* vt = nullptr;
+  VTermScreen* screen = nullptr;
+  bool cursorVisible = true;
+  int rows = 0, columns = 0;
+};
+
+void VtOpen(VtScreen& vt, int columns, int rows);
+void VtClose(VtScreen& vt);
+void VtResize(VtScreen& vt, int columns, int rows);
+void VtFeed(VtScreen& vt, const std::string& bytes);
+// The character libvterm shows at (row, col); an erased cell reads as a blank.
+char32_t VtGlyph(const VtScreen& vt, int row, int col);
+
+// Compares every cell of the page (and the overscan around it) with the screen.
+// Returns "" when they agree, otherwise a description of the first few differences.
+std::string VtCompare(const VtScreen& vt, const terminal::PageView& page, terminal::ColourMode mode);
+
+}  // namespace terminal_test
