@@ -10,8 +10,9 @@
 
 namespace check {
 
-// More than any data file needs; the rest of a larger file is not looked at.
-inline constexpr std::size_t MaxFileBytes = 1 << 20;
+// Far more than any data file needs (a full report is 750 lines of 80
+// characters); the rest of a larger file is not looked at.
+inline constexpr std::size_t MaxFileBytes = 256 * 1024;
 
 struct DataFile {
   std::string name;
