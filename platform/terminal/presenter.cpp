@@ -188,7 +188,7 @@ void DrawRow(Presenter& p, std::string& out, int row, const Cell* want) {
       int length = end - c;
       bool toRowEnd = end == cols && (p.facts.columns == cols || p.overscanActive);
       bool useEl = toRowEnd && length > 3;
-      bool useEch = !useEl && length > 9;
+      bool useEch = !useEl && length > 9 && p.facts.eraseCharacters;
       if (useEl || useEch) {
         SetPen(p, out, PenFor(p, want[c]));
         if (useEl) {

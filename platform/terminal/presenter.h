@@ -26,6 +26,7 @@ struct TerminalFacts {
   bool backColourErase = false;  // erased cells take the current background (bce)
   bool scrollRegion = true;      // CSI t;b r (csr)
   bool scrollCommands = true;    // CSI n S / CSI n T (indn, rin)
+  bool eraseCharacters = true;   // CSI n X (ech)
   bool cursorShapes = true;      // CSI n SP q
 };
 

@@ -253,6 +253,7 @@ TerminalFacts ReadFacts(int columns, int rows) {
     facts.backColourErase = TerminfoFlag("bce");
     facts.scrollRegion = HasString("csr");
     facts.scrollCommands = HasString("indn") && HasString("rin");
+    facts.eraseCharacters = HasString("ech");
   } else {
     facts.scrollCommands = false;  // plain VT100 moves only
   }
