@@ -19,8 +19,6 @@
 
 namespace {
 
-using printtest::Sent;
-using printtest::SentTrimmed;
 namespace pp = printer_port;
 namespace script = console::script;
 
@@ -45,32 +43,7 @@ void WriteClientFile(int count) {
   clients::WriteClientFile(records);
 }
 
-// "Last, First", dots to 32, then the sex word.
-std::string Entry(const Client& c) {
-  std::string e = c.last + ", " + c.first;
-  e.resize(32, '.');
-  if (c.sex == "M") e += "..Male";
-  if (c.sex == "F") e += "Female";
-  return e;
-}
-
-std::string ListPage(int number, const std::vector<std::string>& entries) {
-  const std::string title =
-      std::string(17, ' ') + "(P)ersonal (I)nner (M)otivational (O)bjectives" + std::string(13, ' ') + "Page";
-  std::string listing = std::string(33, ' ') + "Client Listing" + std::string(29, ' ');
-  std::string number4 = std::to_string(number);
-  listing += std::string(4 - number4.size(), ' ') + number4;
-  std::string out = Sent("") + Sent("") + Sent("") + Sent(title) + Sent(listing);
-  for (int i = 0; i < 4; ++i) out += Sent("");
-  std::size_t n = entries.size();
-  std::size_t h = (n + 1) / 2;
-  for (std::size_t k = 0; k < 25; ++k) {
-    std::string left = k < h ? entries[k] : "";
-    std::string right = h + k < n ? entries[h + k] : "";
-    out += SentTrimmed(left + "    " + right) + Sent(" ");
-  }
-  return out + "\f\r\n";
-}
+std::string Entry(const Client& c) { return printtest::ListEntry(c.last, c.first, c.sex); }
 
 std::string ExpectedList(int count) {
   std::string out;
@@ -79,7 +52,7 @@ std::string ExpectedList(int count) {
   for (int i = 1; i <= count; ++i) {
     entries.push_back(Entry(MakeClient(i)));
     if (entries.size() == 50 || i == count) {
-      out += ListPage(++page, entries);
+      out += printtest::ListPage(++page, entries);
       entries.clear();
     }
   }
@@ -92,7 +65,7 @@ class ClientList : public printtest::PrintTest {
 };
 
 TEST_F(ClientList, PrintsTheListByteForByte) {
-  EXPECT_EQ(ListPage(1, {}).size(), 3 * 2 + 80 + 80 + 4 * 2 + 25 * 5 + 3u);  // the table's shape
+  EXPECT_EQ(printtest::ListPage(1, {}).size(), 3 * 2 + 80 + 80 + 4 * 2 + 25 * 5 + 3u);  // the table's shape
   for (int count : {1, 3, 50, 51, 500}) {
     SCOPED_TRACE(count);
     console::StartHeadless(3);

@@ -18,8 +18,8 @@
 
 namespace {
 
+using printtest::Header;
 using printtest::Sent;
-using printtest::SentTrimmed;
 namespace pp = printer_port;
 namespace script = console::script;
 
@@ -45,29 +45,16 @@ void SetReport(int count, const std::vector<int>& marked = {}) {
   report::ReportClient = {"Defg", "Abc", "M", 42};
 }
 
-struct Header {
-  std::string line1, line2, line3;
-};
-
-// One printed page: two empty lines, the header with the page number, two
-// empty lines, 52 body lines behind 7 blanks, a form feed on the last.
+// The printed page of these report lines.
 std::string Page(const Header& h, int number, const std::vector<int>& body, const std::vector<int>& marked = {}) {
-  std::string first = h.line1.substr(0, 72);
-  first.resize(72, ' ');
-  first += "Page: " + std::string(number < 10 ? " " : "") + std::to_string(number);
-  std::string out = Sent("") + Sent("") + first + SentTrimmed(h.line2) + SentTrimmed(h.line3) + Sent("") + Sent("");
-  for (std::size_t k = 0; k < 52; ++k) {
-    std::string line;
-    if (k < body.size()) {
-      line = "       " + LineText(body[k]);
-      for (int m : marked) {
-        if (m == body[k]) line += Mark;
-      }
+  std::vector<std::string> texts;
+  for (int i : body) {
+    texts.push_back(LineText(i));
+    for (int m : marked) {
+      if (m == i) texts.back() += Mark;
     }
-    if (k == 51) line += '\f';
-    out += SentTrimmed(line);
   }
-  return out;
+  return printtest::ReportPage(h, number, texts);
 }
 
 std::vector<int> Lines(int from, int to) {
