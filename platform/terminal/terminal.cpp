@@ -20,6 +20,7 @@ KeyDecoder gDecoder;
 std::string gOut;
 std::int64_t gLastPresentMs = 0;
 bool gStarted = false;
+bool gHeld = false;  // the graphics kit owns the screen: present nothing
 
 // The last page presented, so that a resize or a resume can draw it again.
 std::vector<std::uint8_t> gCells;
@@ -76,7 +77,7 @@ bool HandleEvents() {
   facts.rows = rows;
   PresenterSetFacts(gPresenter, facts);
   PresenterRedraw(gPresenter);
-  if (gHaveView) Draw(gLastView);
+  if (gHaveView && !gHeld) Draw(gLastView);
   UpdateRestoreIfChanged();
   return true;
 }
@@ -115,14 +116,14 @@ bool HasColour() {
 }
 
 void Present(const PageView& page) {
-  if (!gStarted || page.cells == nullptr) return;
+  if (!gStarted || gHeld || page.cells == nullptr) return;
   HandleEvents();
   KeepView(page);
   Draw(gLastView);
 }
 
 void PresentIfDue(const PageView& page) {
-  if (!gStarted) return;
+  if (!gStarted || gHeld) return;
   if (NowMs() - gLastPresentMs >= kPresentEveryMs) Present(page);
 }
 
@@ -154,6 +155,12 @@ int ReadKey(int timeoutMs) {
       if (deadline >= 0 && NowMs() >= deadline) return -1;
     }
   }
+}
+
+void HoldPresentation(bool held) {
+  // Given back, the screen holds whatever the kit left: draw it all anew.
+  if (gHeld && !held) PresenterRedraw(gPresenter);
+  gHeld = held;
 }
 
 void Bell() {

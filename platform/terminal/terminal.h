@@ -38,5 +38,10 @@ void PresentIfDue(const PageView& page);
 int ReadKey(int timeoutMs);
 // Sounds the terminal bell.
 void Bell();
+// While the graphics kit owns the screen (an image shows, or it probes the
+// terminal) Present and PresentIfDue send nothing. When it gives the screen
+// back (held = false) what the terminal shows is unknown: the next Present
+// redraws every cell, the colours and the cursor.
+void HoldPresentation(bool held);
 
 }  // namespace terminal

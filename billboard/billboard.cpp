@@ -1,0 +1,29 @@
+// BILLBOARD's main sequence: title screen (or the graphics error screen), one
+// key, back to text, the information screen.
+#include "billboard/billboard.h"
+
+#include "platform/graphics/graphics.h"
+#include "screen/console.h"
+#include "screen/writer.h"
+
+namespace billboard {
+
+int Run() {
+  screen::InitScreen();
+  RegisterGraphics();
+  graphics::Start();
+  if (graphics::Result() != 0) {
+    GraphicsErrorScreen();
+  } else {
+    ScreenCentre();
+    ReadScreenFile();
+    DrawTitles();
+    DrawScreenLines();
+  }
+  console::GetKey();
+  graphics::ReturnToText();
+  InformScreen();
+  return 0;
+}
+
+}  // namespace billboard

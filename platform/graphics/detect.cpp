@@ -1,0 +1,109 @@
+// Terminal probing: the queries, the wait for their replies, and the choice of
+// protocol and mode from what came back.
+#include "platform/graphics/detect.h"
+
+#include <poll.h>
+#include <cerrno>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace graphics {
+namespace {
+
+constexpr std::string_view KittyQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+constexpr std::string_view ColourRegistersQuery = "\x1b[?1;1;0S";
+constexpr std::string_view GeometryQuery = "\x1b[?2;1;0S";
+constexpr std::string_view PrimaryAttributesQuery = "\x1b[c";
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+Probe ChooseProtocol(const TerminalReplies& replies, bool insideTmux) {
+  Probe probe;
+  probe.replies = replies;
+  if (HasSixelAttribute(replies)) {
+    probe.protocol = Protocol::Sixel;  // the terminal itself (tmux 3.4 built with sixel too)
+  } else if (insideTmux && replies.colourRegistersKnown) {
+    probe.protocol = Protocol::Sixel;
+    probe.passthrough = true;
+  } else if (replies.kittyGraphics) {
+    probe.protocol = Protocol::Kitty;
+    probe.passthrough = insideTmux;
+  }
+  return probe;
+}
+
+Mode ChooseMode(const PixelArea& area) {
+  for (int height : {480, 350, 200})
+    if (area.width >= 640 && area.height >= height + area.cellHeight) return {640, height};
+  return {};
+}
+
+PixelArea CombineArea(int winWidth, int winHeight, int rows, const TerminalReplies& replies) {
+  auto pick = [](int a, int b) { return a > 0 && b > 0 ? std::min(a, b) : std::max(a, b); };
+  PixelArea area;
+  area.width = pick(winWidth, replies.geometryWidth);
+  area.height = pick(winHeight, replies.geometryHeight);
+  area.cellHeight = rows > 0 && winHeight > 0 ? (winHeight + rows - 1) / rows : 0;
+  return area;
+}
+
+bool ProbeComplete(const TerminalReplies& replies, bool insideTmux) {
+  if (!insideTmux) return replies.primaryAttributesSeen;
+  return replies.primaryAttributesSeen && replies.geometryWidth > 0;
+}
+
+std::string WrapForTmux(std::string_view sequence) {
+  std::string out = "\x1bPtmux;";
+  for (char ch : sequence) {
+    if (ch == '\x1b') out += '\x1b';
+    out += ch;
+  }
+  out += "\x1b\\";
+  return out;
+}
+
+std::string ProbeQueries(bool insideTmux) {
+  std::string outer = std::string(KittyQuery) + std::string(ColourRegistersQuery) + std::string(GeometryQuery);
+  std::string queries = insideTmux ? WrapForTmux(outer) : outer;
+  return queries + std::string(PrimaryAttributesQuery);
+}
+
+TerminalReplies AskTerminal(int fd, bool insideTmux, int timeoutMs) {
+  tcflush(fd, TCIFLUSH);  // typed-ahead keys would hide the replies
+  if (!WriteAll(fd, ProbeQueries(insideTmux))) return {};
+  std::string received;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  TerminalReplies replies;
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{fd, POLLIN, 0};
+    int ready = poll(&p, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    char buf[512];
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    received.append(buf, static_cast<std::size_t>(n));
+    replies = ParseReplies(received);
+    if (ProbeComplete(replies, insideTmux)) break;
+  }
+  tcflush(fd, TCIFLUSH);  // nothing of the probe may reach the program as keys
+  return replies;
+}
+
+}  // namespace graphics

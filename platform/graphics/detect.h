@@ -1,0 +1,53 @@
+// Finding out whether and how the user's terminal shows images, and which of
+// the three 640-pixel-wide modes fits in its window.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/graphics/replies.h"
+
+namespace graphics {
+
+enum class Protocol { None, Sixel, Kitty };
+
+struct Mode {
+  int width = 0, height = 0;  // 0 x 0: no mode fits
+};
+
+// The window in pixels: TIOCGWINSZ and the XTSMGRAPHICS geometry (0 where unknown).
+struct PixelArea {
+  int width = 0, height = 0;
+  int cellHeight = 0;  // one text row; the image must leave it free so nothing scrolls
+};
+
+struct Probe {
+  Protocol protocol = Protocol::None;
+  bool passthrough = false;  // inside tmux: images go wrapped to the outer terminal
+  TerminalReplies replies;
+};
+
+// Which protocol the replies offer: sixel first, then kitty. Inside tmux the
+// outer terminal's sixel support shows as a successful colour-register reply,
+// since tmux answers DA1 itself.
+Probe ChooseProtocol(const TerminalReplies& replies, bool insideTmux);
+// 640x480 where it fits, else 640x350, else 640x200, else none.
+Mode ChooseMode(const PixelArea& area);
+// The area from the window size and the geometry reply; the smaller where both are known.
+PixelArea CombineArea(int winWidth, int winHeight, int rows, const TerminalReplies& replies);
+
+// The queries sent to the terminal, DA1 last (every terminal answers it).
+std::string ProbeQueries(bool insideTmux);
+// Wraps a sequence for tmux's passthrough: ESC P tmux; ... ESC \ with every ESC doubled.
+std::string WrapForTmux(std::string_view sequence);
+
+// Whether every reply that will come has come. A terminal answers in order, so
+// its DA1 reply is the last. Inside tmux the DA1 reply is tmux's own and comes
+// at once, while the outer terminal's replies follow: there the geometry reply
+// (the last query) ends the probe, or the time does.
+bool ProbeComplete(const TerminalReplies& replies, bool insideTmux);
+
+// Sends the queries on the terminal fd (already in raw mode) and reads the
+// replies until the DA1 reply or the time is up.
+TerminalReplies AskTerminal(int fd, bool insideTmux, int timeoutMs);
+
+}  // namespace graphics

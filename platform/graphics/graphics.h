@@ -1,0 +1,56 @@
+// The graphics kit as the program sees it: start graphics on the user's
+// terminal (or headless), draw text in 16 colours, give the screen back.
+// Every drawing call shows at once, as on a graphics adapter.
+#pragma once
+#include <string_view>
+
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/text.h"
+
+namespace graphics {
+
+// Display driver kinds that a program links in; the terminal outputs serve the
+// EGA/VGA kind (16 colours in 640x480, 640x350 and 640x200).
+enum class DriverKind { Att400, Cga, EgaVga, Hercules, Pc3270 };
+enum class Direction { Horizontal };
+
+// Result codes; 0 is success.
+enum ResultCode : int {
+  Ok = 0,
+  NoTerminal = 1,     // standard output (or /dev/tty) is not a terminal
+  NoImageSupport = 2, // no sixel or kitty reply within the probe time
+  NoModeFits = 3,     // the window is smaller than 640x200
+  NoDriver = 4,       // the EGA/VGA kind was not registered
+  NotStarted = 5,     // drawing while graphics is off
+};
+
+// Registering makes a linked-in driver or font available to Start and DrawTextAt.
+int RegisterDriver(DriverKind kind);
+int RegisterFont(Font font);
+
+// Detects the terminal's image protocol and picks the mode; sets Result().
+// The probe waits at most ProbeTimeoutMs for the terminal's answers.
+constexpr int ProbeTimeoutMs = 300;
+void Start();
+// Graphics in a framebuffer of the given mode without any terminal (tests, benchmarks).
+void StartHeadless(int width, int height);
+int Result();
+
+int MaxX();
+int MaxY();
+// Register `entry` shows PC colour `colour` (0..15).
+void SetPaletteEntry(int entry, int colour);
+void SetJustification(Horizontal horizontal, Vertical vertical);
+void SetColour(int colour);
+// An unregistered triplex font draws in the 8x8 font.
+void SetTextStyle(Font font, Direction direction, int size);
+void DrawTextAt(int x, int y, std::string_view text);
+// Removes the image and hands the screen back to the text page.
+void ReturnToText();
+
+// The picture as drawn so far (empty while graphics is off).
+const Framebuffer& Picture();
+// Forgets registrations and state, for tests.
+void ResetForTest();
+
+}  // namespace graphics
