@@ -62,9 +62,16 @@ void ShowPicture() {
   }
 }
 
+// Clears the screen that shows the image and, through tmux, tmux's pane as
+// well: tmux then knows the outer screen is blank and redraws what comes next.
+void ClearScreens() {
+  WriteAll(ForOuter("\x1b[2J"));
+  if (kit.probe.passthrough) WriteAll("\x1b[2J");
+}
+
 void RemovePicture() {
   if (kit.probe.protocol == Protocol::Kitty) WriteAll(DeleteKittyImage(kit.probe.passthrough));
-  WriteAll(ForOuter("\x1b[2J"));
+  ClearScreens();
   WriteAll("\x1b[?25h");
 }
 
@@ -141,7 +148,7 @@ void Start() {
     kit.exitHookSet = true;
   }
   // A cleared screen, as a mode switch gives; the cursor would cut into the image.
-  WriteAll(ForOuter("\x1b[2J"));
+  ClearScreens();
   WriteAll("\x1b[?25l");
   ShowPicture();
 }

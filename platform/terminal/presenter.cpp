@@ -170,7 +170,7 @@ int MoveCost(Presenter& p, int row, int col) {
 }
 
 // Writes the differing cells of one row.
-void DrawRow(Presenter& p, std::string& out, int row, const Cell* want) {
+void DrawRow(Presenter& p, std::string& out, int row, const Cell* want, std::uint8_t border) {
   Cell* have = &p.shown[row * p.columns];
   const int cols = p.columns;
   auto differs = [&](int c) { return want[c].glyph != kUnknownGlyph && !(want[c] == have[c]); };
@@ -193,7 +193,9 @@ void DrawRow(Presenter& p, std::string& out, int row, const Cell* want) {
         SetPen(p, out, PenFor(p, want[c]));
         if (useEl) {
           out += "\x1b[K";
-          if (p.facts.columns > cols) p.rightShown[row] = -1;  // the overscan went too
+          // The overscan to the right went too; it stays right when the colours agree.
+          if (p.facts.columns > cols)
+            p.rightShown[row] = p.pen.bg == BorderPen(border, ModeOf(p)).bg ? border : -1;
         } else {
           AppendCsi(out, length, 'X');
         }
@@ -532,7 +534,7 @@ void PresenterRender(Presenter& p, const PageView& page, std::string& out) {
   for (int r = 0; r < rows; ++r) {
     if (!p.dirty[r]) continue;
     FillTarget(p, page, r);
-    DrawRow(p, out, r, p.target.data());
+    DrawRow(p, out, r, p.target.data(), page.border);
     if (p.full[r]) {
       std::memcpy(&p.shownBytes[r * cols * 2], page.cells + r * cols * 2, cols * 2);
       p.shownHash[r] = HashRow(page.cells + r * cols * 2, cols * 2);

@@ -8,6 +8,7 @@
 
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/presenter.h"
+#include "platform/terminal/replies.h"
 #include "platform/terminal/tty.h"
 
 namespace terminal {
@@ -166,5 +167,35 @@ void HoldPresentation(bool held) {
 void Bell() {
   if (gStarted) TtyWrite("\a");
 }
+
+void WriteBytes(std::string_view bytes) {
+  if (gStarted) TtyWrite(std::string(bytes));
+}
+
+bool Query(std::string_view request, char final, int timeoutMs, std::string& reply) {
+  if (!gStarted) return false;
+  TtyWrite(std::string(request));
+  std::string input;
+  std::int64_t deadline = NowMs() + timeoutMs;
+  bool found = false;
+  for (;;) {
+    bool waiting = false;
+    if (ExtractReply(input, final, reply, waiting)) {
+      found = true;
+      break;
+    }
+    std::int64_t now = NowMs();
+    if (now >= deadline) break;
+    std::uint8_t buffer[256];
+    int n = TtyRead(buffer, sizeof(buffer), static_cast<int>(deadline - now));
+    if (n > 0) input.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
+    if (n == -2) break;
+  }
+  // Whatever else came in was typed: it goes to the keys.
+  DecoderFeed(gDecoder, reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), NowMs());
+  return found;
+}
+
+void Redraw() { PresenterRedraw(gPresenter); }
 
 }  // namespace terminal

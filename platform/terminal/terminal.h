@@ -1,8 +1,11 @@
 // The user's terminal as the PC's screen and keyboard: shows the emulated text
 // page and turns the terminal's keys into PC key codes. The console layer
-// (screen/console) is the only caller; it hands over the page as plain bytes.
+// (screen/console) calls it and hands over the page as plain bytes; other output
+// (the graphics kit) goes through the functions at the end.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace terminal {
 
@@ -43,5 +46,15 @@ void Bell();
 // back (held = false) what the terminal shows is unknown: the next Present
 // redraws every cell, the colours and the cursor.
 void HoldPresentation(bool held);
+
+// For other output to the terminal, such as the graphics kit's.
+// Writes bytes to the terminal as they are.
+void WriteBytes(std::string_view bytes);
+// Sends request and waits up to timeoutMs for the reply "Esc [ parameters final";
+// reply gets the parameters (for "Esc [ 6 n": "row;column"). Keys typed
+// meanwhile stay for ReadKey. False without a terminal or a reply in time.
+bool Query(std::string_view request, char final, int timeoutMs, std::string& reply);
+// The screen was changed by other output: the next Present draws everything again.
+void Redraw();
 
 }  // namespace terminal

@@ -120,7 +120,18 @@ void ShootAndCompare(bool throughTmux) {
   // After the key the image is gone: the information screen's text page shows.
   Image after = ReadPpm(dir.path + "/after.ppm");
   ASSERT_GT(after.width, 0);
-  EXPECT_GT(Differences(after, expected, 2, 2), 10000);
+  // Cells of 6x13 pixels: inside the cyan box (column 40, row 12), the blue
+  // screen beside it (column 78), and nowhere the title's yellow.
+  auto colourAt = [&](int col, int row) {
+    int x = 2 + (col - 1) * 6 + 3, y = 2 + (row - 1) * 13 + 6;
+    return NearestPcColour(reinterpret_cast<const unsigned char*>(&after.rgb[(y * after.width + x) * 3]));
+  };
+  EXPECT_EQ(colourAt(40, 12), 3);
+  EXPECT_EQ(colourAt(78, 12), 1);
+  long yellow = 0;
+  for (std::size_t i = 0; i + 2 < after.rgb.size(); i += 3)
+    yellow += NearestPcColour(reinterpret_cast<const unsigned char*>(&after.rgb[i])) == 14;
+  EXPECT_EQ(yellow, 0);
 }
 
 TEST(XtermScreenshot, TitleScreenMatchesTheFramebufferDirectAndThroughTmux) {

@@ -42,7 +42,7 @@ std::string CodeLine(const std::vector<int>& codes) {
   return line;
 }
 
-void Draw(const std::vector<int>& codes, int end) {
+void Draw(const std::vector<int>& codes, int end, const std::string& position) {
   Clear(0x07);
   WriteAt(0, 0, 0x1F, std::string(kColumns, ' '));
   WriteAt(2, 0, 0x1E, "Key echo: press keys; code " + std::to_string(end) + " ends");
@@ -52,6 +52,7 @@ void Draw(const std::vector<int>& codes, int end) {
   for (int c = 176; c <= 223; ++c) glyphs += static_cast<char>(c);
   WriteAt(2, 6, 0x1E, "Glyphs: " + glyphs + "\x04\x03");
   for (int colour = 0; colour < 16; ++colour) WriteAt(2 + 2 * colour, 8, static_cast<std::uint8_t>(colour << 4 | 15), "##");
+  WriteAt(40, 4, 0x07, "Cursor at start: " + position);
   WriteAt(2, 24, 0x70, " End ");
 }
 
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
       std::fclose(f);
     }
   }
+  std::string position;
+  if (!terminal::Query("\x1b[6n", 'R', 1000, position)) position = "none";
   terminal::PageView view;
   view.cells = gPage.data();
   view.cursorRow = 25;  // parked: no cursor
@@ -83,14 +86,14 @@ int main(int argc, char** argv) {
   view.monochrome = !terminal::HasColour();
   std::vector<int> codes;
   for (;;) {
-    Draw(codes, end);
+    Draw(codes, end, position);
     terminal::Present(view);
     int code = terminal::ReadKey(-1);
     bool extended = !codes.empty() && codes.back() == 0;
     codes.push_back(code);
     if (code == end && !extended) break;
   }
-  Draw(codes, end);
+  Draw(codes, end, position);
   WriteAt(2, 24, 0x70, " Done ");
   terminal::Present(view);
   terminal::Stop();

@@ -66,6 +66,7 @@ TEST(TerminalInTmux, KeysArriveAsPcCodes) {
   TmuxSession s;
   ASSERT_TRUE(tmux_test::TmuxStart(s, kKeyEcho));
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Key echo"));
+  EXPECT_TRUE(tmux_test::TmuxWaitFor(s, "Cursor at start: 1;1")) << "the reply to a query";
   int n = 0;
   ExpectCodes(s, {"Up", "Down", "Left", "Right"}, n += 8, "0 72 0 80 0 75 0 77");
   ExpectCodes(s, {"Home", "End", "PPage", "NPage", "IC", "DC"}, n += 12, "0 71 0 79 0 73 0 81 0 82 0 83");
@@ -266,6 +267,30 @@ TEST(TerminalInTmux, ToolkitScreenLooksLikeThePage) {
   int status = -1;
   ASSERT_TRUE(tmux_test::TmuxWaitExit(s, status));
   EXPECT_EQ(status, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TerminalInTmux, RunTimeErrorReportGivesTheTerminalBack) {
+  TmuxSession s;
+  std::string dir = MakeDirectory();
+  tmux_test::TmuxOptions options;
+  options.directory = dir;
+  options.rows = 27;
+  ASSERT_TRUE(tmux_test::TmuxStart(s,
+                                   "stty -a > before; " PIMO_BINARY_DIR "/tests/toolkit_demo page --fail; "
+                                   "echo $? > status; stty -a > after.part; mv after.part after; sleep 10",
+                                   options));
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "M A I N   M E N U"));
+  tmux_test::TmuxKeys(s, {"Enter"});
+  ExpectRestored(s, dir);
+  EXPECT_EQ(ReadFile(dir + "/status"), "2\n");
+  std::vector<std::string> lines = tmux_test::TmuxLines(s);
+  ASSERT_GE(lines.size(), 26u);
+  EXPECT_EQ(lines[25].rfind("Runtime error 2 at open Questions.Dat", 0), 0u) << tmux_test::TmuxScreen(s);
+  EXPECT_NE(lines[4].find("M A I N   M E N U"), std::string::npos) << "the last screen stays above the report";
 }
 
 }  // namespace

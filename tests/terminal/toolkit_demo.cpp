@@ -1,9 +1,12 @@
 // Test program: a menu screen drawn with the toolkit on the real console, for
 // end-to-end checks. Writes the page (4000 bytes) to the file given as its
-// argument once drawn, then waits for one key and ends.
+// argument once drawn, then waits for one key and ends; with --fail as its
+// second argument it ends with the run-time error report instead.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "platform/runtime_error.h"
 #include "screen/console.h"
 #include "screen/prompts.h"
 #include "screen/video.h"
@@ -34,6 +37,7 @@ int main(int argc, char** argv) {
     }
   }
   console::GetKey();
+  if (argc > 2 && std::strcmp(argv[2], "--fail") == 0) runtime_error::Report(2, "open Questions.Dat");
   console::Stop();
   return 0;
 }

@@ -1,0 +1,49 @@
+# The launcher (in the build tree and installed), installation with the usual GNU
+# directories, and the Debian package. Included after every other folder's programs,
+# so the two programs' targets exist here once they are built.
+include(GNUInstallDirs)
+
+# Writes a launcher whose program and data directories are given relative to itself.
+function(pimo_configure_launcher output programDir dataDir)
+  set(LAUNCH_PROGRAM_DIR ${programDir})
+  set(LAUNCH_DATA_DIR ${dataDir})
+  configure_file(${CMAKE_SOURCE_DIR}/tools/pimo-launcher.sh.in ${output} @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endfunction()
+
+# build/pimo-launch starts build/billboard and build/pimo with the data set of build/data.
+pimo_configure_launcher(${CMAKE_BINARY_DIR}/pimo-launch . data)
+
+# The installed launcher: bin/pimo, the programs under libexec/pimo, the data under share/pimo.
+file(RELATIVE_PATH installed_programs ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBEXECDIR}/pimo)
+file(RELATIVE_PATH installed_data ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/pimo)
+pimo_configure_launcher(${CMAKE_BINARY_DIR}/launcher/pimo ${installed_programs} ${installed_data})
+install(PROGRAMS ${CMAKE_BINARY_DIR}/launcher/pimo DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+foreach(program pimo billboard)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/pimo)
+  endif()
+endforeach()
+if(TARGET pimo-check)
+  install(TARGETS pimo-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${CMAKE_SOURCE_DIR}/tools/man/pimo-check.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+get_property(pimo_data_files GLOBAL PROPERTY PIMO_DATA_FILES)
+install(FILES ${pimo_data_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/pimo)
+install(FILES ${CMAKE_SOURCE_DIR}/tools/man/pimo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/tools/man/pimo.5 DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
+
+# cpack -G DEB in build/: a package for /usr whose library dependencies dpkg-shlibdeps works out.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME pimo)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "client questionnaire, profile and written report for salespeople and coaches")
+set(CPACK_PACKAGE_DESCRIPTION "PIMO asks the user and each client 24 questions, finds each person's working\nstyle (Steady, Expressive, Analytical or Driving) and writes a report on how to\nwork with the client, shown full-screen in a terminal and printable.")
+set(CPACK_PACKAGE_CONTACT "PIMO maintainers <pimo@localhost>")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+include(CPack)
