@@ -12,6 +12,8 @@
 #include <vterm.h>
 
 #include "billboard/billboard.h"
+#include "clients/chooser.h"
+#include "clients/subject_record.h"
 #include "evaluation/questionnaire.h"
 #include "platform/terminal/presenter.h"
 #include "report/viewer.h"
@@ -19,6 +21,7 @@
 #include "screen/video.h"
 #include "screen/writer.h"
 #include "shell/current_subject.h"
+#include "shell/main_menu.h"
 #include "tests/report/report_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/terminal/vterm_screen.h"
@@ -160,6 +163,27 @@ TEST_F(HostileFiles, InformationScreenShowsAsGlyphs) {
   billboard::InformScreen();
   std::set<int> seen = BytesOnPage(Page());
   for (unsigned char b : hostile) EXPECT_TRUE(seen.count(b)) << "byte " << int(b) << " is not on the page";
+  ExpectTerminalShowsExactlyThePage();
+}
+
+TEST_F(HostileFiles, NamesFromTheClientFileShowAsGlyphs) {
+  // Names of 15 bytes cut from the hostile text: the owner in the main menu's
+  // note, the clients in the chooser's window (14 of them show).
+  const std::string hostile = Hostile();
+  std::vector<std::string> names = Lines(hostile, 15);
+  names.resize(28, "x");
+  std::vector<clients::SubjectRecord> records = {clients::MakeRecord(names[0], names[1], "F", 7)};
+  for (std::size_t i = 0; i + 1 < names.size(); i += 2) records.push_back(clients::MakeRecord(names[i], names[i + 1], "M", 1));
+  clients::WriteClientFile(records);
+
+  shell::MainMenuScreen();
+  ExpectTerminalShowsExactlyThePage();
+
+  EXPECT_THROW(clients::ChooseClient(clients::PurposeRemove), console::KeysExhausted);
+  std::set<int> seen = BytesOnPage(Page());
+  for (unsigned char b : hostile) {
+    EXPECT_TRUE(b == ' ' || seen.count(b)) << "byte " << int(b) << " is not on the page";
+  }
   ExpectTerminalShowsExactlyThePage();
 }
 
