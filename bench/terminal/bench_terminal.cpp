@@ -20,7 +20,7 @@
 
 #include "bench/terminal/session.h"
 #include "platform/terminal/colours.h"
-#include "platform/terminal/glyphs.h"
+#include "platform/cp437.h"
 #include "platform/terminal/presenter.h"
 
 namespace {
@@ -126,7 +126,7 @@ Result RunNcurses(const std::vector<Frame>& frames, const char* term) {
     for (int r = 0; r < 25; ++r) {
       for (int c = 0; c < 80; ++c) {
         std::uint8_t code = f.cells[(r * 80 + c) * 2], attribute = f.cells[(r * 80 + c) * 2 + 1];
-        wchar_t text[2] = {static_cast<wchar_t>(terminal::GlyphOf(code)), 0};
+        wchar_t text[2] = {static_cast<wchar_t>(cp437::ToUnicode(code)), 0};
         cchar_t cell;
         setcchar(&cell, text, A_NORMAL, static_cast<short>((attribute & 0x7F) + 1), nullptr);
         mvwadd_wch(stdscr, r, c, &cell);

@@ -3,6 +3,8 @@
 // sequence and FFFF closing each glyph's list.
 #include "platform/graphics/psf.h"
 
+#include "platform/cp437.h"
+
 #include <zlib.h>
 
 namespace graphics {
@@ -59,7 +61,7 @@ std::optional<BitmapFont> ReadPsf(std::span<const std::uint8_t> data) {
 }
 
 int GlyphForCp437(const BitmapFont& font, std::uint8_t ch) {
-  auto it = font.glyphOfChar.find(Cp437ToUnicode(ch));
+  auto it = font.glyphOfChar.find(cp437::ToUnicode(ch));
   if (it != font.glyphOfChar.end()) return it->second;
   it = font.glyphOfChar.find(U'?');
   return it != font.glyphOfChar.end() ? it->second : 0;

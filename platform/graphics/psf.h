@@ -22,7 +22,5 @@ std::optional<std::vector<std::uint8_t>> Gunzip(std::span<const std::uint8_t> da
 std::optional<BitmapFont> ReadPsf(std::span<const std::uint8_t> data);
 // The glyph for a code page 437 character: through the Unicode table, else the glyph of '?'.
 int GlyphForCp437(const BitmapFont& font, std::uint8_t ch);
-// Unicode of a code page 437 character.
-char32_t Cp437ToUnicode(std::uint8_t ch);
 
 }  // namespace graphics

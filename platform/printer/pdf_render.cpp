@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/printer/cp437.h"
+#include "platform/cp437.h"
 
 namespace printer_port {
 namespace {
@@ -29,7 +29,7 @@ GlyphTable LookUpGlyphs(cairo_scaled_font_t* font) {
   GlyphTable table{};
   for (int byte = 33; byte < 256; ++byte) {
     if (byte == 127 || byte == 255) continue;
-    std::string text = Cp437ToUtf8(static_cast<std::uint8_t>(byte));
+    std::string text = cp437::ToUtf8(static_cast<std::uint8_t>(byte));
     cairo_glyph_t* glyphs = nullptr;
     int count = 0;
     if (cairo_scaled_font_text_to_glyphs(font, 0, 0, text.data(), static_cast<int>(text.size()), &glyphs,

@@ -2,7 +2,7 @@
 // tmux/screen (CSI and SS3, with modifiers), Alt as an Esc prefix, UTF-8 input.
 #include "platform/terminal/key_decoder.h"
 
-#include "platform/terminal/glyphs.h"
+#include "platform/cp437.h"
 
 namespace terminal {
 namespace {
@@ -218,7 +218,7 @@ Parse ParseUtf8(KeyDecoder& d, const std::string& s, std::size_t& used) {
     glyph = (glyph << 6) | (c & 0x3F);
   }
   used = length;
-  int code = Cp437Of(glyph);
+  int code = cp437::FromUnicode(glyph);
   if (code >= 128) d.codes.push_back(code);
   return Parse::Done;
 }

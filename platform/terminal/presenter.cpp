@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/terminal/glyphs.h"
+#include "platform/cp437.h"
 
 namespace terminal {
 namespace {
@@ -133,7 +133,7 @@ void AdvanceCursor(Presenter& p) {
 
 void WriteCell(Presenter& p, std::string& out, int row, int col, const Cell& c) {
   SetPen(p, out, PenFor(p, c));
-  AppendUtf8(out, c.glyph);
+  cp437::AppendUtf8(out, c.glyph);
   p.shown[row * p.columns + col] = c;
   AdvanceCursor(p);
 }
@@ -478,7 +478,7 @@ void PlaceCursor(Presenter& p, const PageView& page, std::string& out) {
 
 Cell CellOf(std::uint8_t code, std::uint8_t attribute, ColourMode mode) {
   bool invisible = false;
-  Cell cell{GlyphOf(code), PenOf(attribute, mode, invisible)};
+  Cell cell{cp437::ToUnicode(code), PenOf(attribute, mode, invisible)};
   if (invisible) cell.glyph = U' ';
   if (cell.glyph == U' ') {
     // On a blank only the background shows (and underline or reverse in monochrome).

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "platform/printer/cp437.h"
+#include "platform/cp437.h"
 #include "platform/printer/page_layout.h"
 #include "platform/printer/pdf_render.h"
 #include "platform/printer/printer_port.h"
@@ -17,7 +17,7 @@ namespace pp = printer_port;
 
 std::string Utf8(const std::string& cp437) {
   std::string out;
-  for (char c : cp437) out += pp::Cp437ToUtf8(static_cast<std::uint8_t>(c));
+  for (char c : cp437) out += cp437::ToUtf8(static_cast<std::uint8_t>(c));
   return out;
 }
 

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "platform/terminal/colours.h"
-#include "platform/terminal/glyphs.h"
+#include "platform/cp437.h"
 #include "tests/support/tmux_session.h"
 
 namespace {
@@ -252,7 +252,7 @@ TEST(TerminalInTmux, ToolkitScreenLooksLikeThePage) {
       std::uint8_t code = onPage ? page[(r * 80 + c) * 2] : ' ';
       std::uint8_t attribute = onPage ? page[(r * 80 + c) * 2 + 1] : 0x10;
       std::string glyph;
-      terminal::AppendUtf8(glyph, terminal::GlyphOf(code));
+      cp437::AppendUtf8(glyph, cp437::ToUnicode(code));
       const tmux_test::TmuxCell& cell = cells[r][c];
       bool ok = cell.glyph == glyph && cell.bg == terminal::Nearest256((attribute >> 4) & 7) &&
                 (glyph == " " || cell.fg == terminal::Nearest256(attribute & 15));

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/terminal/colours.h"
-#include "platform/terminal/glyphs.h"
+#include "platform/cp437.h"
 
 namespace terminal_test {
 namespace {

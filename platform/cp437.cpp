@@ -1,11 +1,11 @@
-// Code page 437 glyph table and its reverse lookup for keyboard input.
-#include "platform/terminal/glyphs.h"
+// The code page 437 glyph table and its reverse lookup.
+#include "platform/cp437.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-namespace terminal {
+namespace cp437 {
 namespace {
 
 // 0..31 and 127 are the PC's pictures for control codes; 128..255 the upper half.
@@ -35,14 +35,14 @@ ReverseTable BuildReverse() {
 
 }  // namespace
 
-char32_t GlyphOf(std::uint8_t code) {
+char32_t ToUnicode(std::uint8_t code) {
   if (code < 32) return kLow[code];
   if (code == 127) return U'⌂';
   if (code < 128) return code;
   return kHigh[code - 128];
 }
 
-int Cp437Of(char32_t glyph) {
+int FromUnicode(char32_t glyph) {
   if (glyph >= 32 && glyph < 127) return static_cast<int>(glyph);
   static const ReverseTable table = BuildReverse();
   auto it = std::lower_bound(table.begin(), table.end(), std::make_pair(glyph, std::uint8_t{0}));
@@ -68,4 +68,10 @@ void AppendUtf8(std::string& out, char32_t glyph) {
   }
 }
 
-}  // namespace terminal
+std::string ToUtf8(std::uint8_t code) {
+  std::string out;
+  AppendUtf8(out, ToUnicode(code));
+  return out;
+}
+
+}  // namespace cp437
