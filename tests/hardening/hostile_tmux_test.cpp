@@ -6,31 +6,16 @@
 #include <string>
 
 #include "clients/subject_record.h"
-#include "platform/terminal/glyphs.h"
+#include "platform/cp437.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
 namespace {
 
-std::string Utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 // The text as the terminal should show it: each byte its code page 437 glyph.
 std::string Shown(const std::string& bytes) {
   std::string out;
-  for (unsigned char b : bytes) out += Utf8(terminal::GlyphOf(b));
+  for (unsigned char b : bytes) out += cp437::ToUtf8(b);
   return out;
 }
 
