@@ -1,6 +1,6 @@
-// Report composition over any bytes in any of the eight fragments: it ends, every one of the 750
-// lines is 66 characters long, and the re-break loses no character of the
-// loaded text while the report stays well inside the table.
+// Report composition over any bytes in any of the eight fragments: it ends,
+// every one of the 750 lines is 66 characters long, and the re-break loses no
+// character of the loaded text while the report stays well inside the table.
 #include <cstdint>
 #include <string>
 
