@@ -1,6 +1,7 @@
 // "Pimo.Dat" of any length and content through every reader and writer of it:
 // the owner's name, the client and room checks, saving the owner and a client,
-// the chooser with removal, deleting all clients and printing the list. The
+// the chooser with removal and with the report, deleting all clients and
+// printing the list. The
 // first byte picks the operation, the second its name, code and keys; the rest
 // is the file. A write keeps every record it should, byte for byte.
 #include <algorithm>
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   fuzz::Prepare();
   printer_port::UseScript({});
-  const std::uint8_t op = data[0] % 8, param = data[1];
+  const std::uint8_t op = data[0] % 9, param = data[1];
   const std::string file(reinterpret_cast<const char*>(data + 2), size - 2);
   fuzz::WriteInput(clients::ClientFileName, data + 2, size - 2);
   const std::vector<Record> before = Normalised(file);
@@ -132,15 +133,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         clients::DeleteAllClients();
         Check(param & 1 ? Stored() == std::vector<Record>{before[0]} : Stored() == before);
         break;
-      default:
+      case 7:
         printing::PrintClientList();  // stops at the completion box: typed-ahead keys are dropped
+        break;
+      default:
+        // The report of the chosen client: its fragments, named from the stored
+        // codes, are missing here, which ends in the report.
+        for (int i = 0; i < param % 16; ++i) script::Extended(keys::Down);
+        script::Key(keys::Enter);
+        clients::ChooseClient(clients::PurposeReport);
         break;
     }
     done = true;
   });
   // Only a file without a whole owner record may end in the report (or with
   // keys left: a chooser over an empty list shows its notice).
-  if (!done && hasOwner && op != 5 && op != 7) __builtin_trap();
+  if (!done && hasOwner && op != 5 && op != 7 && op != 8) __builtin_trap();
   if (op == 7 && hasOwner && console::DumpPage().find("Print Job Complete!") == std::string::npos) __builtin_trap();
   // The file is whole records, or untouched.
   std::string now = fuzz::ReadOutput(std::string(clients::ClientFileName));
