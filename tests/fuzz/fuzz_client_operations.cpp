@@ -146,8 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     done = true;
   });
-  // Only a file without a whole owner record may end in the report (or with
-  // keys left: a chooser over an empty list shows its notice).
+  // Only a file without a whole owner record may end in the report; the
+  // chooser may also stop at a wait, printing stops at its completion box.
   if (!done && hasOwner && op != 5 && op != 7 && op != 8) __builtin_trap();
   if (op == 7 && hasOwner && console::DumpPage().find("Print Job Complete!") == std::string::npos) __builtin_trap();
   // The file is whole records, or untouched.
