@@ -11,6 +11,7 @@
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/prompts.h"
+#include "screen/screen_table.h"
 #include "screen/writer.h"
 
 namespace clients {
@@ -22,14 +23,7 @@ constexpr int LineColumn = 8;
 constexpr int BarWidth = 66;
 constexpr int PageMoves = 13;
 
-struct Text {
-  int col;
-  int row;
-  int attr;
-  const char* text;
-};
-
-constexpr Text FrameTexts[] = {
+constexpr screen::ScreenText FrameTexts[] = {
     {17, 2, 30, "( )ersonal ( )nner ( )otivational ( )bjectives"},
     {18, 2, 28, "P"},
     {29, 2, 28, "I"},
@@ -37,16 +31,12 @@ constexpr Text FrameTexts[] = {
     {52, 2, 28, "O"},
 };
 
-constexpr Text LegendTexts[] = {
+constexpr screen::ScreenText LegendTexts[] = {
     {28, 13, 14, "Loading!  Please Wait..."},
     {19, 24, 31, "Use The Arrow Keys To Highlight The Client"},
     {28, 25, 31, "Then Press The        Key"},
     {43, 25, 30, "RETURN"},
 };
-
-void DrawTexts(const auto& texts) {
-  for (const Text& t : texts) screen::WriteAt(t.col, t.row, t.attr, t.text);
-}
 
 void DrawLine(const std::vector<SubjectRecord>& list, int current, int barRow, int attr) {
   screen::WriteAt(LineColumn, barRow, attr, screen::PadRight(ClientListLine(list, current), " ", BarWidth));
@@ -130,10 +120,10 @@ void MoveBarDown(const std::vector<SubjectRecord>& list, int& barRow, int& curre
 
 void ChooserFrame() {
   console::ConsoleClear();
-  DrawTexts(FrameTexts);
+  screen::DrawTexts(FrameTexts);
   screen::FillWindow(6, 6, 75, 21, 7);
   DrawDoubleFrame(6, 6, 75, 21, 14);
-  DrawTexts(LegendTexts);
+  screen::DrawTexts(LegendTexts);
   screen::ParkCursor();
 }
 

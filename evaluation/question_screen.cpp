@@ -6,7 +6,7 @@
 #include "screen/console.h"
 #include "screen/prompts.h"
 #include "screen/writer.h"
-#include "shell/screen_table.h"
+#include "screen/screen_table.h"
 
 namespace evaluation {
 namespace {
@@ -23,7 +23,7 @@ const std::string BoxTop = TopLeft + Repeat(Horizontal, 76) + TopRight;
 const std::string BoxBottom = BottomLeft + Repeat(Horizontal, 76) + BottomRight;
 const std::string BoxSide(1, Vertical);
 
-const shell::ScreenText QuestionScreenTexts[] = {
+const screen::ScreenText QuestionScreenTexts[] = {
     {1, 5, 63, BoxTop},
     {1, 6, 63, BoxSide},
     {78, 6, 63, BoxSide},
@@ -45,7 +45,7 @@ void QuestionScreen() {
   console::CurrentAttr = 31;
   console::ConsoleClear();
   screen::ShadowBox(1, 2, 78, 7);
-  shell::DrawTexts(QuestionScreenTexts);
+  screen::DrawTexts(QuestionScreenTexts);
   screen::ParkCursor();
 }
 

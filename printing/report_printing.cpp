@@ -17,6 +17,7 @@
 #include "report/template_codes.h"
 #include "screen/console.h"
 #include "screen/prompts.h"
+#include "screen/screen_table.h"
 #include "screen/writer.h"
 
 namespace printing {
@@ -42,14 +43,8 @@ struct ReportJob {
   std::int32_t charsTotal = 0;
 };
 
-struct ScreenText {
-  int col;
-  int row;
-  int attr;
-  std::string_view text;
-};
 const std::string EmptyBar = Repeat(BarCell, 50);
-const ScreenText MonitorTexts[] = {
+const screen::ScreenText MonitorTexts[] = {
     {29, 4, 63, "Printer Status Monitor"},
     {15, 6, 63, "Port : "},
     {22, 6, 62, "Sys$Print LPT1"},
@@ -150,7 +145,7 @@ void ShowPrintMonitor() {
   console::CurrentAttr = 31;
   console::ConsoleClear();
   screen::ShadowBox(10, 3, 69, 12);
-  for (const ScreenText& t : MonitorTexts) screen::WriteAt(t.col, t.row, t.attr, t.text);
+  screen::DrawTexts(MonitorTexts);
 }
 
 void PrintWithProgress(Str80 line, std::int16_t pageNumber, std::int32_t& charsSent, std::int32_t charsTotal) {

@@ -15,6 +15,7 @@
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/prompts.h"
+#include "screen/screen_table.h"
 #include "screen/writer.h"
 
 namespace report {
@@ -35,15 +36,9 @@ constexpr int ScrolledInAttr = 15;
 constexpr int PageMove = 13;
 constexpr int HelpRowDelayMs = 15;
 
-struct ScreenText {
-  int col;
-  int row;
-  int attr;
-  std::string_view text;
-};
 
 // The key names fall into the blanks of the first text.
-constexpr ScreenText KeyLegend[] = {
+constexpr screen::ScreenText KeyLegend[] = {
     {27, 23, 31, "To Print,        &     For Help"},
     {41, 25, 31, "To EXIT"},
     {23, 23, 14, " P "},
@@ -53,7 +48,7 @@ constexpr ScreenText KeyLegend[] = {
 };
 
 // Row 3 holds the rule, drawn apart.
-constexpr ScreenText HelpTexts[] = {
+constexpr screen::ScreenText HelpTexts[] = {
     {26, 2, 48, "Report Viewer Help Screen"},
     {3, 5, 63, "Up Arrow Key          Scrolls the Reader Bar up one line of text."},
     {3, 7, 63, "Down Arrow Key        Scrolls the Reader Bar down one line of text."},
@@ -89,7 +84,7 @@ void DrawLoadingDisplay() {
 }
 
 void DrawReportWindow() {
-  for (const ScreenText& t : KeyLegend) screen::WriteAt(t.col, t.row, t.attr, t.text);
+  screen::DrawTexts(KeyLegend);
   screen::ParkCursor();
   for (int row = TopRow; row <= BottomRow; ++row)
     if (row - 6 <= ReportLineCount) DrawLine(row - 6, row, LineAttr);
@@ -184,7 +179,7 @@ void ViewerHelp() {
   for (int row = 1; row <= HelpRows; ++row) {
     screen::ShadowBox(1, row, 78, row);
     if (row == HelpRuleRow) screen::WriteAt(1, row, 48, rule);
-    for (const ScreenText& t : HelpTexts)
+    for (const screen::ScreenText& t : HelpTexts)
       if (t.row == row) screen::WriteAt(t.col, t.row, t.attr, t.text);
     console::WaitMs(HelpRowDelayMs);
   }

@@ -14,13 +14,13 @@
 #include "shell/current_subject.h"
 #include "shell/menu_title.h"
 #include "shell/personal_form.h"
-#include "shell/screen_table.h"
+#include "screen/screen_table.h"
 #include "shell/startup.h"
 
 namespace shell {
 namespace {
 
-constexpr ScreenText MainMenuTexts[] = {
+constexpr screen::ScreenText MainMenuTexts[] = {
     {30, 9, 31, ".  Owner Evaluation"},
     {29, 9, 30, "1"},
     {30, 11, 31, ".  Client Evaluation"},
@@ -62,7 +62,7 @@ void MainMenuScreen() {
   console::ConsoleClear();
   screen::SetBorder(1);
   MenuTitle(36, "Main Menu");
-  DrawTexts(MainMenuTexts);
+  screen::DrawTexts(MainMenuTexts);
 
   // The note line: blank, a notice while the owner's record is read, then the note.
   console::CurrentAttr = 30;

@@ -3,13 +3,13 @@
 
 #include "screen/prompts.h"
 #include "screen/writer.h"
-#include "shell/screen_table.h"
+#include "screen/screen_table.h"
 
 namespace shell {
 namespace {
 
 // The initials fill the blanks inside the brackets.
-constexpr ScreenText TitleTexts[] = {
+constexpr screen::ScreenText TitleTexts[] = {
     {17, 3, 63, "( )ersonal ( )nner ( )otivational ( )bjectives"},
     {18, 3, 62, "P"},
     {29, 3, 62, "I"},
@@ -21,7 +21,7 @@ constexpr ScreenText TitleTexts[] = {
 
 void MenuTitle(int nameColumn, std::string_view menuName) {
   screen::ShadowBox(5, 2, 75, 5);
-  DrawTexts(TitleTexts);
+  screen::DrawTexts(TitleTexts);
   screen::WriteAt(nameColumn, 4, 63, menuName);
 }
 

@@ -6,7 +6,7 @@
 #include "screen/prompts.h"
 #include "screen/writer.h"
 #include "shell/current_subject.h"
-#include "shell/screen_table.h"
+#include "screen/screen_table.h"
 
 namespace shell {
 
@@ -14,7 +14,7 @@ Subject CurrentSubject;
 
 namespace {
 
-constexpr ScreenText FormTexts[] = {
+constexpr screen::ScreenText FormTexts[] = {
     {26, 13, 49, "First Name :"},
     {27, 15, 49, "Last Name :"},
     {27, 17, 49, "Sex (M/F) :"},
@@ -33,7 +33,7 @@ void PersonalForm() {
   screen::CenterAt("By", 5);
   screen::CenterAt(CreditLine, 7);
   screen::ShadowBox(23, 12, 57, 18);
-  DrawTexts(FormTexts);
+  screen::DrawTexts(FormTexts);
 
   char answer = 'N';
   while (answer != 'Y') {

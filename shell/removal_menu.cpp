@@ -6,12 +6,12 @@
 #include "screen/prompts.h"
 #include "shell/main_menu.h"
 #include "shell/menu_title.h"
-#include "shell/screen_table.h"
+#include "screen/screen_table.h"
 
 namespace shell {
 namespace {
 
-constexpr ScreenText RemovalMenuTexts[] = {
+constexpr screen::ScreenText RemovalMenuTexts[] = {
     {30, 12, 31, ".  Remove Single Client"},
     {29, 12, 30, "1"},
     {30, 15, 31, ".  Remove All Clients"},
@@ -27,7 +27,7 @@ void RemovalMenu() {
   console::CurrentAttr = 30;
   console::ConsoleClear();  // the border stays as the main menu left it
   MenuTitle(30, "Client Removal Menu");
-  DrawTexts(RemovalMenuTexts);
+  screen::DrawTexts(RemovalMenuTexts);
   console::CurrentAttr = 30;
   char key = screen::AskChoice(47, 24, 31, "12E");
   if (key == '1') clients::ChooseClient(clients::PurposeRemove);

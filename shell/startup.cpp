@@ -53,8 +53,8 @@ void EvaluateOwner() {
 
 int RunPimo(int argc) {
   screen::InitScreen();
-  // PrinterDevice opens here, right after the screen: printer_port::Open()
-  // joins this call site when the printer port is built.
+  // The printer device is already open (main), so that tests can put a
+  // scripted printer in its place; nothing shows before the screen is set up.
   console::BreakCheck = false;
   if (argc > 1) StartPause();
   FirstRun = OpenClientFile();

@@ -23,17 +23,6 @@ void WaitFor(tmux::TmuxSession& s, const std::string& text) {
   ASSERT_TRUE(tmux::TmuxWaitFor(s, text)) << tmux::TmuxScreen(s);
 }
 
-// Which of two texts the screen shows first, waiting a few seconds at most.
-std::string FirstShown(tmux::TmuxSession& s, const std::string& a, const std::string& b) {
-  for (int i = 0; i < 250; ++i) {
-    std::string screen = tmux::TmuxScreen(s);
-    if (screen.find(a) != std::string::npos) return a;
-    if (screen.find(b) != std::string::npos) return b;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return "";
-}
-
 void Answer(tmux::TmuxSession& s, const std::string& key) {
   tmux::TmuxText(s, key);
   tmux::TmuxKeys(s, {"Enter"});
@@ -65,11 +54,7 @@ TEST(PrintingJourney, ReportFromTheViewerAndTheClientListIntoAFile) {
   tmux::TmuxText(s, "p");
   WaitFor(s, "Send Report To Printer ( Y / N ) :");
   Answer(s, "y");
-  const std::string done = "Print Job Complete!  When Ready To Proceed...";
-  // Until start-up opens the printer port (printer_port::Open() right after
-  // InitScreen in shell::RunPimo), there is no printer and the error box comes.
-  // Drop this skip once it does.
-  if (FirstShown(s, done, "PRINTER ERROR:") != done) GTEST_SKIP() << "pimo does not open the printer port at start-up";
+  WaitFor(s, "Print Job Complete!  When Ready To Proceed...");
   tmux::TmuxText(s, "x");
   WaitFor(s, "To EXIT");
   tmux::TmuxKeys(s, {"Enter"});

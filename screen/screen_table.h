@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-namespace shell {
+namespace screen {
 
 struct ScreenText {
   int col;
@@ -15,4 +15,4 @@ struct ScreenText {
 
 void DrawTexts(std::span<const ScreenText> texts);
 
-}  // namespace shell
+}  // namespace screen
