@@ -1,12 +1,14 @@
 // PIMO and BILLBOARD in a real terminal (tmux), ended by SIGTERM, SIGHUP and
-// SIGSEGV while a screen waits for a key: the terminal comes back as it was
-// ("stty -a" the same as before), with the cursor visible on the normal screen.
+// SIGSEGV while a screen waits for a key, and PIMO ended by the run-time error
+// report: the terminal comes back as it was ("stty -a" the same as before),
+// with the cursor visible on the normal screen.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -87,6 +89,26 @@ TEST(SignalsInTmux, TheTerminalComesBackAfterAFatalSignal) {
           << "cursor visible, normal screen";
     }
   }
+}
+
+// A file that ends the program with the run-time error report: the terminal
+// is put back before the report, which stays readable on it.
+TEST(SignalsInTmux, TheTerminalComesBackBeforeTheRunTimeErrorReport) {
+  testdir::Scope dir;
+  std::filesystem::create_directory("Pimo.Dat");
+  tmux_test::TmuxSession s;
+  tmux_test::TmuxOptions options;
+  options.directory = dir.path;
+  ASSERT_TRUE(tmux_test::TmuxStart(s,
+                                   "stty -a > before; " PIMO_BINARY_DIR
+                                   "/pimo; echo $? > status; stty -a > after.part; mv after.part after; sleep 10",
+                                   options));
+  for (int i = 0; i < 250 && access("after", F_OK) != 0; ++i) Pause(20);
+  EXPECT_EQ(Read("after"), Read("before"));
+  EXPECT_EQ(Read("status"), "5\n");
+  EXPECT_TRUE(tmux_test::TmuxWaitFor(s, "Runtime error 5 at open Pimo.Dat")) << tmux_test::TmuxScreen(s);
+  EXPECT_EQ(tmux_test::TmuxCommand(s, {"display-message", "-p", "-t", "app", "#{cursor_flag} #{alternate_on}"}),
+            "1 0\n");
 }
 
 }  // namespace
