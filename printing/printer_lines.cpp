@@ -8,6 +8,7 @@
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/prompts.h"
+#include "screen/screen_table.h"
 #include "screen/text.h"
 #include "screen/writer.h"
 
@@ -22,20 +23,14 @@ constexpr std::uint8_t BusyStatus = 16;
 // write: short against a character's time, long enough to leave the CPU alone.
 constexpr int PollPauseMs = 2;
 
-struct BoxText {
-  int col;
-  int row;
-  std::string_view text;
-};
-// The printer error box, all in attribute 63; the hint of the trouble is then
-// written again in yellow.
-constexpr BoxText ErrorBoxTexts[] = {
-    {8, 16, "PRINTER ERROR:"},
-    {8, 18, "ESC To Cancel"},
-    {26, 16, "1.  Your Printer Has Run Out Of Printer Paper."},
-    {26, 17, "2.  Your Printer Is Not Currently On-Line."},
-    {26, 18, "3.  Is Your Printer Turned On?"},
-    {26, 19, "4.  Are All Of Your Cables Still Plugged In?"},
+// The printer error box; the hint of the trouble is then written again in yellow.
+constexpr screen::ScreenText ErrorBoxTexts[] = {
+    {8, 16, 63, "PRINTER ERROR:"},
+    {8, 18, 63, "ESC To Cancel"},
+    {26, 16, 63, "1.  Your Printer Has Run Out Of Printer Paper."},
+    {26, 17, 63, "2.  Your Printer Is Not Currently On-Line."},
+    {26, 18, 63, "3.  Is Your Printer Turned On?"},
+    {26, 19, 63, "4.  Are All Of Your Cables Still Plugged In?"},
 };
 constexpr int HintTextIndex = 2;  // ErrorBoxTexts[2] is hint 1
 
@@ -59,9 +54,9 @@ void WaitWhileBusy() {
 void ShowErrorBox() {
   screen::ShadowBox(5, 15, 74, 20);
   if (const PrinterTrouble* trouble = FindTrouble(PrinterStatus())) screen::WriteAt(22, 7, 63, trouble->stateText);
-  for (const BoxText& t : ErrorBoxTexts) screen::WriteAt(t.col, t.row, 63, t.text);
+  screen::DrawTexts(ErrorBoxTexts);
   if (const PrinterTrouble* trouble = FindTrouble(PrinterStatus())) {
-    const BoxText& hint = ErrorBoxTexts[HintTextIndex + trouble->hint - 1];
+    const screen::ScreenText& hint = ErrorBoxTexts[HintTextIndex + trouble->hint - 1];
     screen::WriteAt(hint.col, hint.row, 62, hint.text);
   }
   for (int i = 0; i < 3; ++i) {
