@@ -1,6 +1,6 @@
-// Report composition over any fragment bytes: it ends, every one of the 750
-// lines is 66 characters long, and the re-break loses no character of the
-// loaded text while the report stays well inside the table.
+// Report composition over any bytes in any of the eight fragments: it ends,
+// every one of the 750 lines is 66 characters long, and the re-break loses no
+// character of the loaded text while the report stays well inside the table.
 #include <cstdint>
 #include <string>
 
@@ -33,7 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int order = 1; order <= 8; ++order) fuzz::WriteInput(report::FragmentName(order, Owner, Client), data, 0);
     filesWritten = true;
   }
-  const std::string fragment = report::FragmentName(2, Owner, Client);
+  // Any of the eight fragments; the first names its subject by the owner's pronouns.
+  const int order = 1 + static_cast<int>(size % 8);
+  const int pronounSubject = order == 1 ? 1 : 2;
+  const std::string fragment = report::FragmentName(order, Owner, Client);
   fuzz::WriteInput(fragment, data, size);
   fuzz::Run([&] {
     int record = 1;
@@ -45,11 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The same text as loaded, before the re-break.
     report::ReportLineCount = 0;
-    report::LoadFragment(fragment, 2);
+    report::LoadFragment(fragment, pronounSubject);
     // Words of 40 characters can double the lines a paragraph needs; below
     // 300 loaded lines nothing can reach the end of the table.
     if (report::ReportLineCount <= 300 && NonBlanks(report::ReportLineCount) != composed) __builtin_trap();
   });
-  fuzz::RemoveInput(fragment);
+  fuzz::WriteInput(fragment, data, 0);
   return 0;
 }

@@ -1,10 +1,13 @@
 // Shared set-up of the fuzz targets.
 #include "tests/fuzz/support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -14,7 +17,6 @@
 
 namespace fuzz {
 namespace {
-int firstFreeFd = -1;
 void ThrowInsteadOfExit() { throw Reported("run-time error report"); }
 }  // namespace
 
@@ -24,8 +26,6 @@ void Prepare() {
     std::string dir = (std::filesystem::temp_directory_path() / "pimo-fuzz-XXXXXX").string();
     if (!mkdtemp(dir.data()) || chdir(dir.c_str()) != 0) std::abort();
     prepared = true;
-    firstFreeFd = dup(0);
-    close(firstFreeFd);
   }
   console::StartHeadless(3);
   screen::InitScreen();
@@ -37,10 +37,29 @@ void WriteInput(std::string_view name, const std::uint8_t* data, std::size_t siz
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
-void CloseLeftoverFiles() {
-  for (int fd = firstFreeFd; fd >= 0 && fd < firstFreeFd + 64; ++fd) close(fd);
+std::vector<int> OpenDescriptors() {
+  std::vector<int> fds;
+  DIR* dir = opendir("/proc/self/fd");
+  if (!dir) std::abort();
+  while (dirent* entry = readdir(dir)) {
+    int fd = std::atoi(entry->d_name);
+    if (entry->d_name[0] != '.' && fd != dirfd(dir)) fds.push_back(fd);  // not the listing's own
+  }
+  closedir(dir);
+  std::sort(fds.begin(), fds.end());
+  return fds;
+}
+
+void CloseLeftoverFiles(const std::vector<int>& before) {
+  for (int fd : OpenDescriptors())
+    if (!std::binary_search(before.begin(), before.end(), fd)) close(fd);
 }
 
 void RemoveInput(std::string_view name) { std::remove(std::string(name).c_str()); }
+
+std::string ReadOutput(std::string_view name) {
+  std::ifstream in{std::string(name), std::ios::binary};
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 }  // namespace fuzz

@@ -1,0 +1,46 @@
+// "Questions.Dat" of any bytes: the reader keeps to 24 questions of 80-character
+// texts, and the questionnaire asks every question it read, counting at most
+// one style letter per answer. The first byte picks the answers.
+#include <cstdint>
+
+#include "evaluation/questionnaire.h"
+#include "evaluation/style_tally.h"
+#include "screen/console.h"
+#include "screen/keys.h"
+#include "shell/current_subject.h"
+#include "tests/fuzz/support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  fuzz::Prepare();
+  shell::CurrentSubject = {"Ann", "Lee", "F"};
+  fuzz::WriteInput(evaluation::QuestionFileName, data + 1, size - 1);
+  fuzz::Run([&] {
+    evaluation::QuestionTable table;
+    int count = evaluation::ReadQuestions(table);
+    if (count < 0 || count > evaluation::MaxQuestions || count != table.Count) __builtin_trap();
+    for (int i = 0; i < count; ++i) {
+      const evaluation::QuestionRecord& q = table.Questions[i];
+      if (q.Prompt.size() > 80) __builtin_trap();
+      for (const evaluation::Answer& a : q.Answers)
+        if (a.Text.size() > 80) __builtin_trap();
+    }
+
+    // One answer per question: Down presses and Space from the first byte, then Enter.
+    console::script::Clear();
+    for (int i = 0; i < count; ++i) {
+      int moves = (data[0] >> (i % 4 * 2)) & 3;
+      for (int m = 0; m < moves; ++m) {
+        if (m % 2) console::script::Key(keys::Space);
+        else console::script::Extended(keys::Down);
+      }
+      console::script::Key(keys::Enter);
+    }
+    evaluation::QuestionScreen();
+    evaluation::RunQuestionnaire();
+    const evaluation::Tally& t = evaluation::StyleTally;
+    if (t.S + t.E + t.A + t.D > count) __builtin_trap();
+    if (console::script::Remaining() != 0) __builtin_trap();
+  });
+  return 0;
+}

@@ -1,0 +1,115 @@
+// Every change of "Pimo.Dat" that PIMO makes, run as the user makes it, with
+// the disk failing at each write in turn (full, or an I/O error), at the flush
+// and at the rename: the program ends with the run-time error report, the old
+// file stays byte for byte, and no temporary file is left behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "clients/subject_record.h"
+#include "platform/files.h"
+#include "screen/console.h"
+#include "screen/keys.h"
+#include "shell/startup.h"
+#include "tests/evaluation/question_data.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace script = console::script;
+
+std::string Record(const std::string& first, const std::string& last, const std::string& sex, int code) {
+  clients::RecordBytes bytes = clients::Encode(clients::MakeRecord(first, last, sex, code));
+  return std::string(bytes.begin(), bytes.end());
+}
+
+const std::string Owner = Record("Ann", "Lee", "F", 7);
+const std::string Stored =
+    Owner + Record("Al", "Adams", "M", 1) + Record("Bea", "Baker", "F", 2) + Record("Cy", "Cole", "M", 3);
+
+void Answer() {
+  for (int i = 0; i < 4; ++i) script::Type("\r");
+}
+
+struct Change {
+  const char* name;
+  std::string old;                // "Pimo.Dat" before
+  std::function<void()> keys;     // from the start of PIMO to the change
+  std::size_t records;            // in the file the change writes
+};
+
+const Change Changes[] = {
+    {"owner at the first start", "", [] { script::Type("bo\rray\rm\ry\r"); Answer(); }, 1},
+    {"owner again (key 1)", Stored, [] { script::Type("1\r" "carl\rmoor\rm\ry\r"); Answer(); }, 4},
+    {"new client (key 2)", Stored, [] { script::Type("2\r" "zoe\rmarsh\rf\ry\r"); Answer(); }, 5},
+    {"client evaluated again (key 2)", Stored, [] { script::Type("2\r" "bea\rbaker\rf\ry\r"); Answer(); }, 4},
+    {"one client removed", Stored,
+     [] {
+       script::Type("3\r" "1\r");
+       script::Extended(keys::Down);
+       script::Type("\r" "y");
+     },
+     3},
+    {"all clients removed", Stored, [] { script::Type("3\r" "2\r" "y\r"); }, 1},
+};
+
+std::set<std::string> Entries() {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) names.insert(entry.path().filename().string());
+  return names;
+}
+
+class PimoDatFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testdata::WriteQuestions({testdata::SeadQuestion("Is $F1 quick?"), testdata::SeadQuestion("Is $S1 calm?")});
+    testdata::WriteCodes();
+  }
+  // Starts PIMO with the change's keys on its old file; the plan takes effect in here.
+  void Start(const Change& change, const files::FaultPlan& plan) {
+    testdir::WriteFile("Pimo.Dat", change.old);
+    console::StartHeadless(3);
+    change.keys();
+    files::Faults = plan;
+  }
+  void TearDown() override { files::Faults = {}; }
+  testdir::Scope dir;
+};
+
+TEST_F(PimoDatFaults, EveryFailingStepEndsWithTheReportAndKeepsTheOldFile) {
+  for (const Change& change : Changes) {
+    SCOPED_TRACE(change.name);
+    std::vector<std::pair<files::FaultPlan, std::string>> faults;
+    for (int write = 1; write <= static_cast<int>(change.records); ++write)
+      for (int error : {ENOSPC, EIO}) faults.push_back({{write, error, false, false}, "write"});
+    faults.push_back({{0, 0, true, false}, "flush"});
+    faults.push_back({{0, 0, false, true}, "rename"});
+
+    for (const auto& [plan, step] : faults) {
+      SCOPED_TRACE(step + " " + std::to_string(plan.failingWrite) + " error " + std::to_string(plan.writeError));
+      testdir::WriteFile("Pimo.Dat", change.old);
+      const std::set<std::string> before = Entries();
+      EXPECT_EXIT(
+          {
+            Start(change, plan);
+            shell::RunPimo(1);
+          },
+          ::testing::ExitedWithCode(101), "Runtime error 101 at " + step + " Pimo.Dat");
+      EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), change.old);
+      EXPECT_EQ(Entries(), before);
+    }
+
+    // One write more than the file needs is never reached: every write was swept,
+    // and the change goes through.
+    Start(change, {static_cast<int>(change.records) + 1, ENOSPC, false, false});
+    EXPECT_THROW(shell::RunPimo(1), console::KeysExhausted);
+    std::string written = testdir::ReadFile("Pimo.Dat");
+    EXPECT_EQ(written.size(), change.records * clients::RecordSize);
+    EXPECT_NE(written, change.old);
+  }
+}
+
+}  // namespace
