@@ -17,16 +17,6 @@ int Distance(Rgb a, int r, int g, int b) {
   return dr * dr + dg * dg + db * db;
 }
 
-void AppendNumber(std::string& out, int n) {
-  char digits[12];
-  int len = 0;
-  do {
-    digits[len++] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
-  while (len > 0) out += digits[--len];
-}
-
 void AppendParam(std::string& params, int n) {
   if (!params.empty()) params += ';';
   AppendNumber(params, n);
@@ -143,6 +133,16 @@ void AppendPenChange(std::string& out, const Pen* from, const Pen& to, ColourMod
   out += "\x1b[";
   out += params;
   out += 'm';
+}
+
+void AppendNumber(std::string& out, int n) {
+  char digits[12];
+  int len = 0;
+  do {
+    digits[len++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (len > 0) out += digits[--len];
 }
 
 }  // namespace terminal

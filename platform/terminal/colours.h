@@ -38,4 +38,7 @@ void AppendPenChange(std::string& out, const Pen* from, const Pen& to, ColourMod
 // The pen that paints the border colour (overscan) in this mode.
 Pen BorderPen(std::uint8_t colour, ColourMode mode);
 
+// Appends the decimal digits of a non-negative number (escape sequence parameters).
+void AppendNumber(std::string& out, int n);
+
 }  // namespace terminal

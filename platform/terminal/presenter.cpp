@@ -17,16 +17,6 @@ ColourMode ModeOf(const Presenter& p) {
   return p.monochrome ? ColourMode::Monochrome : p.facts.mode;
 }
 
-void AppendNumber(std::string& out, int n) {
-  char digits[12];
-  int len = 0;
-  do {
-    digits[len++] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
-  while (len > 0) out += digits[--len];
-}
-
 // "Esc [ n X", leaving n out when it is 1 (the default).
 void AppendCsi(std::string& out, int n, char final) {
   out += "\x1b[";
