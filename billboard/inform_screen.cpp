@@ -21,12 +21,14 @@ void InformScreen() {
   console::ConsoleClear();
   screen::ShadowBox(5, 2, 74, 22);
 
-  // No run-time check here: a missing file only means no lines.
+  // No run-time check here: a missing or unreadable file only means no lines.
   std::array<char, files::TextBufferSize> buffer;
   files::TextFile file;
   int row = 3;
   if (files::TryOpenText(file, InformFile, buffer) == 0) {
-    while (!files::TextAtEnd(file) && row < 21) {
+    // A read error part-way stops the listing after the lines already shown.
+    file.checked = false;
+    while (file.ioResult == 0 && !files::TextAtEnd(file) && row < 21) {
       ++row;
       screen::WriteAt(10, row, BoxText, files::ReadLine(file, 70));
     }

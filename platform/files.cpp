@@ -220,7 +220,13 @@ bool Fill(TextFile& file) {
   for (;;) {
     ssize_t n = ::read(file.fd, file.buffer.data(), file.buffer.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fail(errno, false, "read", file.name);
+    if (n < 0 && file.checked) Fail(errno, false, "read", file.name);
+    if (n < 0) {
+      file.ioResult = runtime_error::FromErrno(errno, false);
+      file.filled = file.next = 0;
+      file.physicalEnd = true;
+      return false;
+    }
     file.filled = static_cast<std::size_t>(n);
     file.next = 0;
     if (n == 0) file.physicalEnd = true;
@@ -245,6 +251,8 @@ int TryOpenText(TextFile& file, std::string_view name, std::span<char> buffer) {
   file.buffer = buffer.empty() ? std::span<char>() : buffer;
   file.filled = file.next = 0;
   file.physicalEnd = false;
+  file.checked = true;
+  file.ioResult = 0;
   if (file.buffer.empty()) FailCode(runtime_error::HeapOverflow, "open", name);
   return 0;
 }

@@ -61,6 +61,10 @@ struct TextFile {
   std::size_t filled = 0;  // bytes in the buffer
   std::size_t next = 0;    // next byte to hand out
   bool physicalEnd = false;
+  // Reads of an unchecked file do not end the program: a failure ends the
+  // text there and leaves its DOS error number in ioResult.
+  bool checked = true;
+  int ioResult = 0;
 };
 
 int TryOpenText(TextFile& file, std::string_view name, std::span<char> buffer);

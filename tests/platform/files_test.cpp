@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -100,6 +101,21 @@ TEST(TextFiles, ReadsAcrossBufferRefills) {
   }
   EXPECT_EQ(count, 1000);
   EXPECT_EQ(last, "line 999");
+  files::CloseText(t);
+}
+
+TEST(TextFiles, AnUncheckedReadFailureEndsTheTextWithItsResult) {
+  testdir::Scope dir;
+  std::array<char, 16> buffer;
+  files::TextFile t;
+  // Reading a directory fails (EISDIR): a stand-in for a disk error part-way.
+  t.fd = ::open(".", O_RDONLY | O_DIRECTORY);
+  t.name = "Inform.Dat";
+  t.buffer = buffer;
+  t.checked = false;
+  EXPECT_EQ(files::ReadLine(t, 70), "");
+  EXPECT_TRUE(files::TextAtEnd(t));
+  EXPECT_EQ(t.ioResult, 5);
   files::CloseText(t);
 }
 
