@@ -43,21 +43,6 @@ void SetCursor(int x, int y) {
   video::SetCursorPosition(0, static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x));
 }
 
-terminal::PageView PageView() {
-  terminal::PageView view;
-  std::size_t offset = video::ActivePageOffset();
-  view.cells = video::Memory.data() + offset;
-  view.written = video::Written.data() + offset / 2;
-  view.columns = video::PageColumns();
-  view.rows = 25;
-  std::uint8_t page = video::Bios.activePage;
-  view.cursorColumn = video::Bios.cursorColumn[page];
-  view.cursorRow = video::Bios.cursorRow[page];
-  view.cursorShape = video::Bios.cursorShape;
-  view.border = video::Bios.border;
-  view.monochrome = video::Bios.mode == 7;
-  return view;
-}
 
 // One byte into video memory at the cursor, as the console's own stores do:
 // during horizontal retrace when SnowCheck asks for it.
@@ -236,11 +221,27 @@ void WaitMs(int milliseconds) {
 }
 
 void Present() {
-  if (backend == Backend::Terminal && started) terminal::Present(PageView());
+  if (backend == Backend::Terminal && started) terminal::Present(CurrentPageView());
 }
 
 void PresentIfDue() {
-  if (backend == Backend::Terminal && started) terminal::PresentIfDue(PageView());
+  if (backend == Backend::Terminal && started) terminal::PresentIfDue(CurrentPageView());
+}
+
+terminal::PageView CurrentPageView() {
+  terminal::PageView view;
+  std::size_t offset = video::ActivePageOffset();
+  view.cells = video::Memory.data() + offset;
+  view.written = video::Written.data() + offset / 2;
+  view.columns = video::PageColumns();
+  view.rows = 25;
+  std::uint8_t page = video::Bios.activePage;
+  view.cursorColumn = video::Bios.cursorColumn[page];
+  view.cursorRow = video::Bios.cursorRow[page];
+  view.cursorShape = video::Bios.cursorShape;
+  view.border = video::Bios.border;
+  view.monochrome = video::Bios.mode == 7;
+  return view;
 }
 
 std::string DumpPage() {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/terminal/terminal.h"
+
 namespace console {
 
 // The attribute of console clearing and of console writes; InitScreen sets 7.
@@ -59,6 +61,9 @@ void WaitMs(int milliseconds);
 // long work (cheap; every text the toolkit writes calls it).
 void Present();
 void PresentIfDue();
+
+// The active page as the console hands it to the terminal to show.
+terminal::PageView CurrentPageView();
 
 // The visible text page as readable text, one line per row (for messages and tests).
 std::string DumpPage();

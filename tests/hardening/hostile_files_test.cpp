@@ -48,20 +48,6 @@ std::vector<std::string> Lines(const std::string& text, std::size_t n) {
   return lines;
 }
 
-// The page as the console hands it to the terminal.
-terminal::PageView Page() {
-  terminal::PageView view;
-  std::size_t offset = video::ActivePageOffset();
-  view.cells = video::Memory.data() + offset;
-  view.written = video::Written.data() + offset / 2;
-  view.columns = video::PageColumns();
-  std::uint8_t page = video::Bios.activePage;
-  view.cursorColumn = video::Bios.cursorColumn[page];
-  view.cursorRow = video::Bios.cursorRow[page];
-  view.cursorShape = video::Bios.cursorShape;
-  view.border = video::Bios.border;
-  return view;
-}
 
 std::set<int> BytesOnPage(const terminal::PageView& page) {
   std::set<int> seen;
@@ -93,7 +79,7 @@ const VTermScreenCallbacks Callbacks = {nullptr, nullptr, nullptr, SetProp, Bell
 // Presents the page to a fresh terminal in each colour mode and checks it shows
 // the page and nothing else.
 void ExpectTerminalShowsExactlyThePage() {
-  terminal::PageView page = Page();
+  terminal::PageView page = console::CurrentPageView();
   for (ColourMode mode : {ColourMode::TrueColour, ColourMode::Ansi16, ColourMode::Monochrome}) {
     SCOPED_TRACE(static_cast<int>(mode));
     Watched w;
@@ -143,7 +129,7 @@ TEST_F(HostileFiles, QuestionsShowAsGlyphs) {
   evaluation::QuestionScreen();
   EXPECT_THROW(evaluation::RunQuestionnaire(), console::KeysExhausted);  // at the first question
 
-  std::set<int> seen = BytesOnPage(Page());
+  std::set<int> seen = BytesOnPage(console::CurrentPageView());
   for (unsigned char b : hostile) EXPECT_TRUE(seen.count(b)) << "byte " << int(b) << " is not on the page";
   ExpectTerminalShowsExactlyThePage();
 }
@@ -152,7 +138,7 @@ TEST_F(HostileFiles, AReportFragmentShowsAsGlyphsInTheViewer) {
   reporttest::ReportFiles files;
   files.Fragment(1, Lines(Hostile(), 60));
   EXPECT_THROW(report::ViewReport(1), console::KeysExhausted);
-  std::set<int> seen = BytesOnPage(Page());
+  std::set<int> seen = BytesOnPage(console::CurrentPageView());
   for (int b : {0x1b, 0x9b, 0x9d, 0x07, 0x08, 0x7f}) EXPECT_TRUE(seen.count(b)) << "byte " << b;
   ExpectTerminalShowsExactlyThePage();
 }
@@ -161,7 +147,7 @@ TEST_F(HostileFiles, InformationScreenShowsAsGlyphs) {
   const std::string hostile = Hostile();
   testdir::WriteFile("Inform.Dat", testdir::CrLf(Lines(hostile, 70)));
   billboard::InformScreen();
-  std::set<int> seen = BytesOnPage(Page());
+  std::set<int> seen = BytesOnPage(console::CurrentPageView());
   for (unsigned char b : hostile) EXPECT_TRUE(seen.count(b)) << "byte " << int(b) << " is not on the page";
   ExpectTerminalShowsExactlyThePage();
 }
@@ -180,7 +166,7 @@ TEST_F(HostileFiles, NamesFromTheClientFileShowAsGlyphs) {
   ExpectTerminalShowsExactlyThePage();
 
   EXPECT_THROW(clients::ChooseClient(clients::PurposeRemove), console::KeysExhausted);
-  std::set<int> seen = BytesOnPage(Page());
+  std::set<int> seen = BytesOnPage(console::CurrentPageView());
   for (unsigned char b : hostile) {
     EXPECT_TRUE(b == ' ' || seen.count(b)) << "byte " << int(b) << " is not on the page";
   }

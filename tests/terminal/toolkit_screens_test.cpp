@@ -16,21 +16,6 @@ namespace {
 
 using terminal::ColourMode;
 
-// The page as the console hands it to the terminal.
-terminal::PageView VideoPage() {
-  terminal::PageView view;
-  std::size_t offset = video::ActivePageOffset();
-  view.cells = video::Memory.data() + offset;
-  view.written = video::Written.data() + offset / 2;
-  view.columns = video::PageColumns();
-  std::uint8_t page = video::Bios.activePage;
-  view.cursorColumn = video::Bios.cursorColumn[page];
-  view.cursorRow = video::Bios.cursorRow[page];
-  view.cursorShape = video::Bios.cursorShape;
-  view.border = video::Bios.border;
-  view.monochrome = video::Bios.mode == 7;
-  return view;
-}
 
 struct Step {
   const char* what;
@@ -112,16 +97,16 @@ void PresentSteps(std::uint8_t biosMode, ColourMode mode, bool bce, int columns,
   screen::WriteAt(27, 25, 31, "Press Any Key To Continue");
   screen::ParkCursor();
   std::string out;
-  terminal::PresenterRender(presenter, VideoPage(), out);
+  terminal::PresenterRender(presenter, console::CurrentPageView(), out);
   terminal_test::VtFeed(vt, out);
-  EXPECT_EQ(terminal_test::VtCompare(vt, VideoPage(), mode), "");
+  EXPECT_EQ(terminal_test::VtCompare(vt, console::CurrentPageView(), mode), "");
   EXPECT_EQ(terminal_test::VtGlyph(vt, 0, 0), U'l');
   for (const Step& step : kSteps) {
     step.draw();
     out.clear();
-    terminal::PresenterRender(presenter, VideoPage(), out);
+    terminal::PresenterRender(presenter, console::CurrentPageView(), out);
     terminal_test::VtFeed(vt, out);
-    EXPECT_EQ(terminal_test::VtCompare(vt, VideoPage(), mode), "")
+    EXPECT_EQ(terminal_test::VtCompare(vt, console::CurrentPageView(), mode), "")
         << step.what << " in BIOS mode " << int(biosMode) << ", terminal mode " << int(mode) << (bce ? " bce" : "");
   }
   terminal_test::VtClose(vt);
