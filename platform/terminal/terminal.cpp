@@ -168,10 +168,6 @@ void Bell() {
   if (gStarted) TtyWrite("\a");
 }
 
-void WriteBytes(std::string_view bytes) {
-  if (gStarted) TtyWrite(std::string(bytes));
-}
-
 bool Query(std::string_view request, char final, int timeoutMs, std::string& reply) {
   if (!gStarted) return false;
   TtyWrite(std::string(request));
@@ -195,7 +191,5 @@ bool Query(std::string_view request, char final, int timeoutMs, std::string& rep
   DecoderFeed(gDecoder, reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), NowMs());
   return found;
 }
-
-void Redraw() { PresenterRedraw(gPresenter); }
 
 }  // namespace terminal

@@ -47,14 +47,9 @@ void Bell();
 // redraws every cell, the colours and the cursor.
 void HoldPresentation(bool held);
 
-// For other output to the terminal, such as the graphics kit's.
-// Writes bytes to the terminal as they are.
-void WriteBytes(std::string_view bytes);
 // Sends request and waits up to timeoutMs for the reply "Esc [ parameters final";
 // reply gets the parameters (for "Esc [ 6 n": "row;column"). Keys typed
 // meanwhile stay for ReadKey. False without a terminal or a reply in time.
 bool Query(std::string_view request, char final, int timeoutMs, std::string& reply);
-// The screen was changed by other output: the next Present draws everything again.
-void Redraw();
 
 }  // namespace terminal
