@@ -6,7 +6,9 @@
 //   cups or cups:QUEUE: one CUPS job per print job, to the default queue or QUEUE;
 // a path that does not exist yet becomes a file (under /dev/ a device that is
 // not there yet). Unset, the port takes /dev/usb/lp0 or /dev/lp0, whichever
-// exists first, else the CUPS default destination, else no printer.
+// exists first, else the CUPS default destination, else no printer; that
+// choice waits for the port's first use, so a run that never prints never
+// asks a print server.
 #include "platform/printer/printer_port.h"
 
 #include <fcntl.h>
@@ -25,6 +27,7 @@ namespace {
 constexpr const char* kDefaultDevices[] = {"/dev/usb/lp0", "/dev/lp0"};
 
 Kind kind = Kind::None;
+bool defaultPending = false;  // PIMO_PRINTER unset and the default not yet chosen
 std::string target;  // the path the back end serves, for Describe
 int ioResult = kIoOk;
 
@@ -81,6 +84,12 @@ void OpenDefault() {
   OpenAs(Kind::None, "");
 }
 
+void ChoosePendingDefault() {
+  if (!defaultPending) return;
+  defaultPending = false;
+  OpenDefault();
+}
+
 }  // namespace
 
 void Open() {
@@ -89,13 +98,17 @@ void Open() {
   std::signal(SIGPIPE, SIG_IGN);
   const char* value = std::getenv("PIMO_PRINTER");
   std::string choice = value ? value : "";
-  if (choice.empty()) return OpenDefault();
+  if (choice.empty()) {
+    defaultPending = true;
+    return;
+  }
   if (choice == "cups") return OpenAs(Kind::Cups, "");
   if (choice.starts_with("cups:")) return OpenAs(Kind::Cups, choice.substr(5));
   OpenPath(choice);
 }
 
 void Close() {
+  defaultPending = false;
   if (kind != Kind::Script) EndJob(false);
   switch (kind) {
     case Kind::Device: DeviceClose(); break;
@@ -116,6 +129,7 @@ void SelectScript() {
 }
 
 std::uint8_t Status() {
+  ChoosePendingDefault();
   switch (kind) {
     case Kind::Device: return DeviceStatus();
     case Kind::File:
@@ -128,6 +142,7 @@ std::uint8_t Status() {
 }
 
 bool Write(std::uint8_t byte) {
+  ChoosePendingDefault();
   switch (kind) {
     case Kind::Device: ioResult = DeviceWrite(byte); break;
     case Kind::File: ioResult = FileWrite(byte); break;
@@ -146,6 +161,7 @@ int TakeIoResult() {
 }
 
 bool EndJob(bool canceled) {
+  ChoosePendingDefault();
   switch (kind) {
     case Kind::Pdf: return PdfEndJob(canceled);
     case Kind::Cups: return CupsEndJob(canceled);
@@ -157,9 +173,13 @@ bool EndJob(bool canceled) {
   return true;
 }
 
-Kind CurrentKind() { return kind; }
+Kind CurrentKind() {
+  ChoosePendingDefault();
+  return kind;
+}
 
 std::string Describe() {
+  ChoosePendingDefault();
   switch (kind) {
     case Kind::Device:
     case Kind::File:

@@ -28,7 +28,9 @@ enum class Kind {
 };
 
 // Chooses the printer from PIMO_PRINTER (see printer_port.cpp) and opens it.
-// Called once at start-up; a second call closes the first printer.
+// Called once at start-up; a second call closes the first printer. Nothing
+// here talks to a print server: a CUPS queue is first asked, and with
+// PIMO_PRINTER unset the default printer chosen, when the port is first used.
 void Open();
 
 // Ends a pending print job as finished and closes the printer.
