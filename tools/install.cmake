@@ -1,6 +1,6 @@
 # The launcher (in the build tree and installed), installation with the usual GNU
-# directories, and the Debian package. Included after every other folder's programs,
-# so the two programs' targets exist here once they are built.
+# directories, and the Debian package. Included once every other folder is added,
+# so the two programs' targets exist here.
 include(GNUInstallDirs)
 
 # Writes a launcher whose program and data directories are given relative to itself.
