@@ -34,6 +34,8 @@ foreach(program pimo billboard which-printer)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/pimo)
   endif()
 endforeach()
+# The PDF and CUPS back ends, which the programs look for beside themselves.
+install(TARGETS pimo_print_module LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/pimo)
 # The data set checker is a user command of its own.
 install(TARGETS pimo-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/tools/man/pimo-check.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -6,7 +6,9 @@
 //   cups or cups:QUEUE: one CUPS job per print job, to the default queue or QUEUE;
 // a path that does not exist yet becomes a file (under /dev/ a device that is
 // not there yet). Unset, the port takes /dev/usb/lp0 or /dev/lp0, whichever
-// exists first, else the CUPS default destination, else no printer.
+// exists first, else the CUPS default destination, else no printer; that
+// choice waits for the port's first use, so a run that never prints never
+// asks a print server.
 #include "platform/printer/printer_port.h"
 
 #include <fcntl.h>
@@ -25,6 +27,7 @@ namespace {
 constexpr const char* kDefaultDevices[] = {"/dev/usb/lp0", "/dev/lp0"};
 
 Kind kind = Kind::None;
+bool defaultPending = false;  // PIMO_PRINTER unset and the default not yet chosen
 std::string target;  // the path the back end serves, for Describe
 int ioResult = kIoOk;
 
@@ -89,6 +92,13 @@ Choice ChooseDefault() {
   return {Kind::None, "", "PIMO_PRINTER is not set, there is no line printer device and no CUPS default destination"};
 }
 
+void ChoosePendingDefault() {
+  if (!defaultPending) return;
+  defaultPending = false;
+  Choice choice = ChooseDefault();
+  OpenAs(choice.kind, choice.target);
+}
+
 }  // namespace
 
 Choice Choose() {
@@ -116,6 +126,12 @@ void Open() {
   Close();
   // A FIFO whose reader has gone must fail the write, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
+  // The default printer is chosen on first use: asking CUPS for it talks to a server.
+  const char* value = std::getenv("PIMO_PRINTER");
+  if (value == nullptr || *value == '\0') {
+    defaultPending = true;
+    return;
+  }
   Choice choice = Choose();
   struct stat st;
   bool missingFile = (choice.kind == Kind::File || choice.kind == Kind::Pdf) && stat(choice.target.c_str(), &st) != 0;
@@ -124,6 +140,7 @@ void Open() {
 }
 
 void Close() {
+  defaultPending = false;
   if (kind != Kind::Script) EndJob(false);
   switch (kind) {
     case Kind::Device: DeviceClose(); break;
@@ -144,6 +161,7 @@ void SelectScript() {
 }
 
 std::uint8_t Status() {
+  ChoosePendingDefault();
   switch (kind) {
     case Kind::Device: return DeviceStatus();
     case Kind::File:
@@ -156,6 +174,7 @@ std::uint8_t Status() {
 }
 
 bool Write(std::uint8_t byte) {
+  ChoosePendingDefault();
   switch (kind) {
     case Kind::Device: ioResult = DeviceWrite(byte); break;
     case Kind::File: ioResult = FileWrite(byte); break;
@@ -174,6 +193,7 @@ int TakeIoResult() {
 }
 
 bool EndJob(bool canceled) {
+  ChoosePendingDefault();
   switch (kind) {
     case Kind::Pdf: return PdfEndJob(canceled);
     case Kind::Cups: return CupsEndJob(canceled);
@@ -185,8 +205,14 @@ bool EndJob(bool canceled) {
   return true;
 }
 
-Kind CurrentKind() { return kind; }
+Kind CurrentKind() {
+  ChoosePendingDefault();
+  return kind;
+}
 
-std::string Describe() { return DescribeChoice({kind, kind == Kind::Cups ? CupsQueueName() : target, ""}); }
+std::string Describe() {
+  ChoosePendingDefault();
+  return DescribeChoice({kind, kind == Kind::Cups ? CupsQueueName() : target, ""});
+}
 
 }  // namespace printer_port

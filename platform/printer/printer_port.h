@@ -41,7 +41,9 @@ Choice Choose();
 std::string DescribeChoice(const Choice& choice);
 
 // Chooses the printer (Choose) and opens it.
-// Called once at start-up; a second call closes the first printer.
+// Called once at start-up; a second call closes the first printer. Nothing
+// here talks to a print server: a CUPS queue is first asked, and with
+// PIMO_PRINTER unset the default printer chosen, when the port is first used.
 void Open();
 
 // Ends a pending print job as finished and closes the printer.

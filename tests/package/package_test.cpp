@@ -69,6 +69,7 @@ TEST_F(PackageTest, HoldsTheLauncherTheProgramsTheDataSetTheManualsAndTheAcknowl
   EXPECT_EQ(Words(Field("Package")), std::vector<std::string>{"pimo"});
   for (const char* file :
        {"usr/bin/pimo", "usr/bin/pimo-check", "usr/libexec/pimo/pimo", "usr/libexec/pimo/billboard",
+        "usr/libexec/pimo/pimo-print.so",
         "usr/share/man/man1/pimo.1", "usr/share/man/man1/pimo-check.1", "usr/share/man/man5/pimo.5",
         "usr/share/doc/pimo/copyright", "usr/share/doc/pimo/HERSHEY-FONTS.txt"}) {
     EXPECT_TRUE(fs::is_regular_file(root + "/" + file)) << file;
