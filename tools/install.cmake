@@ -1,6 +1,6 @@
 # The launcher (in the build tree and installed), installation with the usual GNU
-# directories, and the Debian package. Included after every other folder's programs,
-# so the two programs' targets exist here once they are built.
+# directories, and the Debian package. Included once every other folder is added,
+# so the two programs' targets exist here.
 include(GNUInstallDirs)
 
 # Installs SOURCE compressed into DESTINATION as SOURCE-NAME.gz, the way Debian keeps
@@ -25,7 +25,7 @@ endfunction()
 
 # which-printer: the printer the programs would take and why, for the launcher's --help.
 add_executable(which-printer ${CMAKE_CURRENT_LIST_DIR}/which_printer.cpp)
-target_link_libraries(which-printer PRIVATE pimo_all)
+target_link_libraries(which-printer PRIVATE pimo_printer)
 
 # Writes a launcher whose program and data directories are given relative to itself.
 function(pimo_configure_launcher output programDir dataDir)
