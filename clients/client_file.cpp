@@ -2,6 +2,7 @@
 // there are clients, whether there is room for one more, the owner's name.
 #include "clients/client_file.h"
 
+#include "clients/change_wait.h"
 #include "clients/subject_record.h"
 #include "platform/files.h"
 #include "screen/console.h"
@@ -10,6 +11,17 @@
 #include "shell/current_subject.h"
 
 namespace clients {
+namespace {
+
+long StoredRecords() {
+  files::RecordFile file;
+  files::Open(file, ClientFileName, RecordSize, files::Access::ReadOnly);
+  long records = files::Size(file);
+  files::Close(file);
+  return records;
+}
+
+}  // namespace
 
 void SaveOwner(int code) {
   console::ConsoleClear();  // in the questionnaire's attribute, yellow on blue
@@ -20,11 +32,16 @@ void SaveOwner(int code) {
 
   const shell::Subject& owner = shell::CurrentSubject;
   SubjectRecord record = MakeRecord(owner.FirstName, owner.LastName, owner.Sex, code);
-  // The whole file is rewritten in one atomic step, so a failure can cost no client.
+  // Until an owner is stored the menu cannot run, so giving up is no choice then.
+  files::ChangeLock lock;
+  if (!TakeClientFile(lock, StoredRecords() > 0)) return;
+  // The whole file as it is now is rewritten in one atomic step, so a failure
+  // can cost no client and another program's change is kept.
   std::vector<SubjectRecord> records = ReadClientFile();
   if (records.empty()) records.push_back(record);
   else records[0] = record;
-  WriteClientFile(records);
+  ReplaceClientFile(lock, records);
+  files::Unlock(lock);
 
   screen::WriteAt(27, 13, 63, "Owner Information Updated!");
   screen::WriteAt(27, 24, 31, "Press Any Key To Continue");
@@ -44,11 +61,7 @@ bool HasClients() {
 
 bool CheckRoom() {
   screen::ParkCursor();
-  files::RecordFile file;
-  files::Open(file, ClientFileName, RecordSize, files::Access::ReadOnly);
-  long clients = files::Size(file) - 1;
-  files::Close(file);
-  if (clients < MaxClients) return true;
+  if (StoredRecords() - 1 < MaxClients) return true;
 
   screen::ShadowBox(18, 9, 61, 15);
   screen::WriteAt(23, 13, 63, "Sorry!  No More Room In Database..");
