@@ -50,12 +50,13 @@ void NothingChangedNotice() {
 }  // namespace
 
 bool TakeClientFile(files::ChangeLock& lock, bool mayGiveUp) {
-  while (LockClientFile(lock) == files::LockResult::Busy) {
+  for (;;) {
+    console::Present();  // the "Please Wait..." is on show while the lock is waited for
+    if (LockClientFile(lock) == files::LockResult::Locked) return true;
     if (AskTryAgain(mayGiveUp)) continue;
     NothingChangedNotice();
     return false;
   }
-  return true;
 }
 
 }  // namespace clients
