@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 #include "screen/console.h"
 #include "screen/prompts.h"
 #include "screen/writer.h"
@@ -52,7 +52,7 @@ void NothingChangedNotice() {
 bool TakeClientFile(files::ChangeLock& lock, bool mayGiveUp) {
   for (;;) {
     console::Present();  // the "Please Wait..." is on show while the lock is waited for
-    if (LockClientFile(lock) == files::LockResult::Locked) return true;
+    if (records::LockClientFile(lock) == files::LockResult::Locked) return true;
     if (AskTryAgain(mayGiveUp)) continue;
     NothingChangedNotice();
     return false;

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "clients/change_wait.h"
-#include "clients/double_frame.h"
-#include "clients/working_copy.h"
+#include "records/working_copy.h"
 #include "screen/console.h"
+#include "screen/double_frame.h"
 #include "screen/prompts.h"
 #include "screen/writer.h"
 
@@ -17,21 +17,21 @@ namespace {
 // The white double-line box over the chooser, columns 10 to 79, rows 10 to 14.
 void QuestionBox() {
   screen::FillWindow(9, 10, 78, 14, 7);
-  DrawDoubleFrame(10, 10, 79, 14, 15);
+  screen::DrawDoubleFrame(10, 10, 79, 14, 15);
 }
 
 // Removes the client by its names and sex from the file as it is now: another
 // program may have changed it since the chooser read it. A client that is no
 // longer there is simply gone; nothing else is removed. False when the user
 // gave up waiting for the file.
-bool RemoveFromFile(const SubjectRecord& client) {
+bool RemoveFromFile(const records::SubjectRecord& client) {
   files::ChangeLock lock;
   if (!TakeClientFile(lock, true)) return false;
-  std::vector<SubjectRecord> list = ReadWorkingCopy();
+  std::vector<records::SubjectRecord> list = records::ReadWorkingCopy();
   for (std::size_t i = 1; i < list.size(); ++i) {
-    if (!SameClient(list[i], client)) continue;
+    if (!records::SameClient(list[i], client)) continue;
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-    ReplaceClientFile(lock, list);
+    records::ReplaceClientFile(lock, list);
     break;
   }
   return true;
@@ -56,8 +56,8 @@ void DeleteAllClients() {
     screen::ParkCursor();
     files::ChangeLock lock;
     if (!TakeClientFile(lock, true)) return;
-    SubjectRecord owner = ReadWorkingCopy()[0];
-    ReplaceClientFile(lock, {owner});
+    records::SubjectRecord owner = records::ReadWorkingCopy()[0];
+    records::ReplaceClientFile(lock, {owner});
     files::Unlock(lock);
     screen::ShadowBox(15, 9, 65, 15);
     screen::WriteAt(30, 11, 63, "Client List Deleted!");
@@ -70,12 +70,12 @@ void DeleteAllClients() {
   console::GetKey();
 }
 
-void RemoveClient(std::vector<SubjectRecord>& list, int& current, int& count) {
+void RemoveClient(std::vector<records::SubjectRecord>& list, int& current, int& count) {
   // A count or a choice beyond the list in memory is held to it.
   int last = static_cast<int>(list.size()) - 1;
   if (count > last) count = last;
   if (current < 1 || current > count) return;
-  const SubjectRecord client = list[static_cast<std::size_t>(current)];
+  const records::SubjectRecord client = list[static_cast<std::size_t>(current)];
 
   QuestionBox();
   Str80 message = "Remove " + screen::TrimRight(client.FirstName) + " " + screen::TrimRight(client.LastName) +

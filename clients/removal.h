@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 
 namespace clients {
 
@@ -11,6 +11,6 @@ void DeleteAllClients();
 // current is the client to remove. It is removed by its names and sex from the
 // file as it is when the user confirms, under the change lock; the list in
 // memory is left as it is, since the chooser returns at once.
-void RemoveClient(std::vector<SubjectRecord>& list, int& current, int& count);
+void RemoveClient(std::vector<records::SubjectRecord>& list, int& current, int& count);
 
 }  // namespace clients

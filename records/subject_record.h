@@ -15,7 +15,7 @@
 #include "platform/file_change.h"
 #include "screen/text.h"
 
-namespace clients {
+namespace records {
 
 inline constexpr std::string_view ClientFileName = "Pimo.Dat";
 inline constexpr std::size_t RecordSize = 36;
@@ -52,4 +52,4 @@ void ReplaceClientFile(const files::ChangeLock& lock, const std::vector<SubjectR
 // Takes the lock, replaces and lets go; busy after the wait is access denied.
 void WriteClientFile(const std::vector<SubjectRecord>& records);
 
-}  // namespace clients
+}  // namespace records

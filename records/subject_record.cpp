@@ -1,11 +1,11 @@
 // Record encoding and the whole-file reads and writes of "Pimo.Dat".
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "screen/prompts.h"
 
-namespace clients {
+namespace records {
 namespace {
 
 template <std::size_t N>
@@ -93,4 +93,4 @@ void WriteClientFile(const std::vector<SubjectRecord>& records) {
   ReplaceClientFile(lock, records);
 }
 
-}  // namespace clients
+}  // namespace records
