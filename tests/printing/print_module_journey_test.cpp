@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
@@ -80,7 +80,7 @@ class PrintModuleJourney : public testing::Test {
  protected:
   void SetUp() override {
     if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    clients::WriteClientFile({clients::MakeRecord("Ann", "Lee", "F", 23), clients::MakeRecord("Hij", "Abc", "M", 41)});
+    records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 23), records::MakeRecord("Hij", "Abc", "M", 41)});
   }
   testdir::Scope dir;
 };
