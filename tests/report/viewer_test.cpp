@@ -287,16 +287,19 @@ TEST(ViewerHelp, ReturnsToTheBarWhereItWas) {
   EXPECT_TRUE(WindowFollowsTheBar());
 }
 
-// After an extended key at the help screen its second code reaches the viewer
-// as an ordinary key: 80 is "P", which prints instead of moving the bar.
-TEST(ViewerHelp, TheSecondCodeOfDownAfterHelpPrints) {
+// An extended key at the help screen is taken whole: Down's second code (80,
+// "P") does not start printing, and the next key reaches the viewer.
+TEST(ViewerHelp, TakesTheWholeExtendedKey) {
   Viewer viewer(NumberedLines(30));
   script::Key(keys::Backspace);
   script::Extended(keys::Down);
-  EXPECT_THROW(viewer.Run(), console::KeysExhausted);
-  EXPECT_TRUE(page::Shows(23, 12, 63, "Send Report To Printer ( Y / N ) :"));
-  EXPECT_EQ(report::CurrentLine, 1);
-  EXPECT_EQ(report::BarRow, 7);
+  script::Extended(keys::Down);
+  script::Key(keys::Esc);
+  viewer.Run();
+  EXPECT_EQ(script::Remaining(), 0u);
+  EXPECT_FALSE(page::Shows(23, 12, 63, "Send Report To Printer ( Y / N ) :"));
+  EXPECT_EQ(report::CurrentLine, 2);
+  EXPECT_EQ(report::BarRow, 8);
 }
 
 TEST(Viewer, PrintingGivesTheViewerScreenBackAndTheKeysGoOn) {
