@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 #include "platform/terminal/colours.h"
 #include "report/composition.h"
 #include "tests/printing/print_fixture.h"
@@ -55,8 +55,8 @@ struct Pimo {
   testdir::Scope dir;
   tmux::TmuxSession s;
   explicit Pimo(const std::string& printer) {
-    clients::WriteClientFile({clients::MakeRecord("Ann", "Lee", "F", 23), clients::MakeRecord("Hij", "Abc", "M", 41),
-                              clients::MakeRecord("Defg", "Klm", "F", 42)});
+    records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 23), records::MakeRecord("Hij", "Abc", "M", 41),
+                              records::MakeRecord("Defg", "Klm", "F", 42)});
     tmux::TmuxOptions options;
     options.directory = dir.path;
     options.environment = {{"PIMO_PRINTER", printer}};
