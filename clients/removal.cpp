@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "clients/double_frame.h"
-#include "clients/working_copy.h"
+#include "records/working_copy.h"
 #include "screen/console.h"
+#include "screen/double_frame.h"
 #include "screen/prompts.h"
 #include "screen/writer.h"
 
@@ -16,7 +16,7 @@ namespace {
 // The white double-line box over the chooser, columns 10 to 79, rows 10 to 14.
 void QuestionBox() {
   screen::FillWindow(9, 10, 78, 14, 7);
-  DrawDoubleFrame(10, 10, 79, 14, 15);
+  screen::DrawDoubleFrame(10, 10, 79, 14, 15);
 }
 
 char AskYesNo() {
@@ -36,8 +36,8 @@ void DeleteAllClients() {
   char answer = screen::AskChoice(60, 12, 48, "YN");
   if (answer == 'Y') {
     screen::ParkCursor();
-    SubjectRecord owner = ReadWorkingCopy()[0];
-    WriteClientFile({owner});
+    records::SubjectRecord owner = records::ReadWorkingCopy()[0];
+    records::WriteClientFile({owner});
     screen::ShadowBox(15, 9, 65, 15);
     screen::WriteAt(30, 11, 63, "Client List Deleted!");
   } else {
@@ -49,12 +49,12 @@ void DeleteAllClients() {
   console::GetKey();
 }
 
-void RemoveClient(std::vector<SubjectRecord>& list, int& current, int& count) {
+void RemoveClient(std::vector<records::SubjectRecord>& list, int& current, int& count) {
   // A count or a choice beyond the list in memory is held to it.
   int last = static_cast<int>(list.size()) - 1;
   if (count > last) count = last;
   if (current < 1 || current > count) return;
-  const SubjectRecord& client = list[static_cast<std::size_t>(current)];
+  const records::SubjectRecord& client = list[static_cast<std::size_t>(current)];
 
   QuestionBox();
   Str80 message = "Remove " + screen::TrimRight(client.FirstName) + " " + screen::TrimRight(client.LastName) +
@@ -69,11 +69,11 @@ void RemoveClient(std::vector<SubjectRecord>& list, int& current, int& count) {
   if (answer == 'Y') {
     screen::WriteAt(37, 12, 14, "Please Wait...");
     screen::ParkCursor();
-    std::vector<SubjectRecord> kept;
+    std::vector<records::SubjectRecord> kept;
     kept.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i <= count; ++i)
       if (i != current) kept.push_back(list[static_cast<std::size_t>(i)]);
-    WriteClientFile(kept);
+    records::WriteClientFile(kept);
     screen::WriteAt(17, 12, 14, "Client Removed From Database!  Press Any Key To Continue");
   } else {
     screen::WriteAt(22, 12, 14, "Deletion Aborted!  Press Any Key To Continue");

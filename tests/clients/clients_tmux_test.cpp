@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "clients/subject_record.h"
 #include "platform/terminal/colours.h"
+#include "records/subject_record.h"
 #include "tests/evaluation/question_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
@@ -15,7 +15,7 @@ namespace {
 using tmux_test::TmuxSession;
 
 std::string Record(const std::string& first, const std::string& last, const std::string& sex, int code) {
-  clients::RecordBytes bytes = clients::Encode(clients::MakeRecord(first, last, sex, code));
+  records::RecordBytes bytes = records::Encode(records::MakeRecord(first, last, sex, code));
   return std::string(bytes.begin(), bytes.end());
 }
 

@@ -1,10 +1,10 @@
 // Record encoding and the whole-file reads and writes of "Pimo.Dat".
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 
 #include "platform/files.h"
 #include "screen/prompts.h"
 
-namespace clients {
+namespace records {
 namespace {
 
 template <std::size_t N>
@@ -77,4 +77,4 @@ void WriteClientFile(const std::vector<SubjectRecord>& records) {
   files::ReplaceAtomically(ClientFileName, content);
 }
 
-}  // namespace clients
+}  // namespace records

@@ -14,7 +14,7 @@
 
 #include "screen/text.h"
 
-namespace clients {
+namespace records {
 
 inline constexpr std::string_view ClientFileName = "Pimo.Dat";
 inline constexpr std::size_t RecordSize = 36;
@@ -40,4 +40,4 @@ std::vector<SubjectRecord> ReadClientFile();
 // Replaces "Pimo.Dat" with these records, atomically and durably.
 void WriteClientFile(const std::vector<SubjectRecord>& records);
 
-}  // namespace clients
+}  // namespace records
