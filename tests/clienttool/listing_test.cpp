@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 #include "tests/clienttool/run_tool.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-using clients::MakeRecord;
-using clients::SubjectRecord;
+using records::MakeRecord;
+using records::SubjectRecord;
 using tooltest::RunTool;
 
 std::string Hex(std::string_view bytes) {
@@ -45,10 +45,10 @@ std::string StyleOf(int code) {
 }
 
 // What a parsed listing must say about the records.
-std::string Expected(const std::vector<SubjectRecord>& records) {
+std::string Expected(const std::vector<SubjectRecord>& people) {
   std::string lines;
-  for (std::size_t n = 0; n < records.size(); ++n) {
-    const SubjectRecord& r = records[n];
+  for (std::size_t n = 0; n < people.size(); ++n) {
+    const SubjectRecord& r = people[n];
     lines += std::to_string(n) + "|" + Hex(Trimmed(r.FirstName)) + "|" + Hex(Trimmed(r.LastName)) + "|" +
              r.Sex.str() + "|" + std::to_string(r.ProfileCode) + "|" + StyleOf(r.ProfileCode) + "\n";
   }
@@ -65,33 +65,33 @@ std::vector<SubjectRecord> Cp437Letters() {
   for (int c = 160; c <= 165; ++c) letters += static_cast<char>(c);
   for (int c = 224; c <= 238; ++c) letters += static_cast<char>(c);
   letters += ",\"";
-  std::vector<SubjectRecord> records = {MakeRecord("Olga", "Owner", "F", 23)};
+  std::vector<SubjectRecord> people = {MakeRecord("Olga", "Owner", "F", 23)};
   for (std::size_t at = 0; at < letters.size(); at += 30) {
     std::string chunk = letters.substr(at, 30);
-    records.push_back(MakeRecord(chunk.substr(0, 15), chunk.size() > 15 ? chunk.substr(15) : "X", "M", 31));
+    people.push_back(MakeRecord(chunk.substr(0, 15), chunk.size() > 15 ? chunk.substr(15) : "X", "M", 31));
   }
   // Sorted as stored: padded names, byte by byte as unsigned values.
-  std::sort(records.begin() + 1, records.end(), [](const SubjectRecord& a, const SubjectRecord& b) {
+  std::sort(people.begin() + 1, people.end(), [](const SubjectRecord& a, const SubjectRecord& b) {
     return a.LastName.view() != b.LastName.view() ? a.LastName.view() < b.LastName.view()
                                                    : a.FirstName.view() < b.FirstName.view();
   });
-  return records;
+  return people;
 }
 
 std::vector<SubjectRecord> FiveHundredClients() {
-  std::vector<SubjectRecord> records = {MakeRecord("Olga", "Owner", "F", 23)};
+  std::vector<SubjectRecord> people = {MakeRecord("Olga", "Owner", "F", 23)};
   for (int n = 0; n < 500; ++n) {
     char last[16];
     std::snprintf(last, sizeof last, "Client%03d", n);
-    records.push_back(MakeRecord("Ann", last, n % 2 ? "M" : "F", 11 + 10 * (n % 3) + n % 4));
+    people.push_back(MakeRecord("Ann", last, n % 2 ? "M" : "F", 11 + 10 * (n % 3) + n % 4));
   }
-  return records;
+  return people;
 }
 
 TEST(ClientTool, CsvAndJsonReadBackAsTheRecords) {
   struct Case {
     const char* name;
-    std::vector<SubjectRecord> records;
+    std::vector<SubjectRecord> people;
   };
   const Case cases[] = {
       {"owner only", {MakeRecord("Olga", "Owner", "F", 23)}},
@@ -100,19 +100,19 @@ TEST(ClientTool, CsvAndJsonReadBackAsTheRecords) {
   };
   for (const Case& c : cases) {
     testdir::Scope dir;
-    clients::WriteClientFile(c.records);
+    records::WriteClientFile(c.people);
     for (const char* format : {"csv", "json"}) {
       tooltest::ToolRun run = RunTool({".", "list", "--format", format});
       ASSERT_EQ(run.status, 0) << c.name << " " << run.err;
       EXPECT_EQ(run.err, "");
-      EXPECT_EQ(tooltest::ParsedListing(run.out, format), Expected(c.records)) << c.name << " " << format;
+      EXPECT_EQ(tooltest::ParsedListing(run.out, format), Expected(c.people)) << c.name << " " << format;
     }
   }
 }
 
 TEST(ClientTool, CsvFollowsRfc4180AndTheTableLinesUp) {
   testdir::Scope dir;
-  clients::WriteClientFile({MakeRecord("Olga", "Owner", "F", 23), MakeRecord("Ray", "Bo", "M", 31),
+  records::WriteClientFile({MakeRecord("Olga", "Owner", "F", 23), MakeRecord("Ray", "Bo", "M", 31),
                             MakeRecord("Zo\x89, \"Z\"", "\x9A" "nal", "F", 14)});
   tooltest::ToolRun csv = RunTool({".", "list", "--format=csv"});
   EXPECT_EQ(csv.err, "");
@@ -130,10 +130,10 @@ TEST(ClientTool, CsvFollowsRfc4180AndTheTableLinesUp) {
 }
 
 TEST(ClientTool, RefusesADamagedFileAndWritesNothing) {
-  const clients::RecordBytes owner = clients::Encode(MakeRecord("Olga", "Owner", "F", 23));
+  const records::RecordBytes owner = records::Encode(MakeRecord("Olga", "Owner", "F", 23));
   const std::string ownerBytes(owner.begin(), owner.end());
   auto client = [](const std::string& first, const std::string& last) {
-    clients::RecordBytes bytes = clients::Encode(MakeRecord(first, last, "M", 31));
+    records::RecordBytes bytes = records::Encode(MakeRecord(first, last, "M", 31));
     return std::string(bytes.begin(), bytes.end());
   };
   auto patched = [&](std::size_t offset, char value) {
@@ -176,7 +176,7 @@ TEST(ClientTool, RefusesADamagedFileAndWritesNothing) {
 
 TEST(ClientTool, BadArgumentsGiveTheUsageAndExitCode2) {
   testdir::Scope dir;
-  clients::WriteClientFile({MakeRecord("Olga", "Owner", "F", 23)});
+  records::WriteClientFile({MakeRecord("Olga", "Owner", "F", 23)});
   struct Case {
     std::vector<std::string> args;
     std::string reason;
@@ -217,7 +217,7 @@ TEST(ClientTool, DirDefaultsAsTheLauncherChoosesIt) {
   testdir::Scope dir;
   std::filesystem::create_directories("xdg/pimo");
   std::filesystem::create_directories("home/.local/share/pimo");
-  clients::WriteClientFile({MakeRecord("Here", "Cwd", "F", 23)});
+  records::WriteClientFile({MakeRecord("Here", "Cwd", "F", 23)});
   std::filesystem::copy_file("Pimo.Dat", "home/.local/share/pimo/Pimo.Dat");
   std::filesystem::rename("Pimo.Dat", "xdg/pimo/Pimo.Dat");
   const std::string home = "HOME=" + tooltest::Quote(dir.path + "/home");
@@ -233,7 +233,7 @@ TEST(ClientTool, DirDefaultsAsTheLauncherChoosesIt) {
   // A data set in the current directory is used as it is.
   testdir::WriteFile("Questions.Dat", "");
   testdir::WriteFile("Codes.Fmt", "");
-  clients::WriteClientFile({MakeRecord("Here", "Cwd", "F", 23)});
+  records::WriteClientFile({MakeRecord("Here", "Cwd", "F", 23)});
   EXPECT_NE(RunTool({"list"}, ".", home).out.find("Here"), std::string::npos);
 }
 

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "clients/client_file_check.h"
+#include "records/client_file_check.h"
 #include "platform/cp437.h"
 #include "report/composition.h"
 #include "tools/check/data_files.h"
@@ -23,13 +23,13 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string Candidate(const std::vector<clients::SubjectRecord>& records, int n) {
-  return "  #" + std::to_string(n) + "  " + Printable(FullName(records[static_cast<std::size_t>(n)])) + " (" +
-         records[static_cast<std::size_t>(n)].Sex.str() + ")\n";
+std::string Candidate(const std::vector<records::SubjectRecord>& people, int n) {
+  return "  #" + std::to_string(n) + "  " + Printable(FullName(people[static_cast<std::size_t>(n)])) + " (" +
+         people[static_cast<std::size_t>(n)].Sex.str() + ")\n";
 }
 
 // Clients of whom one word of the name is the first or the last name.
-std::string NearNames(const std::vector<clients::SubjectRecord>& records, const std::string& name) {
+std::string NearNames(const std::vector<records::SubjectRecord>& people, const std::string& name) {
   std::vector<std::string> words;
   for (std::size_t at = 0; at < name.size();) {
     std::size_t end = name.find(' ', at);
@@ -38,11 +38,11 @@ std::string NearNames(const std::vector<clients::SubjectRecord>& records, const 
     at = end + 1;
   }
   std::string list;
-  for (std::size_t n = 1; n < records.size(); ++n) {
+  for (std::size_t n = 1; n < people.size(); ++n) {
     for (const std::string& word : words) {
-      if (SameIgnoringCase(word, NameText(records[n].FirstName)) ||
-          SameIgnoringCase(word, NameText(records[n].LastName))) {
-        list += Candidate(records, static_cast<int>(n));
+      if (SameIgnoringCase(word, NameText(people[n].FirstName)) ||
+          SameIgnoringCase(word, NameText(people[n].LastName))) {
+        list += Candidate(people, static_cast<int>(n));
         break;
       }
     }
@@ -62,10 +62,10 @@ std::string DefaultDataDir(std::string& error) {
   return "";
 }
 
-int LoadClientFile(const std::string& shownPath, std::vector<clients::SubjectRecord>& records, std::ostream& err) {
+int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRecord>& people, std::ostream& err) {
   // One byte more than the largest valid file shows that a file is too long.
-  constexpr std::size_t Limit = (clients::MaxClients + 1) * clients::RecordSize + 1;
-  check::DataFile file = check::ReadDataFile(".", std::string(clients::ClientFileName), Limit);
+  constexpr std::size_t Limit = (records::MaxClients + 1) * records::RecordSize + 1;
+  check::DataFile file = check::ReadDataFile(".", std::string(records::ClientFileName), Limit);
   if (!file.present) {
     err << "pimo-clients: " << Printable(shownPath) << ": cannot read: "
         << (file.error.empty() ? "No such file or directory" : file.error) << "\n";
@@ -73,14 +73,14 @@ int LoadClientFile(const std::string& shownPath, std::vector<clients::SubjectRec
   }
   auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size());
   std::string damage = bytes.size() >= Limit
-                           ? "holds more than the " + std::to_string(clients::MaxClients) + " clients PIMO keeps"
-                           : clients::FindDamage(bytes);
+                           ? "holds more than the " + std::to_string(records::MaxClients) + " clients PIMO keeps"
+                           : records::FindDamage(bytes);
   if (!damage.empty()) {
     err << "pimo-clients: " << Printable(shownPath) << " " << damage << "; nothing was exported\n";
     return ExitProblems;
   }
-  records.clear();
-  for (std::size_t at = 0; at < bytes.size(); at += clients::RecordSize) records.push_back(clients::Decode(&bytes[at]));
+  people.clear();
+  for (std::size_t at = 0; at < bytes.size(); at += records::RecordSize) people.push_back(records::Decode(&bytes[at]));
   return ExitOk;
 }
 
@@ -93,7 +93,7 @@ std::string Utf8Text(std::string_view bytes) {
 
 std::string NameText(std::string_view stored) { return Utf8Text(stored); }
 
-std::string FullName(const clients::SubjectRecord& record) {
+std::string FullName(const records::SubjectRecord& record) {
   return NameText(record.FirstName) + " " + NameText(record.LastName);
 }
 
@@ -106,8 +106,8 @@ std::string_view StyleName(int profileCode) {
   return "";
 }
 
-int FindClient(const std::vector<clients::SubjectRecord>& records, const std::string& name, std::string& error) {
-  const int count = static_cast<int>(records.size()) - 1;
+int FindClient(const std::vector<records::SubjectRecord>& people, const std::string& name, std::string& error) {
+  const int count = static_cast<int>(people.size()) - 1;
   if (name.size() > 1 && name[0] == '#' && name.find_first_not_of("0123456789", 1) == std::string::npos) {
     int n = name.size() <= 4 ? std::atoi(name.c_str() + 1) : 0;
     if (n >= 1 && n <= count) return n;
@@ -117,19 +117,19 @@ int FindClient(const std::vector<clients::SubjectRecord>& records, const std::st
   std::vector<int> exact;
   std::vector<int> folded;
   for (int n = 1; n <= count; ++n) {
-    std::string full = FullName(records[static_cast<std::size_t>(n)]);
+    std::string full = FullName(people[static_cast<std::size_t>(n)]);
     if (full == name) exact.push_back(n);
     if (SameIgnoringCase(full, name)) folded.push_back(n);
   }
   const std::vector<int>& found = exact.empty() ? folded : exact;
   if (found.size() == 1) return found[0];
   if (found.empty()) {
-    std::string near = NearNames(records, name);
+    std::string near = NearNames(people, name);
     error = "no client is named " + Printable(name) +
             (near.empty() ? "; pimo-clients list shows them all" : "; clients of a similar name:\n" + near);
   } else {
     error = "several clients are named " + Printable(name) + "; name one by its number:\n";
-    for (int n : found) error += Candidate(records, n);
+    for (int n : found) error += Candidate(people, n);
   }
   if (!error.empty() && error.back() == '\n') error.pop_back();
   return 0;

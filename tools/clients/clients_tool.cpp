@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 #include "tools/clients/client_data.h"
 #include "tools/clients/command_line.h"
 #include "tools/clients/listing.h"
@@ -42,18 +42,18 @@ std::string Absolute(const std::string& path) {
 }
 
 int RunVerb(const Command& command, const std::string& dir, bool terminal, std::ostream& out, std::ostream& err) {
-  std::vector<clients::SubjectRecord> records;
-  const std::string shownFile = InDir(dir, clients::ClientFileName);
+  std::vector<records::SubjectRecord> people;
+  const std::string shownFile = InDir(dir, records::ClientFileName);
   if (command.verb == Verb::Backups || command.verb == Verb::Restore) {
     err << "pimo-clients: backups are not kept yet\n";
     return ExitProblems;
   }
-  int loaded = LoadClientFile(shownFile, records, err);
+  int loaded = LoadClientFile(shownFile, people, err);
   if (loaded != ExitOk) return loaded;
   switch (command.verb) {
-    case Verb::List: ListClients(records, command.format, out); return ExitOk;
-    case Verb::Report: return ExportReport(records, command, out, err);
-    case Verb::Reports: return ExportAllReports(records, command, terminal, out, err);
+    case Verb::List: ListClients(people, command.format, out); return ExitOk;
+    case Verb::Report: return ExportReport(people, command, out, err);
+    case Verb::Reports: return ExportAllReports(people, command, terminal, out, err);
     default: return ExitOk;
   }
 }

@@ -19,8 +19,8 @@ const Row TableHeader = {"#", "ROLE", "FIRST NAME", "LAST NAME", "SEX", "CODE", 
 // Numbers line up on the right in the table, and are bare in JSON.
 constexpr std::array<bool, FieldCount> Numeric = {true, false, false, false, false, true, false};
 
-Row MakeRow(const std::vector<clients::SubjectRecord>& records, std::size_t n) {
-  const clients::SubjectRecord& r = records[n];
+Row MakeRow(const std::vector<records::SubjectRecord>& people, std::size_t n) {
+  const records::SubjectRecord& r = people[n];
   return {std::to_string(n),         n == 0 ? "owner" : "client",   NameText(r.FirstName), NameText(r.LastName),
           r.Sex.str(), std::to_string(r.ProfileCode), std::string(StyleName(r.ProfileCode))};
 }
@@ -101,9 +101,9 @@ void WriteJson(const std::vector<Row>& rows, std::ostream& out) {
 
 }  // namespace
 
-void ListClients(const std::vector<clients::SubjectRecord>& records, ListFormat format, std::ostream& out) {
+void ListClients(const std::vector<records::SubjectRecord>& people, ListFormat format, std::ostream& out) {
   std::vector<Row> rows;
-  for (std::size_t n = 0; n < records.size(); ++n) rows.push_back(MakeRow(records, n));
+  for (std::size_t n = 0; n < people.size(); ++n) rows.push_back(MakeRow(people, n));
   switch (format) {
     case ListFormat::Table: WriteTable(rows, out); break;
     case ListFormat::Csv: WriteCsv(rows, out); break;

@@ -3,11 +3,11 @@
 #include <ostream>
 #include <vector>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 #include "tools/clients/command_line.h"
 
 namespace clienttool {
 
-void ListClients(const std::vector<clients::SubjectRecord>& records, ListFormat format, std::ostream& out);
+void ListClients(const std::vector<records::SubjectRecord>& people, ListFormat format, std::ostream& out);
 
 }  // namespace clienttool

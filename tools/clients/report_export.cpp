@@ -26,12 +26,12 @@ constexpr int BarWidth = 30;
 
 // Every file the composition (and, for a PDF, the header) will open, checked
 // before anything is written, so that no export stops half way.
-bool CheckReportFiles(const std::vector<clients::SubjectRecord>& records, int client, bool pdf,
+bool CheckReportFiles(const std::vector<records::SubjectRecord>& people, int client, bool pdf,
                       std::set<std::string>& checked, std::ostream& err) {
   std::vector<std::string> names;
   for (int order = 1; order <= report::FragmentCount; ++order)
-    names.push_back(report::FragmentName(order, records[0].ProfileCode,
-                                         records[static_cast<std::size_t>(client)].ProfileCode));
+    names.push_back(report::FragmentName(order, people[0].ProfileCode,
+                                         people[static_cast<std::size_t>(client)].ProfileCode));
   if (pdf) names.push_back("Header.Dat");
   for (const std::string& name : names) {
     if (!checked.insert(name).second) continue;
@@ -39,7 +39,7 @@ bool CheckReportFiles(const std::vector<clients::SubjectRecord>& records, int cl
     if (file.present) continue;
     err << "pimo-clients: " << Printable(name) << ": cannot read: "
         << (file.error.empty() ? "No such file or directory" : file.error) << " (needed for the report on "
-        << Printable(FullName(records[static_cast<std::size_t>(client)])) << "); nothing was exported\n";
+        << Printable(FullName(people[static_cast<std::size_t>(client)])) << "); nothing was exported\n";
     return false;
   }
   return true;
@@ -74,7 +74,7 @@ void DrawProgress(std::ostream& out, std::size_t done, std::size_t total, const 
 
 }  // namespace
 
-std::string ReportFileName(const clients::SubjectRecord& client) {
+std::string ReportFileName(const records::SubjectRecord& client) {
   std::string name = NameText(client.LastName) + "_" + NameText(client.FirstName);
   for (char& c : name) {
     auto byte = static_cast<unsigned char>(c);
@@ -86,17 +86,17 @@ std::string ReportFileName(const clients::SubjectRecord& client) {
   return name + ".pdf";
 }
 
-int ExportReport(const std::vector<clients::SubjectRecord>& records, const Command& command, std::ostream& out,
+int ExportReport(const std::vector<records::SubjectRecord>& people, const Command& command, std::ostream& out,
                  std::ostream& err) {
   std::string error;
-  int client = FindClient(records, command.clientName, error);
+  int client = FindClient(people, command.clientName, error);
   if (client == 0) {
     err << "pimo-clients: " << error << "\n";
     return ExitProblems;
   }
   std::set<std::string> checked;
   const bool pdf = !command.pdfPath.empty();
-  if (!CheckReportFiles(records, client, pdf, checked, err)) return ExitUsage;
+  if (!CheckReportFiles(people, client, pdf, checked, err)) return ExitUsage;
   report::ComposeReport(client);
   if (!pdf) {
     out << ReportText();
@@ -108,12 +108,12 @@ int ExportReport(const std::vector<clients::SubjectRecord>& records, const Comma
   return ExitOk;
 }
 
-int ExportAllReports(const std::vector<clients::SubjectRecord>& records, const Command& command, bool terminal,
+int ExportAllReports(const std::vector<records::SubjectRecord>& people, const Command& command, bool terminal,
                      std::ostream& out, std::ostream& err) {
-  const std::size_t total = records.size() - 1;
+  const std::size_t total = people.size() - 1;
   std::set<std::string> checked;
   for (std::size_t n = 1; n <= total; ++n)
-    if (!CheckReportFiles(records, static_cast<int>(n), true, checked, err)) return ExitUsage;
+    if (!CheckReportFiles(people, static_cast<int>(n), true, checked, err)) return ExitUsage;
 
   const std::filesystem::path folder = command.pdfPath;
   std::error_code code;
@@ -124,7 +124,7 @@ int ExportAllReports(const std::vector<clients::SubjectRecord>& records, const C
     return ExitUsage;
   }
   for (std::size_t n = 1; n <= total; ++n) {
-    const std::string name = ReportFileName(records[n]);
+    const std::string name = ReportFileName(people[n]);
     if (terminal) DrawProgress(out, n - 1, total, name);
     report::ComposeReport(static_cast<int>(n));
     std::string written = WriteReportPdf((folder / name).string(), err);

@@ -5,20 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 #include "tools/clients/command_line.h"
 
 namespace clienttool {
 
-// report "FIRST LAST" [--pdf FILE | --text]; records is the checked client file.
-int ExportReport(const std::vector<clients::SubjectRecord>& records, const Command& command, std::ostream& out,
+// report "FIRST LAST" [--pdf FILE | --text]; people is the checked client file.
+int ExportReport(const std::vector<records::SubjectRecord>& people, const Command& command, std::ostream& out,
                  std::ostream& err);
 
 // reports --pdf OUTDIR. On a terminal a progress bar, otherwise a line per file.
-int ExportAllReports(const std::vector<clients::SubjectRecord>& records, const Command& command, bool terminal,
+int ExportAllReports(const std::vector<records::SubjectRecord>& people, const Command& command, bool terminal,
                      std::ostream& out, std::ostream& err);
 
 // "Last_First.pdf" with every character that is unsafe in a file name as "_".
-std::string ReportFileName(const clients::SubjectRecord& client);
+std::string ReportFileName(const records::SubjectRecord& client);
 
 }  // namespace clienttool

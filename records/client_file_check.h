@@ -6,10 +6,10 @@
 #include <span>
 #include <string>
 
-namespace clients {
+namespace records {
 
 // What is wrong with the content of a client file, in a sentence that can
 // follow the file's name ("is cut short: ..."); empty when nothing is.
 std::string FindDamage(std::span<const std::uint8_t> bytes);
 
-}  // namespace clients
+}  // namespace records

@@ -1,10 +1,10 @@
 // The invariants every writer of "Pimo.Dat" keeps, checked record by record.
-#include "clients/client_file_check.h"
+#include "records/client_file_check.h"
 
-#include "clients/subject_record.h"
-#include "clients/working_copy.h"
+#include "records/subject_record.h"
+#include "records/working_copy.h"
 
-namespace clients {
+namespace records {
 namespace {
 
 constexpr std::size_t NameLengthLimit = 15;
@@ -46,4 +46,4 @@ std::string FindDamage(std::span<const std::uint8_t> bytes) {
   return "";
 }
 
-}  // namespace clients
+}  // namespace records
