@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fd_io.h"
 #include "platform/runtime_error.h"
 
 namespace files {
@@ -50,17 +51,8 @@ off_t ByteSize(int fd) {
 }
 
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, int& err) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
+  err = fd_io::WriteAll(fd, std::string_view(reinterpret_cast<const char*>(data), size));
+  return err == 0;
 }
 
 constexpr std::string_view TempInfix = ".new-";

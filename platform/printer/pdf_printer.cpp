@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/fd_io.h"
 #include "platform/printer/page_layout.h"
 #include "platform/printer/paper_size.h"
 #include "platform/printer/pdf_render.h"
@@ -41,17 +42,6 @@ int ClaimFile(std::string& name) {
   return -1;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 void PdfOpen(const std::string& path) {
@@ -76,7 +66,7 @@ bool PdfEndJob(bool canceled) {
   std::string name;
   int fd = ClaimFile(name);
   if (fd < 0) return false;
-  bool written = WriteAll(fd, pdf);
+  bool written = fd_io::WriteAll(fd, pdf) == 0;
   if (close(fd) != 0) written = false;
   if (!written) unlink(name.c_str());
   return written;
