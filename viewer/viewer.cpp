@@ -126,7 +126,8 @@ void ViewerHelp() {
   screen::FillWindow(1, 23, 80, 25, 31);
   screen::WriteAt(27, 24, 31, "Press Any Key To Continue");
   screen::ParkCursor();
-  console::GetKey();
+  // The whole key: an arrow's second code must not reach the viewer as a letter.
+  if (console::GetKey() == keys::Extended) console::GetKey();
 
   // The viewer rolls back from the bottom.
   for (int row = Rows; row >= 1; --row) {

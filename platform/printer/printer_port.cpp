@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <strings.h>
@@ -30,6 +31,45 @@ Kind kind = Kind::None;
 bool defaultPending = false;  // PIMO_PRINTER unset and the default not yet chosen
 std::string target;  // the path the back end serves, for Describe
 int ioResult = kIoOk;
+
+// A file, a FIFO or a plain device reads ready whatever becomes of the bytes.
+// Once it has taken none for a moment, the status says why instead: a full
+// disk reads as out of paper; no reader on a FIFO, a write that times out or
+// any other refusal as off-line. The trouble holds while the refusals go on; a
+// status read a while after the last one reads ready, so the write is tried
+// again (after the user's key in the error box) and taken up where it stopped.
+using Clock = std::chrono::steady_clock;
+constexpr auto kRefusedMoment = std::chrono::milliseconds(1000);
+constexpr auto kTroubleHold = std::chrono::milliseconds(250);
+constexpr std::uint8_t kStatusOutOfPaper = 56;  // I/O error, selected, out of paper
+constexpr std::uint8_t kStatusOffLine = 8;      // I/O error, not selected
+
+struct RefusalRun {
+  bool running = false;    // no write has gone out since the first refusal
+  Clock::time_point first;
+  Clock::time_point last;
+  int result = kIoOk;      // of the last refusal
+};
+RefusalRun refusals;
+
+void NoteWrite(int result) {
+  if (result == kIoOk) {
+    refusals.running = false;
+    return;
+  }
+  Clock::time_point now = Clock::now();
+  if (!refusals.running) refusals.first = now;
+  refusals.running = true;
+  refusals.last = now;
+  refusals.result = result;
+}
+
+std::uint8_t StatusWithRefusals(std::uint8_t status) {
+  if (status != kStatusReady || !refusals.running || kind == Kind::Script) return status;
+  Clock::time_point now = Clock::now();
+  if (refusals.last - refusals.first < kRefusedMoment || now - refusals.last >= kTroubleHold) return status;
+  return refusals.result == kIoOutOfPaper ? kStatusOutOfPaper : kStatusOffLine;
+}
 
 bool NamesPdf(const std::string& path) {
   return path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".pdf") == 0;
@@ -153,6 +193,7 @@ void Close() {
   kind = Kind::None;
   target.clear();
   ioResult = kIoOk;
+  refusals = RefusalRun{};
 }
 
 void SelectScript() {
@@ -160,7 +201,9 @@ void SelectScript() {
   kind = Kind::Script;
 }
 
-std::uint8_t Status() {
+namespace {
+
+std::uint8_t BackEndStatus() {
   ChoosePendingDefault();
   switch (kind) {
     case Kind::Device: return DeviceStatus();
@@ -173,6 +216,10 @@ std::uint8_t Status() {
   return kStatusNoPrinter;
 }
 
+}  // namespace
+
+std::uint8_t Status() { return StatusWithRefusals(BackEndStatus()); }
+
 bool Write(std::uint8_t byte) {
   ChoosePendingDefault();
   switch (kind) {
@@ -183,6 +230,7 @@ bool Write(std::uint8_t byte) {
     case Kind::Script: ioResult = ScriptWrite(byte); break;
     case Kind::None: ioResult = kIoWriteFault; break;
   }
+  NoteWrite(ioResult);
   return ioResult == kIoOk;
 }
 

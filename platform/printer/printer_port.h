@@ -49,7 +49,9 @@ void Open();
 // Ends a pending print job as finished and closes the printer.
 void Close();
 
-// The status byte, read afresh (a CUPS queue is asked at most every 200 ms).
+// The status byte, read afresh (a CUPS queue is asked at most every 200 ms). A
+// printer that reads ready but has refused every byte for a second reads as
+// out of paper (a full disk) or off-line instead.
 std::uint8_t Status();
 
 // Sends one byte. False when it did not go out; the I/O result then holds why.

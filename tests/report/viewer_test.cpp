@@ -263,11 +263,11 @@ TEST(ViewerHelp, RollsTheViewerBackCellForCell) {
   EXPECT_THROW(viewer.Run(), console::KeysExhausted);
   const std::vector<std::uint8_t> shown = PageBytes();
 
-  script::Extended(keys::Down);  // the help screen takes one code; 80 stays for the viewer
+  script::Extended(keys::Down);  // the help screen takes both codes
   unsigned long before = script::ClockMs();
   viewer::ViewerHelp();
   EXPECT_EQ(script::ClockMs() - before, (20u + 25u) * 15u);
-  EXPECT_EQ(script::Remaining(), 1u);
+  EXPECT_EQ(script::Remaining(), 0u);
   EXPECT_TRUE(PageBytes() == shown) << page::Dump();
   EXPECT_EQ(viewer::CurrentLine, 30);
   EXPECT_EQ(viewer::BarRow, 20);
@@ -287,16 +287,19 @@ TEST(ViewerHelp, ReturnsToTheBarWhereItWas) {
   EXPECT_TRUE(WindowFollowsTheBar());
 }
 
-// After an extended key at the help screen its second code reaches the viewer
-// as an ordinary key: 80 is "P", which prints instead of moving the bar.
-TEST(ViewerHelp, TheSecondCodeOfDownAfterHelpPrints) {
+// An extended key at the help screen is taken whole: Down's second code (80,
+// "P") does not start printing, and the next key reaches the viewer.
+TEST(ViewerHelp, TakesTheWholeExtendedKey) {
   Viewer viewer(NumberedLines(30));
   script::Key(keys::Backspace);
   script::Extended(keys::Down);
-  EXPECT_THROW(viewer.Run(), console::KeysExhausted);
-  EXPECT_TRUE(page::Shows(23, 12, 63, "Send Report To Printer ( Y / N ) :"));
-  EXPECT_EQ(viewer::CurrentLine, 1);
-  EXPECT_EQ(viewer::BarRow, 7);
+  script::Extended(keys::Down);
+  script::Key(keys::Esc);
+  viewer.Run();
+  EXPECT_EQ(script::Remaining(), 0u);
+  EXPECT_FALSE(page::Shows(23, 12, 63, "Send Report To Printer ( Y / N ) :"));
+  EXPECT_EQ(viewer::CurrentLine, 2);
+  EXPECT_EQ(viewer::BarRow, 8);
 }
 
 TEST(Viewer, PrintingGivesTheViewerScreenBackAndTheKeysGoOn) {
