@@ -135,7 +135,7 @@ int ReadKey(int timeoutMs) {
   for (;;) {
     int code = 0;
     if (DecoderTake(gDecoder, code)) return code;
-    HandleEvents();
+    if (HandleEvents() && gHeld) return -1;
     std::int64_t now = NowMs();
     int wait = deadline < 0 ? -1 : static_cast<int>(deadline > now ? deadline - now : 0);
     int decide = DecoderWaitMs(gDecoder, now);
@@ -162,6 +162,13 @@ void HoldPresentation(bool held) {
   // Given back, the screen holds whatever the kit left: draw it all anew.
   if (gHeld && !held) PresenterRedraw(gPresenter);
   gHeld = held;
+}
+
+std::string BackgroundRendition(int colour) {
+  std::string out;
+  AppendPenChange(out, nullptr, BorderPen(static_cast<std::uint8_t>(colour), gPresenter.facts.mode),
+                  gPresenter.facts.mode);
+  return out;
 }
 
 void Bell() {
