@@ -112,14 +112,19 @@ void WaitForPrinter() {
       ClearLowerScreen();
       PrintCanceled = AskCancelPrint();
     }
-    screen::WriteAt(22, 7, 63, OnLineText);
+    // A canceled job keeps the trouble in the status field: it never came on-line.
+    if (!PrintCanceled) screen::WriteAt(22, 7, 63, OnLineText);
     ClearLowerScreen();
   }
 }
 
-void PrintLine(std::string_view text) {
+Str80 LineAsSent(std::string_view text) {
   // The line end counts within the 80 characters: 79 keep the CR, 80 lose both.
-  Str80 output(Str80(text) + "\r\n");
+  return Str80(Str80(text) + "\r\n");
+}
+
+void PrintLine(std::string_view text) {
+  const Str80 output = LineAsSent(text);
   for (char ch : output.view()) PrintChar(ch);
 }
 

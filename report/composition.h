@@ -41,7 +41,7 @@ using FragmentLines = std::vector<std::string>;
 // for this owner and client, were the table unlimited: the loading, blank-line
 // rule and re-break of ComposeReport, on texts in memory, with no file and no
 // screen. Above MaxReportLines the program's report loses text at its end.
-int MeasureReport(std::span<const FragmentLines, FragmentCount> fragments, clients::SubjectRecord owner,
-                  clients::SubjectRecord client);
+int MeasureReport(std::span<const FragmentLines, FragmentCount> fragments, records::SubjectRecord owner,
+                  records::SubjectRecord client);
 
 }  // namespace report

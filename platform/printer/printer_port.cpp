@@ -6,13 +6,16 @@
 //   cups or cups:QUEUE: one CUPS job per print job, to the default queue or QUEUE;
 // a path that does not exist yet becomes a file (under /dev/ a device that is
 // not there yet). Unset, the port takes /dev/usb/lp0 or /dev/lp0, whichever
-// exists first, else the CUPS default destination, else no printer.
+// exists first, else the CUPS default destination, else no printer; that
+// choice waits for the port's first use, so a run that never prints never
+// asks a print server.
 #include "platform/printer/printer_port.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <strings.h>
@@ -25,8 +28,48 @@ namespace {
 constexpr const char* kDefaultDevices[] = {"/dev/usb/lp0", "/dev/lp0"};
 
 Kind kind = Kind::None;
+bool defaultPending = false;  // PIMO_PRINTER unset and the default not yet chosen
 std::string target;  // the path the back end serves, for Describe
 int ioResult = kIoOk;
+
+// A file, a FIFO or a plain device reads ready whatever becomes of the bytes.
+// Once it has taken none for a moment, the status says why instead: a full
+// disk reads as out of paper; no reader on a FIFO, a write that times out or
+// any other refusal as off-line. The trouble holds while the refusals go on; a
+// status read a while after the last one reads ready, so the write is tried
+// again (after the user's key in the error box) and taken up where it stopped.
+using Clock = std::chrono::steady_clock;
+constexpr auto kRefusedMoment = std::chrono::milliseconds(1000);
+constexpr auto kTroubleHold = std::chrono::milliseconds(250);
+constexpr std::uint8_t kStatusOutOfPaper = 56;  // I/O error, selected, out of paper
+constexpr std::uint8_t kStatusOffLine = 8;      // I/O error, not selected
+
+struct RefusalRun {
+  bool running = false;    // no write has gone out since the first refusal
+  Clock::time_point first;
+  Clock::time_point last;
+  int result = kIoOk;      // of the last refusal
+};
+RefusalRun refusals;
+
+void NoteWrite(int result) {
+  if (result == kIoOk) {
+    refusals.running = false;
+    return;
+  }
+  Clock::time_point now = Clock::now();
+  if (!refusals.running) refusals.first = now;
+  refusals.running = true;
+  refusals.last = now;
+  refusals.result = result;
+}
+
+std::uint8_t StatusWithRefusals(std::uint8_t status) {
+  if (status != kStatusReady || !refusals.running || kind == Kind::Script) return status;
+  Clock::time_point now = Clock::now();
+  if (refusals.last - refusals.first < kRefusedMoment || now - refusals.last >= kTroubleHold) return status;
+  return refusals.result == kIoOutOfPaper ? kStatusOutOfPaper : kStatusOffLine;
+}
 
 bool NamesPdf(const std::string& path) {
   return path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".pdf") == 0;
@@ -45,57 +88,99 @@ void OpenAs(Kind newKind, const std::string& path) {
   }
 }
 
+bool CanWriteInto(const std::string& path) {
+  std::string folder = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/') + 1);
+  return access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 // A file the user names is expected to appear: it is created now, and a PDF's
 // folder must take new files. Either failing means there is no printer.
 bool CanCreate(const std::string& path, bool pdf) {
-  if (pdf) {
-    std::string folder = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/') + 1);
-    return access(folder.c_str(), W_OK | X_OK) == 0;
-  }
+  if (pdf) return CanWriteInto(path);
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   close(fd);
   return true;
 }
 
-void OpenPath(const std::string& path) {
+Choice ChoosePath(const std::string& path) {
+  const std::string named = "PIMO_PRINTER names " + path;
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
-    if (path.starts_with("/dev/")) return OpenAs(Kind::Device, path);
-    bool pdf = NamesPdf(path);
-    if (!CanCreate(path, pdf)) return OpenAs(Kind::None, "");
-    return OpenAs(pdf ? Kind::Pdf : Kind::File, path);
+    if (path.starts_with("/dev/")) return {Kind::Device, path, named + ", a device that is not there yet"};
+    if (!CanWriteInto(path)) return {Kind::None, "", named + ", a file that cannot be created"};
+    if (NamesPdf(path)) return {Kind::Pdf, path, named + ": one PDF file per print job"};
+    return {Kind::File, path, named + ", a file created at start; printed bytes are appended"};
   }
-  if (S_ISCHR(st.st_mode)) return OpenAs(Kind::Device, path);
-  if (S_ISFIFO(st.st_mode)) return OpenAs(Kind::File, path);
-  if (S_ISREG(st.st_mode)) return OpenAs(NamesPdf(path) ? Kind::Pdf : Kind::File, path);
-  OpenAs(Kind::None, "");  // never into a directory, a socket or a disk
+  if (S_ISCHR(st.st_mode)) return {Kind::Device, path, named + ", a character device"};
+  if (S_ISFIFO(st.st_mode)) return {Kind::File, path, named + ", a FIFO"};
+  if (S_ISREG(st.st_mode)) {
+    if (NamesPdf(path)) return {Kind::Pdf, path, named + ": one PDF file per print job"};
+    return {Kind::File, path, named + ", a file; printed bytes are appended"};
+  }
+  // Never into a directory, a socket or a disk.
+  return {Kind::None, "", named + ", which is not a printer, a file or a FIFO"};
 }
 
-void OpenDefault() {
+Choice ChooseDefault() {
   struct stat st;
   for (const char* device : kDefaultDevices) {
-    if (stat(device, &st) == 0) return OpenAs(Kind::Device, device);
+    if (stat(device, &st) == 0) return {Kind::Device, device, "PIMO_PRINTER is not set; the first line printer device found"};
   }
-  if (CupsHasDefault()) return OpenAs(Kind::Cups, "");
-  OpenAs(Kind::None, "");
+  if (CupsHasDefault())
+    return {Kind::Cups, "", "PIMO_PRINTER is not set and there is no line printer device; the CUPS default destination"};
+  return {Kind::None, "", "PIMO_PRINTER is not set, there is no line printer device and no CUPS default destination"};
+}
+
+void ChoosePendingDefault() {
+  if (!defaultPending) return;
+  defaultPending = false;
+  Choice choice = ChooseDefault();
+  OpenAs(choice.kind, choice.target);
 }
 
 }  // namespace
+
+Choice Choose() {
+  const char* value = std::getenv("PIMO_PRINTER");
+  std::string setting = value ? value : "";
+  if (setting.empty()) return ChooseDefault();
+  if (setting == "cups") return {Kind::Cups, "", "PIMO_PRINTER names the CUPS default destination"};
+  if (setting.starts_with("cups:")) return {Kind::Cups, setting.substr(5), "PIMO_PRINTER names a CUPS queue"};
+  return ChoosePath(setting);
+}
+
+std::string DescribeChoice(const Choice& choice) {
+  switch (choice.kind) {
+    case Kind::Device:
+    case Kind::File:
+    case Kind::Pdf: return choice.target;
+    case Kind::Cups: return choice.target.empty() ? "cups" : "cups:" + choice.target;
+    case Kind::Script: return "script";
+    case Kind::None: break;
+  }
+  return "none";
+}
 
 void Open() {
   Close();
   // A FIFO whose reader has gone must fail the write, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
+  // The default printer is chosen on first use: asking CUPS for it talks to a server.
   const char* value = std::getenv("PIMO_PRINTER");
-  std::string choice = value ? value : "";
-  if (choice.empty()) return OpenDefault();
-  if (choice == "cups") return OpenAs(Kind::Cups, "");
-  if (choice.starts_with("cups:")) return OpenAs(Kind::Cups, choice.substr(5));
-  OpenPath(choice);
+  if (value == nullptr || *value == '\0') {
+    defaultPending = true;
+    return;
+  }
+  Choice choice = Choose();
+  struct stat st;
+  bool missingFile = (choice.kind == Kind::File || choice.kind == Kind::Pdf) && stat(choice.target.c_str(), &st) != 0;
+  if (missingFile && !CanCreate(choice.target, choice.kind == Kind::Pdf)) return OpenAs(Kind::None, "");
+  OpenAs(choice.kind, choice.target);
 }
 
 void Close() {
+  defaultPending = false;
   if (kind != Kind::Script) EndJob(false);
   switch (kind) {
     case Kind::Device: DeviceClose(); break;
@@ -108,6 +193,7 @@ void Close() {
   kind = Kind::None;
   target.clear();
   ioResult = kIoOk;
+  refusals = RefusalRun{};
 }
 
 void SelectScript() {
@@ -115,7 +201,10 @@ void SelectScript() {
   kind = Kind::Script;
 }
 
-std::uint8_t Status() {
+namespace {
+
+std::uint8_t BackEndStatus() {
+  ChoosePendingDefault();
   switch (kind) {
     case Kind::Device: return DeviceStatus();
     case Kind::File:
@@ -127,7 +216,12 @@ std::uint8_t Status() {
   return kStatusNoPrinter;
 }
 
+}  // namespace
+
+std::uint8_t Status() { return StatusWithRefusals(BackEndStatus()); }
+
 bool Write(std::uint8_t byte) {
+  ChoosePendingDefault();
   switch (kind) {
     case Kind::Device: ioResult = DeviceWrite(byte); break;
     case Kind::File: ioResult = FileWrite(byte); break;
@@ -136,6 +230,7 @@ bool Write(std::uint8_t byte) {
     case Kind::Script: ioResult = ScriptWrite(byte); break;
     case Kind::None: ioResult = kIoWriteFault; break;
   }
+  NoteWrite(ioResult);
   return ioResult == kIoOk;
 }
 
@@ -146,6 +241,7 @@ int TakeIoResult() {
 }
 
 bool EndJob(bool canceled) {
+  ChoosePendingDefault();
   switch (kind) {
     case Kind::Pdf: return PdfEndJob(canceled);
     case Kind::Cups: return CupsEndJob(canceled);
@@ -157,18 +253,14 @@ bool EndJob(bool canceled) {
   return true;
 }
 
-Kind CurrentKind() { return kind; }
+Kind CurrentKind() {
+  ChoosePendingDefault();
+  return kind;
+}
 
 std::string Describe() {
-  switch (kind) {
-    case Kind::Device:
-    case Kind::File:
-    case Kind::Pdf: return target;
-    case Kind::Cups: return CupsQueueName().empty() ? "cups" : "cups:" + CupsQueueName();
-    case Kind::Script: return "script";
-    case Kind::None: break;
-  }
-  return "none";
+  ChoosePendingDefault();
+  return DescribeChoice({kind, kind == Kind::Cups ? CupsQueueName() : target, ""});
 }
 
 }  // namespace printer_port

@@ -27,14 +27,31 @@ enum class Kind {
   Script,  // the scripted port of the tests
 };
 
-// Chooses the printer from PIMO_PRINTER (see printer_port.cpp) and opens it.
-// Called once at start-up; a second call closes the first printer.
+// The printer that PIMO_PRINTER names, or the default one, and why it was taken.
+struct Choice {
+  Kind kind = Kind::None;
+  std::string target;  // the device or file path, or the CUPS queue ("" for the default)
+  std::string reason;  // one line for the user, such as "PIMO_PRINTER is not set; ..."
+};
+
+// Works out the printer as Open would, without opening or creating anything.
+Choice Choose();
+
+// What a choice prints to, for messages: a path, "cups", "cups:QUEUE" or "none".
+std::string DescribeChoice(const Choice& choice);
+
+// Chooses the printer (Choose) and opens it.
+// Called once at start-up; a second call closes the first printer. Nothing
+// here talks to a print server: a CUPS queue is first asked, and with
+// PIMO_PRINTER unset the default printer chosen, when the port is first used.
 void Open();
 
 // Ends a pending print job as finished and closes the printer.
 void Close();
 
-// The status byte, read afresh (a CUPS queue is asked at most every 200 ms).
+// The status byte, read afresh (a CUPS queue is asked at most every 200 ms). A
+// printer that reads ready but has refused every byte for a second reads as
+// out of paper (a full disk) or off-line instead.
 std::uint8_t Status();
 
 // Sends one byte. False when it did not go out; the I/O result then holds why.

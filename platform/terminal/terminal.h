@@ -39,6 +39,7 @@ void PresentIfDue(const PageView& page);
 // Next PC key code (an extended key gives 0, then its scan code on the next call).
 // timeoutMs < 0 waits for ever; returns -1 when nothing came in time, and at
 // once after a resize while presentation is held (the holder redraws then).
+// Keys typed while the terminal is too small for the page (the notice shows) are dropped.
 int ReadKey(int timeoutMs);
 // Sounds the terminal bell.
 void Bell();

@@ -69,10 +69,20 @@ TEST_F(PackageTest, HoldsTheLauncherTheProgramsTheDataSetTheManualsAndTheAcknowl
   EXPECT_EQ(Words(Field("Package")), std::vector<std::string>{"pimo"});
   for (const char* file :
        {"usr/bin/pimo", "usr/bin/pimo-check", "usr/libexec/pimo/pimo", "usr/libexec/pimo/billboard",
-        "usr/share/man/man1/pimo.1", "usr/share/man/man1/pimo-check.1", "usr/share/man/man5/pimo.5",
+        "usr/libexec/pimo/pimo-print.so", "usr/libexec/pimo/which-printer", "usr/libexec/pimo/data-dir.sh",
+        "usr/libexec/pimo/pimo-clients",
         "usr/share/doc/pimo/copyright", "usr/share/doc/pimo/HERSHEY-FONTS.txt"}) {
     EXPECT_TRUE(fs::is_regular_file(root + "/" + file)) << file;
   }
+  // Manual pages and the changelog compressed, as Debian keeps them.
+  EXPECT_EQ(fs::read_symlink(root + "/usr/bin/pimo-clients"), "../libexec/pimo/pimo-clients");
+  for (const char* page : {"man1/pimo.1", "man1/pimo-check.1", "man1/pimo-clients.1", "man5/pimo.5"}) {
+    const std::string packed = root + "/usr/share/man/" + page + ".gz";
+    EXPECT_EQ(Shell("gzip -dc " + Quote(packed)), ReadFile(PIMO_SOURCE_DIR "/tools/man/" + fs::path(page).filename().string()))
+        << page;
+  }
+  EXPECT_EQ(Shell("gzip -dc " + Quote(root + "/usr/share/doc/pimo/changelog.gz")),
+            ReadFile(PIMO_SOURCE_DIR "/tools/changelog"));
   EXPECT_EQ(ReadFile(root + "/usr/share/doc/pimo/HERSHEY-FONTS.txt"),
             ReadFile(PIMO_SOURCE_DIR "/billboard/HERSHEY-FONTS.txt"));
 
@@ -128,11 +138,42 @@ TEST_F(PackageTest, DependsOnThePackageOfEveryLibraryItsProgramsLoad) {
   EXPECT_TRUE(depends.count("fonts-dejavu-core")) << "the printed pages are drawn in DejaVu Sans Mono";
 }
 
+// lintian finds nothing: every tag it would give is either fixed or overridden, with
+// the reason, in the package's own overrides file.
+TEST_F(PackageTest, LintianFindsNoErrorsAndNoWarnings) {
+  if (Shell("command -v lintian").empty()) GTEST_SKIP() << "lintian is not installed";
+  int status = -1;
+  const std::string report = Shell("lintian --no-cfg --fail-on none " + Quote(deb) + " 2>&1", &status);
+  EXPECT_EQ(status, 0) << report;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_FALSE(line.starts_with("E:") || line.starts_with("W:")) << line;
+}
+
 TEST_F(PackageTest, InstalledCheckerFindsTheInstalledDataSetClean) {
   int status = -1;
   const std::string report = Shell(Quote(root + "/usr/bin/pimo-check") + " " + Quote(root + "/usr/share/pimo"), &status);
   EXPECT_EQ(status, 0) << report;
   EXPECT_NE(report.find("clean"), std::string::npos) << report;
+}
+
+// Through its link in bin/, the client tool finds the print module beside its real self.
+TEST_F(PackageTest, InstalledClientToolWritesAReportAsPdf) {
+  const std::string data = scope.path + "/data";
+  fs::copy(root + "/usr/share/pimo", data);
+  int status = -1;
+  // Olga Owner (code 23) and one client, Ann Lee (code 31), as the record layout stores them.
+  auto record = [](std::string first, std::string last, char sex, int code) {
+    first.resize(15, ' ');
+    last.resize(15, ' ');
+    return std::string(1, '\x0F') + first + '\x0F' + last + '\x01' + sex + char(code) + '\0';
+  };
+  testdir::WriteFile(data + "/Pimo.Dat", record("Olga", "Owner", 'F', 23) + record("Ann", "Lee", 'F', 31));
+  const std::string out = Shell(Quote(root + "/usr/bin/pimo-clients") + " " + Quote(data) + " report 'Ann Lee' --pdf " +
+                                    Quote(scope.path + "/ann.pdf") + " 2>&1",
+                                &status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_TRUE(ReadFile(scope.path + "/ann.pdf").starts_with("%PDF")) << out;
 }
 
 bool Shows(tmux_test::TmuxSession& s, const std::string& text) {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 #include "tools/check/check.h"
 #include "tools/check/data_files.h"
 
@@ -48,6 +48,6 @@ void CheckFragments(const std::filesystem::path& dir, const std::vector<std::str
 bool LooksLikeFragment(std::string_view name);
 
 // A subject with names of the longest length a record holds, for worst cases.
-clients::SubjectRecord LongNamed(const char* sex, int profileCode);
+records::SubjectRecord LongNamed(const char* sex, int profileCode);
 
 }  // namespace check

@@ -1,0 +1,22 @@
+// The whole of "Pimo.Dat" in memory, as saving, choosing and removing clients
+// work on it: entry 0 the owner, entries 1..N the clients in file order.
+#pragma once
+#include <vector>
+
+#include "records/subject_record.h"
+
+namespace records {
+
+// Every record of the file. A file without a whole owner record ends the
+// program with the read error, as reading record 0 of it would.
+std::vector<SubjectRecord> ReadWorkingCopy();
+
+// Byte-wise comparison of stored strings: unsigned bytes, the first difference
+// decides, a proper prefix is the smaller. Negative, zero or positive.
+int CompareStored(std::string_view a, std::string_view b);
+
+// Whether two records name the same client: first name, last name and sex,
+// all three as stored.
+bool SameClient(const SubjectRecord& a, const SubjectRecord& b);
+
+}  // namespace records
