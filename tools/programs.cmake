@@ -3,13 +3,22 @@
 # so the two programs' targets exist here once they are built.
 include(GNUInstallDirs)
 
+# which-printer: the printer the programs would take and why, for the launcher's --help.
+add_executable(which-printer ${CMAKE_CURRENT_LIST_DIR}/which_printer.cpp)
+target_link_libraries(which-printer PRIVATE pimo_all)
+
 # Writes a launcher whose program and data directories are given relative to itself.
 function(pimo_configure_launcher output programDir dataDir)
   set(LAUNCH_PROGRAM_DIR ${programDir})
   set(LAUNCH_DATA_DIR ${dataDir})
+  set(LAUNCH_VERSION ${PROJECT_VERSION})
   configure_file(${CMAKE_SOURCE_DIR}/tools/pimo-launcher.sh.in ${output} @ONLY
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endfunction()
+
+# The data-directory rule, sourced by the launcher from beside the programs.
+configure_file(${CMAKE_SOURCE_DIR}/tools/data-dir.sh ${CMAKE_BINARY_DIR}/data-dir.sh COPYONLY)
+install(FILES ${CMAKE_SOURCE_DIR}/tools/data-dir.sh DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/pimo)
 
 # build/pimo-launch starts build/billboard and build/pimo with the data set of build/data.
 pimo_configure_launcher(${CMAKE_BINARY_DIR}/pimo-launch . data)
@@ -20,7 +29,7 @@ file(RELATIVE_PATH installed_data ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_F
 pimo_configure_launcher(${CMAKE_BINARY_DIR}/launcher/pimo ${installed_programs} ${installed_data})
 install(PROGRAMS ${CMAKE_BINARY_DIR}/launcher/pimo DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-foreach(program pimo billboard)
+foreach(program pimo billboard which-printer)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/pimo)
   endif()

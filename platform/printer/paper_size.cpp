@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -68,5 +69,14 @@ Paper PaperFromEnvironment(const std::string& paperFile) {
 
 double PaperWidth(Paper paper) { return paper == Paper::A4 ? 595.276 : 612.0; }
 double PaperHeight(Paper paper) { return paper == Paper::A4 ? 841.890 : 792.0; }
+
+GridPlacement PlaceGrid(Paper paper) {
+  constexpr double kGridWidth = 8 * 72.0;    // 80 columns at 10 per inch
+  constexpr double kGridHeight = 11 * 72.0;  // 66 lines at 6 per inch
+  double width = PaperWidth(paper);
+  double height = PaperHeight(paper);
+  double scale = std::min({1.0, (width - 2 * kMinimumMargin) / kGridWidth, (height - 2 * kMinimumMargin) / kGridHeight});
+  return {(width - kGridWidth * scale) / 2, (height - kGridHeight * scale) / 2, scale};
+}
 
 }  // namespace printer_port

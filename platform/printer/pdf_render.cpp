@@ -57,22 +57,22 @@ void SetCellFont(cairo_t* cr) {
   cairo_set_font_size(cr, size);
 }
 
-void DrawPage(cairo_t* cr, const Page& page, const GlyphTable& glyphs, double left, double top,
-              double baseline) {
+// Draws in grid units: column 1 of line 1 at the origin.
+void DrawPage(cairo_t* cr, const Page& page, const GlyphTable& glyphs, double baseline) {
   std::vector<cairo_glyph_t> row;
   for (int line = 0; line < kPageLines; ++line) {
     row.clear();
     for (int column = 0; column < kPageColumns; ++column) {
       unsigned long index = glyphs[page.cells[line][column]];
       if (index == 0) continue;
-      row.push_back({index, left + column * kCellWidth, top + line * kLineHeight + baseline});
+      row.push_back({index, column * kCellWidth, line * kLineHeight + baseline});
     }
     if (!row.empty()) cairo_show_glyphs(cr, row.data(), static_cast<int>(row.size()));
   }
   row.clear();
   for (const Overstrike& o : page.under) {
     unsigned long index = glyphs[o.byte];
-    if (index != 0) row.push_back({index, left + o.column * kCellWidth, top + o.line * kLineHeight + baseline});
+    if (index != 0) row.push_back({index, o.column * kCellWidth, o.line * kLineHeight + baseline});
   }
   if (!row.empty()) cairo_show_glyphs(cr, row.data(), static_cast<int>(row.size()));
   cairo_show_page(cr);
@@ -95,9 +95,11 @@ bool RenderPdf(const std::vector<Page>& pages, Paper paper, std::string& pdf) {
   cairo_font_extents(cr, &font);
   // The glyph box centred in the line, so box-drawing lines meet their neighbours.
   double baseline = (kLineHeight - (font.ascent + font.descent)) / 2 + font.ascent;
-  double left = (width - kPageColumns * kCellWidth) / 2;
-  double top = (height - kPageLines * kLineHeight) / 2;
-  for (const Page& page : pages) DrawPage(cr, page, glyphs, left, top, baseline);
+  // Every page in grid units from here on: the scale shrinks glyphs and cells alike.
+  GridPlacement grid = PlaceGrid(paper);
+  cairo_translate(cr, grid.left, grid.top);
+  cairo_scale(cr, grid.scale, grid.scale);
+  for (const Page& page : pages) DrawPage(cr, page, glyphs, baseline);
 
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);

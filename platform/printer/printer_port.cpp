@@ -45,54 +45,82 @@ void OpenAs(Kind newKind, const std::string& path) {
   }
 }
 
+bool CanWriteInto(const std::string& path) {
+  std::string folder = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/') + 1);
+  return access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 // A file the user names is expected to appear: it is created now, and a PDF's
 // folder must take new files. Either failing means there is no printer.
 bool CanCreate(const std::string& path, bool pdf) {
-  if (pdf) {
-    std::string folder = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/') + 1);
-    return access(folder.c_str(), W_OK | X_OK) == 0;
-  }
+  if (pdf) return CanWriteInto(path);
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   close(fd);
   return true;
 }
 
-void OpenPath(const std::string& path) {
+Choice ChoosePath(const std::string& path) {
+  const std::string named = "PIMO_PRINTER names " + path;
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
-    if (path.starts_with("/dev/")) return OpenAs(Kind::Device, path);
-    bool pdf = NamesPdf(path);
-    if (!CanCreate(path, pdf)) return OpenAs(Kind::None, "");
-    return OpenAs(pdf ? Kind::Pdf : Kind::File, path);
+    if (path.starts_with("/dev/")) return {Kind::Device, path, named + ", a device that is not there yet"};
+    if (!CanWriteInto(path)) return {Kind::None, "", named + ", a file that cannot be created"};
+    if (NamesPdf(path)) return {Kind::Pdf, path, named + ": one PDF file per print job"};
+    return {Kind::File, path, named + ", a file created at start; printed bytes are appended"};
   }
-  if (S_ISCHR(st.st_mode)) return OpenAs(Kind::Device, path);
-  if (S_ISFIFO(st.st_mode)) return OpenAs(Kind::File, path);
-  if (S_ISREG(st.st_mode)) return OpenAs(NamesPdf(path) ? Kind::Pdf : Kind::File, path);
-  OpenAs(Kind::None, "");  // never into a directory, a socket or a disk
+  if (S_ISCHR(st.st_mode)) return {Kind::Device, path, named + ", a character device"};
+  if (S_ISFIFO(st.st_mode)) return {Kind::File, path, named + ", a FIFO"};
+  if (S_ISREG(st.st_mode)) {
+    if (NamesPdf(path)) return {Kind::Pdf, path, named + ": one PDF file per print job"};
+    return {Kind::File, path, named + ", a file; printed bytes are appended"};
+  }
+  // Never into a directory, a socket or a disk.
+  return {Kind::None, "", named + ", which is not a printer, a file or a FIFO"};
 }
 
-void OpenDefault() {
+Choice ChooseDefault() {
   struct stat st;
   for (const char* device : kDefaultDevices) {
-    if (stat(device, &st) == 0) return OpenAs(Kind::Device, device);
+    if (stat(device, &st) == 0) return {Kind::Device, device, "PIMO_PRINTER is not set; the first line printer device found"};
   }
-  if (CupsHasDefault()) return OpenAs(Kind::Cups, "");
-  OpenAs(Kind::None, "");
+  if (CupsHasDefault())
+    return {Kind::Cups, "", "PIMO_PRINTER is not set and there is no line printer device; the CUPS default destination"};
+  return {Kind::None, "", "PIMO_PRINTER is not set, there is no line printer device and no CUPS default destination"};
 }
 
 }  // namespace
+
+Choice Choose() {
+  const char* value = std::getenv("PIMO_PRINTER");
+  std::string setting = value ? value : "";
+  if (setting.empty()) return ChooseDefault();
+  if (setting == "cups") return {Kind::Cups, "", "PIMO_PRINTER names the CUPS default destination"};
+  if (setting.starts_with("cups:")) return {Kind::Cups, setting.substr(5), "PIMO_PRINTER names a CUPS queue"};
+  return ChoosePath(setting);
+}
+
+std::string DescribeChoice(const Choice& choice) {
+  switch (choice.kind) {
+    case Kind::Device:
+    case Kind::File:
+    case Kind::Pdf: return choice.target;
+    case Kind::Cups: return choice.target.empty() ? "cups" : "cups:" + choice.target;
+    case Kind::Script: return "script";
+    case Kind::None: break;
+  }
+  return "none";
+}
 
 void Open() {
   Close();
   // A FIFO whose reader has gone must fail the write, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
-  const char* value = std::getenv("PIMO_PRINTER");
-  std::string choice = value ? value : "";
-  if (choice.empty()) return OpenDefault();
-  if (choice == "cups") return OpenAs(Kind::Cups, "");
-  if (choice.starts_with("cups:")) return OpenAs(Kind::Cups, choice.substr(5));
-  OpenPath(choice);
+  Choice choice = Choose();
+  struct stat st;
+  bool missingFile = (choice.kind == Kind::File || choice.kind == Kind::Pdf) && stat(choice.target.c_str(), &st) != 0;
+  if (missingFile && !CanCreate(choice.target, choice.kind == Kind::Pdf)) return OpenAs(Kind::None, "");
+  OpenAs(choice.kind, choice.target);
 }
 
 void Close() {
@@ -159,16 +187,6 @@ bool EndJob(bool canceled) {
 
 Kind CurrentKind() { return kind; }
 
-std::string Describe() {
-  switch (kind) {
-    case Kind::Device:
-    case Kind::File:
-    case Kind::Pdf: return target;
-    case Kind::Cups: return CupsQueueName().empty() ? "cups" : "cups:" + CupsQueueName();
-    case Kind::Script: return "script";
-    case Kind::None: break;
-  }
-  return "none";
-}
+std::string Describe() { return DescribeChoice({kind, kind == Kind::Cups ? CupsQueueName() : target, ""}); }
 
 }  // namespace printer_port

@@ -27,7 +27,20 @@ enum class Kind {
   Script,  // the scripted port of the tests
 };
 
-// Chooses the printer from PIMO_PRINTER (see printer_port.cpp) and opens it.
+// The printer that PIMO_PRINTER names, or the default one, and why it was taken.
+struct Choice {
+  Kind kind = Kind::None;
+  std::string target;  // the device or file path, or the CUPS queue ("" for the default)
+  std::string reason;  // one line for the user, such as "PIMO_PRINTER is not set; ..."
+};
+
+// Works out the printer as Open would, without opening or creating anything.
+Choice Choose();
+
+// What a choice prints to, for messages: a path, "cups", "cups:QUEUE" or "none".
+std::string DescribeChoice(const Choice& choice);
+
+// Chooses the printer (Choose) and opens it.
 // Called once at start-up; a second call closes the first printer.
 void Open();
 

@@ -481,7 +481,9 @@ Cell CellOf(std::uint8_t code, std::uint8_t attribute, ColourMode mode) {
 void PresenterSetFacts(Presenter& p, const TerminalFacts& facts) {
   bool resized = facts.columns != p.facts.columns || facts.rows != p.facts.rows;
   p.facts = facts;
-  if (resized && p.columns != 0) PresenterRedraw(p);  // before the first frame nothing is shown yet
+  if (!resized || p.columns == 0) return;  // before the first frame nothing is shown yet
+  PresenterRedraw(p);
+  p.notice = false;  // a notice still needed names the new size, centred in it
 }
 
 void PresenterRedraw(Presenter& p) {

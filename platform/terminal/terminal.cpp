@@ -141,6 +141,12 @@ int ReadKey(int timeoutMs) {
     int decide = DecoderWaitMs(gDecoder, now);
     if (decide >= 0 && (wait < 0 || decide < wait)) wait = decide;
     int n = TtyRead(buffer, sizeof(buffer), wait);
+    if (n > 0 && gPresenter.notice) {
+      // Typed behind the "too small" notice: the user cannot see what the keys
+      // would do, so they are dropped, never kept for later.
+      gDecoder.pending.clear();
+      continue;
+    }
     if (n > 0) {
       DecoderFeed(gDecoder, buffer, static_cast<std::size_t>(n), NowMs());
       continue;

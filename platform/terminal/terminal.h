@@ -37,7 +37,8 @@ void Present(const PageView& page);
 // when the last presentation is at least 30 ms old, and is cheap otherwise.
 void PresentIfDue(const PageView& page);
 // Next PC key code (an extended key gives 0, then its scan code on the next call).
-// timeoutMs < 0 waits for ever; returns -1 when nothing came in time.
+// timeoutMs < 0 waits for ever; returns -1 when nothing came in time. Keys typed
+// while the terminal is too small for the page (the notice shows) are dropped.
 int ReadKey(int timeoutMs);
 // Sounds the terminal bell.
 void Bell();

@@ -1,5 +1,5 @@
-// The launcher: where it runs the programs, how it fills the user's data directory,
-// and that it never replaces a file that is already there.
+// The launcher: its options, where it runs the programs, how it fills the user's data
+// directory, and how a new release's data set reaches it without losing the user's edits.
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -14,13 +16,27 @@ namespace fs = std::filesystem;
 using testdir::ReadFile;
 using testdir::WriteFile;
 
-// Runs a launcher in `dir` with only the given environment; returns its exit status.
-int Launch(const std::string& dir, const std::string& environment, const std::string& launcher = PIMO_TEST_LAUNCHER)
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs a launcher with `arguments` in `dir` with only the given environment.
+Outcome RunLauncher(const std::string& dir, const std::string& environment, const std::string& arguments,
+            const std::string& launcher = PIMO_TEST_LAUNCHER)
 {
   const std::string command = "cd '" + dir + "' && env -i PATH=/usr/bin:/bin " + environment + " '" + launcher +
-                              "' >/dev/null 2>&1";
+                              "' " + arguments + " >'" + dir + "/.out' 2>'" + dir + "/.err'";
   const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir + "/.out"), ReadFile(dir + "/.err")};
+  fs::remove(dir + "/.out");
+  fs::remove(dir + "/.err");
+  return outcome;
+}
+
+int Launch(const std::string& dir, const std::string& environment, const std::string& launcher = PIMO_TEST_LAUNCHER)
+{
+  return RunLauncher(dir, environment, "", launcher).status;
 }
 
 struct LauncherTest : ::testing::Test {
@@ -44,13 +60,16 @@ TEST_F(LauncherTest, WithoutADataSetHereItFillsTheUsersDataDirectoryAndRunsBothP
   EXPECT_FALSE(fs::exists(start + "/launch.log"));
 }
 
-TEST_F(LauncherTest, NeverReplacesAFileAlreadyInTheDataDirectory)
+TEST_F(LauncherTest, KeepsAFileThatDiffersFromTheReleaseInADirectoryItDidNotFillAndSaysSo)
 {
   const std::string work = scope.path + "/xdg/pimo";
   fs::create_directories(work);
   WriteFile(work + "/Pimo.Dat", "clients");
   WriteFile(work + "/Questions.Dat", "edited questions");
-  ASSERT_EQ(Launch(start, "'HOME=" + home + "' 'XDG_DATA_HOME=" + scope.path + "/xdg'"), 0);
+  const Outcome run = RunLauncher(start, "'HOME=" + home + "' 'XDG_DATA_HOME=" + scope.path + "/xdg'", "");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("/Questions.Dat\n"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("Codes.Fmt"), std::string::npos) << run.err;
   EXPECT_EQ(ReadFile(work + "/Pimo.Dat"), "clients");
   EXPECT_EQ(ReadFile(work + "/Questions.Dat"), "edited questions");
   EXPECT_EQ(ReadFile(work + "/Codes.Fmt"), "installed Codes.Fmt\r\n");
@@ -110,6 +129,157 @@ TEST_F(LauncherTest, InstallPutsEverythingWhereTheInstalledLauncherFindsIt)
   EXPECT_EQ(ReadFile(work + "/launch.log"), "billboard |" + work + "\npimo 1|" + work + "\n");
   EXPECT_EQ(ReadFile(work + "/Questions.Dat"), ReadFile(prefix + "/share/pimo/Questions.Dat"));
   EXPECT_EQ(fs::file_size(work + "/Codes.Fmt"), 6667u);
+}
+
+TEST_F(LauncherTest, OptionsAreAnsweredWithoutStartingAProgramOrMakingADirectory)
+{
+  const std::string hint = "Try 'pimo --help' for more information.\n";
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string out, err;  // out: a part of the output; err: the whole of stderr
+  } cases[] = {
+      {"--version", 0, std::string("pimo ") + PIMO_VERSION + "\n", ""},
+      {"--help", 0, "Data directory: " + home + "/.local/share/pimo\n", ""},
+      {"--data-dir \"$HOME\" --version", 0, "pimo ", ""},
+      {"--bogus", 2, "", "pimo: unknown option '--bogus'\n" + hint},
+      {"-h", 2, "", "pimo: unknown option '-h'\n" + hint},
+      {"--data-dir", 2, "", "pimo: option '--data-dir' needs a value\n" + hint},
+      {"--printer=", 2, "", "pimo: option '--printer' needs a value\n" + hint},
+      {"now", 2, "", "pimo: unexpected argument 'now'\n" + hint},
+      {"--version -- later", 2, "", "pimo: unexpected argument 'later'\n" + hint},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Outcome run = RunLauncher(start, "'HOME=" + home + "'", c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_TRUE(fs::is_empty(start));
+    EXPECT_TRUE(fs::is_empty(home));
+  }
+}
+
+TEST_F(LauncherTest, HelpTellsTheDataDirectoryThePrinterWhyAndTheWayOut)
+{
+  const std::string launcher = PIMO_BINARY_DIR "/pimo-launch";  // with the real printer rule beside it
+  const std::string xdg = "'HOME=" + home + "' 'XDG_DATA_HOME=" + scope.path + "/xdg'";
+  Outcome run = RunLauncher(start, xdg + " PIMO_PRINTER=cups:lab", "--help", launcher);
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const std::string& part : std::vector<std::string>{
+           "Usage: pimo [OPTION]...\n", "  --data-dir DIR ", "  --printer SPEC ", "  --help ", "  --version ",
+        "Data directory: " + scope.path + "/xdg/pimo\n  (the current directory holds no data set",
+        std::string("Printer: cups:lab\n  (PIMO_PRINTER names a CUPS queue)\n"), std::string("E and Enter end PIMO")})
+    EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+
+  run = RunLauncher(start, xdg, "--data-dir 'my data' --printer=out.pdf --help", launcher);
+  EXPECT_NE(run.out.find("Data directory: " + start + "/my data\n  (named by --data-dir)\n"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("Printer: " + start + "/out.pdf\n  (--printer names " + start + "/out.pdf: one PDF file"),
+            std::string::npos)
+      << run.out;
+
+  WriteFile(start + "/Questions.Dat", "own");
+  WriteFile(start + "/Codes.Fmt", "own");
+  run = RunLauncher(start, xdg + " PIMO_PRINTER=/", "--help", launcher);
+  EXPECT_NE(run.out.find("Data directory: " + start + "\n  (the current directory holds a data set"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("Printer: none\n  (PIMO_PRINTER names /, which is not a printer"), std::string::npos)
+      << run.out;
+  EXPECT_FALSE(fs::exists(start + "/my data"));
+  EXPECT_FALSE(fs::exists(start + "/out.pdf"));
+  EXPECT_FALSE(fs::exists(scope.path + "/xdg"));
+}
+
+TEST_F(LauncherTest, DataDirAndPrinterOptionsAreWhatTheProgramsGet)
+{
+  WriteFile(start + "/Questions.Dat", "own");  // --data-dir wins over a data set here
+  WriteFile(start + "/Codes.Fmt", "own");
+  const std::string work = start + "/new/my data";
+  const Outcome run = RunLauncher(start, "'HOME=" + home + "' PIMO_PRINTER=/dev/lp9", "--printer lpt.prn --data-dir 'new/my data'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(work + "/launch.log"), "billboard |" + work + "\npimo 1|" + work + "\n");
+  EXPECT_EQ(ReadFile(work + "/printer.log"), start + "/lpt.prn\n");  // where it was typed, not the data directory
+  EXPECT_EQ(ReadFile(work + "/Questions.Dat"), "installed Questions.Dat\r\n");
+  EXPECT_EQ(ReadFile(start + "/Questions.Dat"), "own");
+
+  // PIMO_PRINTER alone reaches the programs as it is, a relative file made absolute the same way.
+  ASSERT_EQ(Launch(start, "'HOME=" + home + "' PIMO_PRINTER=cups"), 0);
+  EXPECT_EQ(ReadFile(start + "/printer.log"), "cups\n");
+  ASSERT_EQ(Launch(start, "'HOME=" + home + "' PIMO_PRINTER=out/list.prn"), 0);
+  EXPECT_EQ(ReadFile(start + "/printer.log"), start + "/out/list.prn\n");
+  ASSERT_EQ(Launch(start, "'HOME=" + home + "'"), 0);
+  EXPECT_EQ(ReadFile(start + "/printer.log"), "unset\n");
+}
+
+// A copy of the installed tree whose data set each test release rewrites.
+struct UpgradeTest : LauncherTest {
+  std::string release = scope.path + "/usr";
+  std::string work = home + "/.local/share/pimo";
+  void SetUp() override
+  {
+    LauncherTest::SetUp();
+    fs::copy(fs::path(PIMO_TEST_LAUNCHER).parent_path().parent_path(), release, fs::copy_options::recursive);
+  }
+  void Install(const std::vector<std::pair<std::string, std::string>>& files)
+  {
+    for (const auto& [name, text] : files) WriteFile(release + "/share/pimo/" + name, text);
+  }
+  Outcome Start() { return RunLauncher(start, "'HOME=" + home + "'", "", release + "/bin/pimo"); }
+};
+
+TEST_F(UpgradeTest, UntouchedFilesFollowTheReleaseEditedOnesStayAndAreNamedOnce)
+{
+  Install({{"Questions.Dat", "questions 1"}, {"Scrn270.Dat", "closing 1"}, {"Screen.Dat", "title 1"}});
+  ASSERT_EQ(Start().err, "");
+
+  // The user edits one fragment and evaluates clients; then a new release comes,
+  // changing three files, adding one, and shipping a "Pimo.Dat" that must not land.
+  WriteFile(work + "/Scrn270.Dat", "closing 1, my words");
+  WriteFile(work + "/Pimo.Dat", "owner and clients");
+  Install({{"Questions.Dat", "questions 2"}, {"Scrn270.Dat", "closing 2"}, {"Screen.Dat", "title 2"},
+           {"Scrn780.Dat", "new fragment"}, {"Pimo.Dat", "release clients"}});
+  Outcome run = Start();
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(work + "/Questions.Dat"), "questions 2");
+  EXPECT_EQ(ReadFile(work + "/Screen.Dat"), "title 2");
+  EXPECT_EQ(ReadFile(work + "/Scrn780.Dat"), "new fragment");
+  EXPECT_EQ(ReadFile(work + "/Scrn270.Dat"), "closing 1, my words");
+  EXPECT_EQ(ReadFile(work + "/Pimo.Dat"), "owner and clients");
+  EXPECT_EQ(run.err, "pimo: this release changes files that you have edited in " + work +
+                         "; yours are kept.\npimo: the new versions, to copy over yours if you want them:\n  " +
+                         release + "/share/pimo/Scrn270.Dat\n");
+
+  // Told once: the next start is quiet, until a later release changes that file again.
+  EXPECT_EQ(Start().err, "");
+  Install({{"Scrn270.Dat", "closing 3"}});
+  EXPECT_NE(Start().err.find("/Scrn270.Dat\n"), std::string::npos);
+  EXPECT_EQ(Start().err, "");
+
+  // A user who takes the new version over gets the releases after it again.
+  fs::copy_file(release + "/share/pimo/Scrn270.Dat", work + "/Scrn270.Dat", fs::copy_options::overwrite_existing);
+  ASSERT_EQ(Start().err, "");
+  Install({{"Scrn270.Dat", "closing 4"}});
+  EXPECT_EQ(Start().err, "");
+  EXPECT_EQ(ReadFile(work + "/Scrn270.Dat"), "closing 4");
+  EXPECT_FALSE(fs::exists(work + "/.Scrn270.Dat.new"));
+}
+
+TEST_F(UpgradeTest, LinksAndDirectoriesUnderADataFileNameAreLeftAlone)
+{
+  Install({{"Questions.Dat", "questions 1"}});
+  fs::create_directories(work + "/Screen.Dat");
+  WriteFile(scope.path + "/mine", "my questions");
+  fs::create_symlink(scope.path + "/mine", work + "/Questions.Dat");
+  ASSERT_EQ(Start().status, 0);
+  Install({{"Questions.Dat", "questions 2"}});
+  const Outcome run = Start();
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(scope.path + "/mine"), "my questions");
+  EXPECT_TRUE(fs::is_symlink(work + "/Questions.Dat"));
+  EXPECT_TRUE(fs::is_directory(work + "/Screen.Dat"));
+  EXPECT_EQ(ReadFile(work + "/Codes.Fmt"), "installed Codes.Fmt\r\n");
 }
 
 }  // namespace

@@ -80,21 +80,37 @@ std::vector<double> WordBox(const std::string& path, const std::string& word) {
   return {};
 }
 
-TEST(PdfRender, LinesAndColumnsSitOnTheTenBySixGrid) {
-  TempDir dir;
-  std::string bytes = "\r\n\r\nthird\r\n";
-  for (int line = 4; line < 66; ++line) bytes += "\r\n";
-  bytes += std::string(79, ' ') + "Z";
-  std::string path = WritePdf(dir, bytes, pp::Paper::Letter);
-  auto third = WordBox(path, "third");
-  auto last = WordBox(path, "Z");
-  ASSERT_EQ(third.size(), 4u);
-  ASSERT_EQ(last.size(), 4u);
-  EXPECT_NEAR(third[0], 18.0, 0.5);            // column 1, 1/4 inch in on Letter
-  EXPECT_NEAR(last[0] - third[0], 79 * 7.2, 0.5);
-  EXPECT_NEAR(last[3] - third[3], 63 * 12.0, 0.5);
-  EXPECT_GE(third[1], 2 * 12.0 - 2);  // inside line 3 of the 11-inch form
-  EXPECT_LE(third[3], 3 * 12.0 + 2);
+// Office printers leave about 5 mm unprinted: the grid keeps 6 mm clear on
+// every side, shrunk as a whole, so lines and columns keep their proportions.
+TEST(PdfRender, TheGridKeepsPrintableMarginsAndItsProportions) {
+  const double sixMm = 72.0 * 6 / 25.4;  // pdftotext boxes span the font's whole height
+  for (pp::Paper paper : {pp::Paper::Letter, pp::Paper::A4}) {
+    SCOPED_TRACE(paper == pp::Paper::A4 ? "A4" : "Letter");
+    TempDir dir;
+    std::string bytes = "T\r\n\r\nthird\r\n";
+    for (int line = 4; line < 66; ++line) bytes += "\r\n";
+    bytes += std::string(79, ' ') + "Z";
+    std::string path = WritePdf(dir, bytes, paper);
+    auto top = WordBox(path, "T");
+    auto third = WordBox(path, "third");
+    auto last = WordBox(path, "Z");
+    ASSERT_EQ(top.size(), 4u);
+    ASSERT_EQ(third.size(), 4u);
+    ASSERT_EQ(last.size(), 4u);
+    double width = pp::PaperWidth(paper), height = pp::PaperHeight(paper);
+    EXPECT_GE(third[0], sixMm);
+    EXPECT_GE(top[1], sixMm);
+    EXPECT_LE(last[2], width - sixMm);
+    EXPECT_LE(last[3], height - sixMm);
+    // One scale for both directions: 79 columns and 63 lines apart as on the 10 by 6 grid.
+    double scale = (last[0] - third[0]) / (79 * 7.2);
+    EXPECT_LE(scale, 1.0);
+    EXPECT_GT(scale, 0.9);
+    EXPECT_NEAR(last[3] - third[3], 63 * 12.0 * scale, 0.5);
+    EXPECT_NEAR(third[1] - top[1], 2 * 12.0 * scale, 0.5);
+    // Centred on the paper.
+    EXPECT_NEAR(third[0] + last[2], width, 1.0);
+  }
 }
 
 TEST(PdfRender, UsesDejaVuSansMono) {

@@ -1,8 +1,11 @@
 // Reading printed PDFs back in the tests: page count, page size, and the text
 // of each page as pdftotext lays it out in 7.2-point (10 per inch) columns.
 #pragma once
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "platform/printer/paper_size.h"
 
 #include "tests/printer/printer_test_util.h"
 
@@ -22,11 +25,17 @@ inline std::string PdfPageSize(const std::string& path) {
   return "";
 }
 
-// The lines of each Letter page from its first line with text to its last
-// one. The crop to the 8-inch wide print area puts column 1 at the left edge.
+// The lines of each page from its first line with text to its last one. The
+// crop to the print grid puts column 1 at the left edge.
 inline std::vector<std::vector<std::string>> PdfPageTexts(const std::string& path) {
-  std::string text =
-      RunCommand("pdftotext -layout -fixed 7.2 -x 18 -y 0 -W 576 -H 792 -enc UTF-8 '" + path + "' -");
+  auto paper = PdfPageSize(path).find("A4") != std::string::npos ? printer_port::Paper::A4
+                                                                  : printer_port::Paper::Letter;
+  printer_port::GridPlacement grid = printer_port::PlaceGrid(paper);
+  char crop[160];
+  std::snprintf(crop, sizeof(crop), "-fixed %.4f -x %d -y %d -W %d -H %d", 7.2 * grid.scale,
+                static_cast<int>(grid.left), static_cast<int>(grid.top), static_cast<int>(576 * grid.scale + 1),
+                static_cast<int>(792 * grid.scale + 1));
+  std::string text = RunCommand(std::string("pdftotext -layout ") + crop + " -enc UTF-8 '" + path + "' -");
   std::vector<std::vector<std::string>> pages;
   std::size_t start = 0;
   while (start < text.size()) {
