@@ -162,6 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
               "for owner code 11 and client code 11)",
               "Scrn240S.Dat:2: warning: the page break leaves page 2 with 6 of 52 lines, less than half full (report "
               "for owner code 11 and client code 11)"}},
+        Case{"OwnersPartFillsItsPageSoTheBreakGetsAPageOfItsOwn",
+             {{"11-1.Typ", CrLf(Paragraphs(26))}},
+             {"11-2.Typ:1: warning: the page break leaves page 2 with 1 of 52 lines, less than half full (report "
+              "for owner code 11 and client code 11)"}},
         Case{"HeaderMissing",
              {{"Header.Dat", std::nullopt}},
              {"Header.Dat: missing: printing a report ends with a run-time error"}},

@@ -180,10 +180,11 @@ void CheckParagraphOpenings(const ComposedPair& pair, const ReportPhrases& phras
   }
 }
 
-// One printed page: how many body lines it holds, its last report line (from
-// 1), and whether a page-break mark ended it (the mark's number from 0).
+// One printed page: how many body lines it holds, its first and last report
+// lines (from 1), and whether a page-break mark ended it (the mark's number from 0).
 struct Page {
   int bodyLines = 0;
+  int firstLine = 0;
   int lastLine = 0;
   int mark = -1;
 };
@@ -200,7 +201,7 @@ std::vector<Page> PrintedPages(const std::vector<std::string>& lines) {
       pages.push_back(page);
       page = {};
     }
-    ++page.bodyLines;
+    if (page.bodyLines++ == 0) page.firstLine = static_cast<int>(j) + 1;
     page.lastLine = static_cast<int>(j) + 1;
     if (int inLine = static_cast<int>(std::count(lines[j].begin(), lines[j].end(), '\0')); inLine > 0) {
       page.mark = marks;
@@ -213,12 +214,12 @@ std::vector<Page> PrintedPages(const std::vector<std::string>& lines) {
   return pages;
 }
 
-// The owner's part may end its page early: the page whose mark comes after
-// the owner's last line with nothing but empty lines in between.
+// The owner's part may end its page early: the page that holds the end of the
+// owner's text and whose mark follows it with nothing but empty lines between.
 bool ClosesOwnersPart(const ComposedPair& pair, const Page& page) {
   std::array<report::FragmentLines, report::FragmentCount> ownerOnly{pair.fragments[0]};
   const int ownerLines = static_cast<int>(report::ComposeFragments(ownerOnly, pair.owner, pair.client).size());
-  if (page.lastLine < ownerLines) return false;
+  if (page.lastLine < ownerLines || page.firstLine > ownerLines) return false;
   for (int line = ownerLines + 1; line < page.lastLine; ++line)
     if (!pair.lines[line - 1].empty()) return false;
   return true;
