@@ -4,127 +4,47 @@
 
 #include <string>
 
-#include "clients/double_frame.h"
 #include "clients/removal.h"
-#include "clients/working_copy.h"
-#include "report/viewer.h"
+#include "records/working_copy.h"
 #include "screen/console.h"
 #include "screen/keys.h"
+#include "screen/list_window.h"
 #include "screen/prompts.h"
-#include "screen/screen_table.h"
 #include "screen/writer.h"
+#include "viewer/viewer.h"
 
 namespace clients {
 namespace {
 
-constexpr int FirstRow = 7;
-constexpr int LastRow = 20;
-constexpr int LineColumn = 8;
 constexpr int BarWidth = 66;
-constexpr int PageMoves = 13;
 
-constexpr screen::ScreenText FrameTexts[] = {
-    {17, 2, 30, "( )ersonal ( )nner ( )otivational ( )bjectives"},
-    {18, 2, 28, "P"},
-    {29, 2, 28, "I"},
-    {37, 2, 28, "M"},
-    {52, 2, 28, "O"},
-};
+void DrawLine(const std::vector<records::SubjectRecord>& list, int current, int barRow, int attr) {
+  screen::WriteAt(screen::ListTextColumn, barRow, attr, screen::PadRight(ClientListLine(list, current), " ", BarWidth));
+}
 
-constexpr screen::ScreenText LegendTexts[] = {
-    {28, 13, 14, "Loading!  Please Wait..."},
-    {19, 24, 31, "Use The Arrow Keys To Highlight The Client"},
-    {28, 25, 31, "Then Press The        Key"},
-    {43, 25, 30, "RETURN"},
-};
-
-void DrawLine(const std::vector<SubjectRecord>& list, int current, int barRow, int attr) {
-  screen::WriteAt(LineColumn, barRow, attr, screen::PadRight(ClientListLine(list, current), " ", BarWidth));
+// The window scrolls from column 7, the frame's inside edge.
+screen::BarWindow ListWindow(const std::vector<records::SubjectRecord>& list) {
+  return {7, [&list](int line, int row, int attr) { DrawLine(list, line, row, attr); }};
 }
 
 // The first client whose last name starts at or after the letter; the last
 // client when every name starts before it.
-int LetterTarget(const std::vector<SubjectRecord>& list, int count, char letter) {
+int LetterTarget(const std::vector<records::SubjectRecord>& list, int count, char letter) {
   for (int k = 1; k <= count; ++k)
     if (list[static_cast<std::size_t>(k)].LastName.byte(0) >= static_cast<std::uint8_t>(letter)) return k;
   return count;
 }
 
-bool IsNavigationKey(std::uint8_t code) {
-  return code == keys::Home || code == keys::Up || code == keys::PgUp || code == keys::End || code == keys::Down ||
-         code == keys::PgDn;
-}
-
-void Navigate(const std::vector<SubjectRecord>& list, std::uint8_t code, int count, int& barRow, int& current) {
-  switch (code) {
-    case keys::Home:
-      while (current > 1) MoveBarUp(list, barRow, current);
-      break;
-    case keys::Up:
-      if (current > 1) MoveBarUp(list, barRow, current);
-      break;
-    case keys::PgUp:
-      for (int i = 0; i < PageMoves; ++i)
-        if (current > 1) MoveBarUp(list, barRow, current);
-      break;
-    case keys::End:
-      while (current < count) MoveBarDown(list, barRow, current);
-      break;
-    case keys::Down:
-      if (current < count) MoveBarDown(list, barRow, current);
-      break;
-    case keys::PgDn:
-      for (int i = 0; i < PageMoves; ++i)
-        if (current < count) MoveBarDown(list, barRow, current);
-      break;
-    default:
-      break;
-  }
-}
-
 }  // namespace
 
-Str80 ClientListLine(const std::vector<SubjectRecord>& list, int j) {
-  const SubjectRecord& client = list[static_cast<std::size_t>(j)];
+Str80 ClientListLine(const std::vector<records::SubjectRecord>& list, int j) {
+  const records::SubjectRecord& client = list[static_cast<std::size_t>(j)];
   Str255 line = screen::TrimRight(client.LastName) + ", " + screen::TrimRight(client.FirstName) + " ";
   line = screen::PadRight(line, ".", 59);
   char sex = client.Sex.empty() ? ' ' : UpCase(client.Sex[0]);
   if (sex == 'M') line += " Male";
   if (sex == 'F') line += " Female";
   return Str80(line);
-}
-
-void MoveBarUp(const std::vector<SubjectRecord>& list, int& barRow, int& current) {
-  DrawLine(list, current, barRow, 7);
-  --current;
-  --barRow;
-  if (barRow < FirstRow) {
-    screen::ScrollDown(7, FirstRow, 74, LastRow, 15, 1);
-    barRow = FirstRow;
-  }
-  DrawLine(list, current, barRow, 112);
-  screen::ParkCursor();
-}
-
-void MoveBarDown(const std::vector<SubjectRecord>& list, int& barRow, int& current) {
-  DrawLine(list, current, barRow, 7);
-  ++current;
-  ++barRow;
-  if (barRow > LastRow) {
-    screen::ScrollUp(7, FirstRow, 74, LastRow, 15, 1);
-    barRow = LastRow;
-  }
-  DrawLine(list, current, barRow, 112);
-  screen::ParkCursor();
-}
-
-void ChooserFrame() {
-  console::ConsoleClear();
-  screen::DrawTexts(FrameTexts);
-  screen::FillWindow(6, 6, 75, 21, 7);
-  DrawDoubleFrame(6, 6, 75, 21, 14);
-  screen::DrawTexts(LegendTexts);
-  screen::ParkCursor();
 }
 
 void NoClientsNotice() {
@@ -136,34 +56,27 @@ void NoClientsNotice() {
   console::GetKey();
 }
 
-bool NavigationAllowed(std::uint8_t key, int current, int last) {
-  bool up = key == keys::Home || key == keys::Up || key == keys::PgUp;
-  bool down = key == keys::End || key == keys::Down || key == keys::PgDn;
-  if (up && current == 1) return false;
-  if (down && current == last) return false;
-  return true;
-}
-
 void ChooseClient(int purpose) {
-  std::vector<SubjectRecord> list = ReadWorkingCopy();
+  std::vector<records::SubjectRecord> list = records::ReadWorkingCopy();
   int count = static_cast<int>(list.size()) - 1;
   if (count == 0) {
     NoClientsNotice();
     return;
   }
-  ChooserFrame();
+  screen::ChooserFrame();
   screen::WriteAt(29, 3, 30, "Client Chooser Section");
 
-  for (int row = FirstRow; row <= LastRow; ++row) {
+  for (int row = screen::ListTopRow; row <= screen::ListBottomRow; ++row) {
     int j = row - 6;
     if (j > count)
-      screen::WriteAt(7, row, 7, std::string(68, ' '));
+      screen::WriteAt(7, row, screen::ListLineAttr, std::string(68, ' '));
     else
-      screen::WriteAt(LineColumn, row, 7, ClientListLine(list, j));
+      screen::WriteAt(screen::ListTextColumn, row, screen::ListLineAttr, ClientListLine(list, j));
   }
+  const screen::BarWindow window = ListWindow(list);
   int current = 1;
-  int barRow = FirstRow;
-  DrawLine(list, current, barRow, 112);
+  int barRow = screen::ListTopRow;
+  DrawLine(list, current, barRow, screen::ListBarAttr);
   screen::ParkCursor();
 
   std::uint8_t key = 0;
@@ -171,18 +84,18 @@ void ChooseClient(int purpose) {
     key = static_cast<std::uint8_t>(UpCase(static_cast<char>(console::GetKey())));
     if (key >= 'A' && key <= 'Z') {
       int target = LetterTarget(list, count, static_cast<char>(key));
-      while (current < target) MoveBarDown(list, barRow, current);
-      while (current > target) MoveBarUp(list, barRow, current);
+      while (current < target) screen::BarDown(window, current, barRow);
+      while (current > target) screen::BarUp(window, current, barRow);
     } else if (key == keys::Extended) {
       // The second code decides, also whether the loop ends.
       key = console::GetKey();
-      if (IsNavigationKey(key) && NavigationAllowed(key, current, count)) Navigate(list, key, count, barRow, current);
+      screen::NavigateBar(window, key, count, current, barRow);
     }
   } while (key != keys::Enter && key != keys::Esc);
 
   if (key == keys::Esc) return;
   if (purpose == PurposeRemove) RemoveClient(list, current, count);
-  if (purpose == PurposeReport) report::ViewReport(current);
+  if (purpose == PurposeReport) viewer::ViewReport(current);
 }
 
 }  // namespace clients

@@ -2,29 +2,44 @@
 // there are clients, whether there is room for one more, the owner's name.
 #include "clients/client_file.h"
 
-#include "clients/subject_record.h"
+#include "clients/change_wait.h"
 #include "platform/files.h"
+#include "records/subject_record.h"
 #include "screen/console.h"
 #include "screen/prompts.h"
 #include "screen/writer.h"
-#include "shell/current_subject.h"
 
 namespace clients {
+namespace {
 
-void SaveOwner(int code) {
+long StoredRecords() {
+  files::RecordFile file;
+  files::Open(file, records::ClientFileName, records::RecordSize, files::Access::ReadOnly);
+  long records = files::Size(file);
+  files::Close(file);
+  return records;
+}
+
+}  // namespace
+
+void SaveOwner(const records::Subject& owner, int code) {
   console::ConsoleClear();  // in the questionnaire's attribute, yellow on blue
   screen::ShadowBox(18, 9, 61, 15);
   screen::WriteAt(27, 11, 62, "Saving Owners Information!");
   screen::WriteAt(33, 13, 63, "Please Wait...");
   screen::ParkCursor();
 
-  const shell::Subject& owner = shell::CurrentSubject;
-  SubjectRecord record = MakeRecord(owner.FirstName, owner.LastName, owner.Sex, code);
-  // The whole file is rewritten in one atomic step, so a failure can cost no client.
-  std::vector<SubjectRecord> records = ReadClientFile();
-  if (records.empty()) records.push_back(record);
-  else records[0] = record;
-  WriteClientFile(records);
+  records::SubjectRecord record = records::MakeRecord(owner.FirstName, owner.LastName, owner.Sex, code);
+  // Until an owner is stored the menu cannot run, so giving up is no choice then.
+  files::ChangeLock lock;
+  if (!TakeClientFile(lock, StoredRecords() > 0)) return;
+  // The whole file as it is now is rewritten in one atomic step, so a failure
+  // can cost no client and another program's change is kept.
+  std::vector<records::SubjectRecord> stored = records::ReadClientFile();
+  if (stored.empty()) stored.push_back(record);
+  else stored[0] = record;
+  records::ReplaceClientFile(lock, stored);
+  files::Unlock(lock);
 
   screen::WriteAt(27, 13, 63, "Owner Information Updated!");
   screen::WriteAt(27, 24, 31, "Press Any Key To Continue");
@@ -34,8 +49,8 @@ void SaveOwner(int code) {
 
 bool HasClients() {
   files::RecordFile file;
-  files::Open(file, ClientFileName, RecordSize, files::Access::ReadOnly);
-  RecordBytes owner;
+  files::Open(file, records::ClientFileName, records::RecordSize, files::Access::ReadOnly);
+  records::RecordBytes owner;
   files::Read(file, owner.data());  // an empty file ends here with the report
   bool more = !files::AtEnd(file);
   files::Close(file);
@@ -44,11 +59,7 @@ bool HasClients() {
 
 bool CheckRoom() {
   screen::ParkCursor();
-  files::RecordFile file;
-  files::Open(file, ClientFileName, RecordSize, files::Access::ReadOnly);
-  long clients = files::Size(file) - 1;
-  files::Close(file);
-  if (clients < MaxClients) return true;
+  if (StoredRecords() - 1 < records::MaxClients) return true;
 
   screen::ShadowBox(18, 9, 61, 15);
   screen::WriteAt(23, 13, 63, "Sorry!  No More Room In Database..");
@@ -59,11 +70,11 @@ bool CheckRoom() {
 
 Str255 OwnerName() {
   files::RecordFile file;
-  files::Open(file, ClientFileName, RecordSize, files::Access::ReadOnly);
-  RecordBytes bytes;
+  files::Open(file, records::ClientFileName, records::RecordSize, files::Access::ReadOnly);
+  records::RecordBytes bytes;
   files::Read(file, bytes.data());
   files::Close(file);
-  SubjectRecord owner = Decode(bytes.data());
+  records::SubjectRecord owner = records::Decode(bytes.data());
   return screen::TrimRight(owner.FirstName) + " " + screen::TrimRight(owner.LastName);
 }
 

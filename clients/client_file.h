@@ -2,11 +2,13 @@
 // owner evaluation, whether there are clients, whether there is room for one
 // more evaluation, and the owner's name for the main menu.
 #pragma once
+#include "records/subject.h"
 #include "screen/text.h"
 
 namespace clients {
 
-void SaveOwner(int code);
+// Stores the owner just evaluated as record 0, creating it in an empty file.
+void SaveOwner(const records::Subject& owner, int code);
 bool HasClients();
 bool CheckRoom();
 Str255 OwnerName();

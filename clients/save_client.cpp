@@ -5,7 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "clients/working_copy.h"
+#include "clients/change_wait.h"
+#include "records/working_copy.h"
 #include "screen/console.h"
 #include "screen/prompts.h"
 #include "screen/writer.h"
@@ -35,19 +36,21 @@ void SavedScreen(bool updated) {
 
 }  // namespace
 
-void OrderPair(SubjectRecord& a, SubjectRecord& b) {
-  int last = CompareStored(a.LastName, b.LastName);
-  if (last > 0 || (last == 0 && CompareStored(a.FirstName, b.FirstName) > 0)) std::swap(a, b);
+void OrderPair(records::SubjectRecord& a, records::SubjectRecord& b) {
+  int last = records::CompareStored(a.LastName, b.LastName);
+  if (last > 0 || (last == 0 && records::CompareStored(a.FirstName, b.FirstName) > 0)) std::swap(a, b);
 }
 
 void SaveClient(std::string_view first, std::string_view last, std::string_view sex, int code) {
   SavingScreen();
-  SubjectRecord fresh = MakeRecord(Str15(first), Str15(last), Str<1>(sex), code);
+  records::SubjectRecord fresh = records::MakeRecord(Str15(first), Str15(last), Str<1>(sex), code);
 
-  std::vector<SubjectRecord> list = ReadWorkingCopy();
+  files::ChangeLock lock;
+  if (!TakeClientFile(lock, true)) return;
+  std::vector<records::SubjectRecord> list = records::ReadWorkingCopy();  // as it is now, with any other program's changes
   bool found = false;
   for (std::size_t i = 1; i < list.size(); ++i) {
-    if (!SameClient(list[i], fresh)) continue;
+    if (!records::SameClient(list[i], fresh)) continue;
     list[i].ProfileCode = fresh.ProfileCode;
     found = true;
   }
@@ -57,7 +60,8 @@ void SaveClient(std::string_view first, std::string_view last, std::string_view 
     list.insert(list.begin() + 1, fresh);
     for (std::size_t i = 1; i + 1 < list.size(); ++i) OrderPair(list[i], list[i + 1]);
   }
-  WriteClientFile(list);
+  records::ReplaceClientFile(lock, list);
+  files::Unlock(lock);
 
   SavedScreen(found);
 }

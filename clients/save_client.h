@@ -3,7 +3,7 @@
 #pragma once
 #include <string_view>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 
 namespace clients {
 
@@ -13,6 +13,6 @@ namespace clients {
 void SaveClient(std::string_view first, std::string_view last, std::string_view sex, int code);
 // Exchanges two neighbours when they stand out of order (last name, then
 // first name, byte-wise as stored); equal keys stay as they are.
-void OrderPair(SubjectRecord& a, SubjectRecord& b);
+void OrderPair(records::SubjectRecord& a, records::SubjectRecord& b);
 
 }  // namespace clients

@@ -4,14 +4,13 @@
 
 #include <algorithm>
 
-#include "clients/subject_record.h"
 #include "evaluation/style_tally.h"
+#include "records/subject_record.h"
 #include "report/template_codes.h"
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/prompts.h"
 #include "screen/writer.h"
-#include "shell/current_subject.h"
 
 namespace evaluation {
 namespace {
@@ -21,21 +20,20 @@ constexpr char Diamond = 4;
 int AnswerRow(int answer) { return 12 + 2 * answer; }
 
 // The person being questioned as a name block: names as entered, not padded.
-clients::SubjectRecord SubjectNames() {
-  clients::SubjectRecord names;
-  names.FirstName = shell::CurrentSubject.FirstName;
-  names.LastName = shell::CurrentSubject.LastName;
-  names.Sex = shell::CurrentSubject.Sex;
+records::SubjectRecord SubjectNames(const records::Subject& subject) {
+  records::SubjectRecord names;
+  names.FirstName = subject.FirstName;
+  names.LastName = subject.LastName;
+  names.Sex = subject.Sex;
   return names;
 }
 
-void ExpandForSubject(Str80& line, const clients::SubjectRecord& names) {
+void ExpandForSubject(Str80& line, const records::SubjectRecord& names) {
   report::ExpandCodes(line, names, names, 40, 1);
   report::ExpandCodes(line, names, names, 40, 2);
 }
 
-void ExpandQuestion(QuestionRecord& question) {
-  clients::SubjectRecord names = SubjectNames();
+void ExpandQuestion(QuestionRecord& question, const records::SubjectRecord& names) {
   ExpandForSubject(question.Prompt, names);
   for (Answer& answer : question.Answers) ExpandForSubject(answer.Text, names);
 }
@@ -47,10 +45,10 @@ void ClearQuestionRows() {
   }
 }
 
-void AskQuestion(QuestionRecord& question, int number, int& numberColumn) {
+void AskQuestion(QuestionRecord& question, const records::SubjectRecord& names, int number, int& numberColumn) {
   ClearQuestionRows();
   MarkCurrentQuestion(numberColumn, number);
-  ExpandQuestion(question);
+  ExpandQuestion(question, names);
   screen::WriteAt(PromptColumn(question), 11, 30, question.Prompt);
   int answerColumn = AnswerColumn(question);
   for (int j = 1; j <= 4; ++j) screen::WriteAt(answerColumn, AnswerRow(j), 31, question.Answers[j - 1].Text);
@@ -76,7 +74,7 @@ int AnswerColumn(const QuestionRecord& question) {
 
 int MarkerColumn(int answerColumn) { return std::max(1, answerColumn - 3); }
 
-void RunQuestionnaire() {
+void RunQuestionnaire(const records::Subject& subject) {
   ResetTally();
   screen::ParkCursor();
   QuestionTable table;
@@ -87,7 +85,8 @@ void RunQuestionnaire() {
     console::ConsoleGoto(1, row);
     console::ConsoleClearEol();
   }
-  for (int i = 1; i <= table.Count; ++i) AskQuestion(table.Questions[i - 1], i, numberColumn);
+  const records::SubjectRecord names = SubjectNames(subject);
+  for (int i = 1; i <= table.Count; ++i) AskQuestion(table.Questions[i - 1], names, i, numberColumn);
 }
 
 int SelectAnswer(int markerColumn) {

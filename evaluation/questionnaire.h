@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "records/subject.h"
 #include "screen/text.h"
 
 namespace evaluation {
@@ -29,7 +30,9 @@ struct QuestionTable {
 };
 
 void QuestionScreen();
-void RunQuestionnaire();
+// Asks every question about subject (names and pronouns filled in) and
+// tallies the answers.
+void RunQuestionnaire(const records::Subject& subject);
 // Reads at most MaxQuestions blocks of nine lines; sets and returns the count.
 int ReadQuestions(QuestionTable& table);
 // The chosen answer 1..4; the diamond marker stands at markerColumn.

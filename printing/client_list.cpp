@@ -5,10 +5,10 @@
 #include <array>
 #include <string_view>
 
-#include "clients/subject_record.h"
 #include "platform/files.h"
 #include "printing/printer_lines.h"
 #include "printing/report_printing.h"
+#include "records/subject_record.h"
 #include "screen/prompts.h"
 
 namespace printing {
@@ -25,7 +25,7 @@ constexpr std::string_view ListingLine = "                                 Clien
 static_assert(TitleLine.size() == 80 && ListingLine.size() == 76);
 
 // Last name, first name, dots to 32 characters, then the sex word.
-ListEntry FormEntry(const clients::SubjectRecord& client) {
+ListEntry FormEntry(const records::SubjectRecord& client) {
   ListEntry entry = screen::PadRight(screen::TrimRight(client.LastName) + ", " + screen::TrimRight(client.FirstName), ".", 32);
   if (!client.Sex.empty() && client.Sex[0] == 'M') entry += "..Male";
   if (!client.Sex.empty() && client.Sex[0] == 'F') entry += "Female";
@@ -46,9 +46,9 @@ void PrintListPage(files::RecordFile& file, std::int16_t& pageNumber, std::int32
   std::array<ListEntry, EntriesPerPage> entries{};
   int n = 0;
   for (int place = 0; place < EntriesPerPage && !files::AtEnd(file); ++place) {
-    clients::RecordBytes bytes;
+    records::RecordBytes bytes;
     files::Read(file, bytes.data());
-    entries[n++] = FormEntry(clients::Decode(bytes.data()));
+    entries[n++] = FormEntry(records::Decode(bytes.data()));
   }
   if (n == 0) return;
   int h = (n + 1) / 2;
@@ -76,12 +76,12 @@ void PrintClientList() {
   std::int32_t charsSent = 0;
   ShowPrintMonitor();
   files::RecordFile file;
-  files::Open(file, clients::ClientFileName, clients::RecordSize, files::Access::ReadOnly);
+  files::Open(file, records::ClientFileName, records::RecordSize, files::Access::ReadOnly);
   std::int32_t charsTotal = static_cast<std::int32_t>(files::Size(file) - 1) * CharsPerClient;
   // Opened again to start over at record 0, the owner, who is not listed.
   files::Close(file);
-  files::Open(file, clients::ClientFileName, clients::RecordSize, files::Access::ReadOnly);
-  clients::RecordBytes owner;
+  files::Open(file, records::ClientFileName, records::RecordSize, files::Access::ReadOnly);
+  records::RecordBytes owner;
   files::Read(file, owner.data());
   while (!files::AtEnd(file)) PrintListPage(file, pageNumber, charsSent, charsTotal);
   files::Close(file);

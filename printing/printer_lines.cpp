@@ -112,7 +112,8 @@ void WaitForPrinter() {
       ClearLowerScreen();
       PrintCanceled = AskCancelPrint();
     }
-    screen::WriteAt(22, 7, 63, OnLineText);
+    // A canceled job keeps the trouble in the status field: it never came on-line.
+    if (!PrintCanceled) screen::WriteAt(22, 7, 63, OnLineText);
     ClearLowerScreen();
   }
 }

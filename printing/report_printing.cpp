@@ -11,7 +11,6 @@
 
 #include "platform/files.h"
 #include "platform/printer/printer_port.h"
-#include "platform/runtime_error.h"
 #include "printing/printer_lines.h"
 #include "report/report_state.h"
 #include "report/template_codes.h"
@@ -30,6 +29,8 @@ constexpr int FirstBodyLine = 8;
 constexpr int LastSentLine = 59;  // also the last body line; it carries the form feed
 constexpr int BodyIndent = 7;
 constexpr char FormFeed = 12;
+constexpr int FormFeedTries = 50;
+constexpr int FormFeedPauseMs = 20;
 constexpr char BarCell = static_cast<char>(177);
 constexpr int ScreenCells = 2000;
 
@@ -121,6 +122,18 @@ void SendReport(ReportJob& job, int lastLine) {
   if (PrintCanceled) ShowPrintCanceled();
 }
 
+// Ejects the partly printed page of a canceled job. A printer that keeps
+// refusing the form feed for about a second keeps its page: the user asked to
+// stop, so the program goes back where it was.
+void EjectCanceledPage() {
+  if (FindTrouble(PrinterStatus()) != nullptr) return;
+  for (int tries = 1; !printer_port::Write(FormFeed); ++tries) {
+    printer_port::TakeIoResult();
+    if (tries == FormFeedTries) return;
+    console::WaitMs(FormFeedPauseMs);
+  }
+}
+
 }  // namespace
 
 void PrintReport() {
@@ -154,7 +167,8 @@ void PrintWithProgress(Str80 line, std::int16_t pageNumber, std::int32_t& charsS
   line = screen::TrimRight(line);
   charsSent += static_cast<std::int32_t>(line.size()) + 2;
   PrintLine(line);
-  if (charsTotal > 0) {
+  // A line the user canceled did not go out: the monitor shows no progress for it.
+  if (charsTotal > 0 && !PrintCanceled) {
     // The counters measure differently, so the value may pass 100; it is held there.
     long percent = std::min(100L, std::lround(static_cast<double>(charsSent) / charsTotal * 100.0));
     // Only the filled part is written: the bar keeps the longest extent reached.
@@ -177,11 +191,7 @@ void ShowPrintCanceled() {
   screen::ShadowBox(15, 16, 64, 23);
   screen::WriteAt(21, 18, 62, "PRINT JOB Canceled At User's Request!");
   screen::WriteAt(20, 21, 63, "Press ANY Key To Return To Main Viewer!");
-  // Ejects the partly printed page; a printer that refuses it ends the program.
-  if (FindTrouble(PrinterStatus()) == nullptr && !printer_port::Write(FormFeed)) {
-    int code = printer_port::TakeIoResult();
-    runtime_error::Report(code != 0 ? code : printer_port::kIoWriteFault, "write LPT1");
-  }
+  EjectCanceledPage();
   EndPrintJob();
   screen::ParkCursor();
   console::GetKey();

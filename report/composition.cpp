@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "clients/subject_record.h"
 #include "platform/files.h"
+#include "records/subject_record.h"
 #include "report/template_codes.h"
 #include "screen/prompts.h"
 #include "screen/writer.h"
@@ -57,13 +57,13 @@ constexpr Fragment Fragments[] = {
 };
 static_assert(std::size(Fragments) == FragmentCount);
 
-void TrimNames(clients::SubjectRecord& subject) {
+void TrimNames(records::SubjectRecord& subject) {
   subject.FirstName = screen::TrimRight(subject.FirstName);
   subject.LastName = screen::TrimRight(subject.LastName);
 }
 
 // One fragment line as the report keeps it: trailing blanks off, codes filled in.
-Str80 PrepareLine(std::string_view text, const clients::SubjectRecord& owner, const clients::SubjectRecord& client,
+Str80 PrepareLine(std::string_view text, const records::SubjectRecord& owner, const records::SubjectRecord& client,
                   int pronounSubject) {
   Str80 line = screen::TrimRight(text);
   if (line.view().find('$') != std::string_view::npos)
@@ -73,13 +73,13 @@ Str80 PrepareLine(std::string_view text, const clients::SubjectRecord& owner, co
 
 void ReadSubjects(int recordNumber) {
   files::RecordFile file;
-  clients::RecordBytes bytes{};
-  files::Open(file, clients::ClientFileName, clients::RecordSize, files::Access::ReadOnly);
+  records::RecordBytes bytes{};
+  files::Open(file, records::ClientFileName, records::RecordSize, files::Access::ReadOnly);
   files::Read(file, bytes.data());
-  ReportOwner = clients::Decode(bytes.data());
+  ReportOwner = records::Decode(bytes.data());
   files::Seek(file, recordNumber);
   files::Read(file, bytes.data());
-  ReportClient = clients::Decode(bytes.data());
+  ReportClient = records::Decode(bytes.data());
   files::Close(file);
 
   TrimNames(ReportOwner);
@@ -218,7 +218,7 @@ void ComposeReport(int recordNumber) {
 }
 
 std::vector<std::string> ComposeFragments(std::span<const FragmentLines, FragmentCount> fragments,
-                                          clients::SubjectRecord owner, clients::SubjectRecord client) {
+                                          records::SubjectRecord owner, records::SubjectRecord client) {
   TrimNames(owner);
   TrimNames(client);
   std::vector<std::string> lines(1);  // from 1, as in ReportLines
@@ -246,8 +246,8 @@ std::vector<std::string> ComposeFragments(std::span<const FragmentLines, Fragmen
   return lines;
 }
 
-int MeasureReport(std::span<const FragmentLines, FragmentCount> fragments, clients::SubjectRecord owner,
-                  clients::SubjectRecord client) {
+int MeasureReport(std::span<const FragmentLines, FragmentCount> fragments, records::SubjectRecord owner,
+                  records::SubjectRecord client) {
   return static_cast<int>(ComposeFragments(fragments, std::move(owner), std::move(client)).size());
 }
 

@@ -43,11 +43,11 @@ using FragmentLines = std::vector<std::string>;
 // are cut to the report width without trailing blanks, up to the last that
 // holds text. Above MaxReportLines the program's report loses text at its end.
 std::vector<std::string> ComposeFragments(std::span<const FragmentLines, FragmentCount> fragments,
-                                          clients::SubjectRecord owner, clients::SubjectRecord client);
+                                          records::SubjectRecord owner, records::SubjectRecord client);
 
 // How many lines ComposeFragments gives.
-int MeasureReport(std::span<const FragmentLines, FragmentCount> fragments, clients::SubjectRecord owner,
-                  clients::SubjectRecord client);
+int MeasureReport(std::span<const FragmentLines, FragmentCount> fragments, records::SubjectRecord owner,
+                  records::SubjectRecord client);
 
 // The subject whose pronouns fragment 1..8 speaks of: 1 (the owner) for the
 // owner's fragment, 2 (the client) for all others.

@@ -4,7 +4,7 @@
 namespace report {
 std::array<Str80, MaxReportLines + 1> ReportLines;
 int ReportLineCount = 0;
-clients::SubjectRecord ReportOwner;
-clients::SubjectRecord ReportClient;
+records::SubjectRecord ReportOwner;
+records::SubjectRecord ReportClient;
 int LastPercentShown = 0;
 }  // namespace report

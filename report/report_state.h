@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 #include "screen/text.h"
 
 namespace report {
@@ -14,8 +14,8 @@ inline constexpr int MaxReportLines = 750;
 // Lines 1..750 (index 0 unused), each exactly 66 characters after composition.
 extern std::array<Str80, MaxReportLines + 1> ReportLines;
 extern int ReportLineCount;
-extern clients::SubjectRecord ReportOwner;
-extern clients::SubjectRecord ReportClient;
+extern records::SubjectRecord ReportOwner;
+extern records::SubjectRecord ReportClient;
 // The highest progress percentage shown so far in this run; never reset.
 extern int LastPercentShown;
 

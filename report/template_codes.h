@@ -5,7 +5,7 @@
 #pragma once
 #include <string_view>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 #include "screen/text.h"
 
 namespace report {
@@ -18,7 +18,7 @@ inline constexpr std::string_view PageBreakMark{"\0", 1};
 bool StartsTemplateCode(std::string_view text);
 
 Str80 ReplaceAll(std::string_view line, std::string_view code, std::string_view replacement);
-void ExpandCodes(Str80& line, const clients::SubjectRecord& subject1, const clients::SubjectRecord& subject2,
+void ExpandCodes(Str80& line, const records::SubjectRecord& subject1, const records::SubjectRecord& subject2,
                  int centreColumn, int pronounSubject);
 
 }  // namespace report

@@ -10,11 +10,10 @@
 #include "printing/client_list.h"
 #include "screen/console.h"
 #include "screen/prompts.h"
+#include "screen/screen_table.h"
 #include "screen/writer.h"
-#include "shell/current_subject.h"
 #include "shell/menu_title.h"
 #include "shell/personal_form.h"
-#include "screen/screen_table.h"
 #include "shell/startup.h"
 
 namespace shell {
@@ -37,11 +36,11 @@ constexpr screen::ScreenText MainMenuTexts[] = {
 };
 
 void EvaluateClient() {
-  PersonalForm();
+  records::Subject client = PersonalForm();
   evaluation::QuestionScreen();
-  evaluation::RunQuestionnaire();
+  evaluation::RunQuestionnaire(client);
   int code = evaluation::ComputeProfileCode();
-  clients::SaveClient(CurrentSubject.FirstName, CurrentSubject.LastName, CurrentSubject.Sex, code);
+  clients::SaveClient(client.FirstName, client.LastName, client.Sex, code);
 }
 
 void PrintClientListKey() {

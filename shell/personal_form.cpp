@@ -4,13 +4,10 @@
 
 #include "screen/console.h"
 #include "screen/prompts.h"
-#include "screen/writer.h"
-#include "shell/current_subject.h"
 #include "screen/screen_table.h"
+#include "screen/writer.h"
 
 namespace shell {
-
-Subject CurrentSubject;
 
 namespace {
 
@@ -25,7 +22,7 @@ const std::string FieldBlanks = Repeat(' ', 15);
 
 }  // namespace
 
-void PersonalForm() {
+records::Subject PersonalForm() {
   screen::SetBorder(1);
   console::CurrentAttr = 30;
   console::ConsoleClear();
@@ -35,16 +32,17 @@ void PersonalForm() {
   screen::ShadowBox(23, 12, 57, 18);
   screen::DrawTexts(FormTexts);
 
+  records::Subject subject;
   char answer = 'N';
   while (answer != 'Y') {
     for (int row : {13, 15, 17}) screen::WriteAt(39, row, 48, FieldBlanks);
     screen::WriteAt(54, 24, 30, FieldBlanks);
-    // Each field is kept as soon as it is entered, before the confirmation.
-    CurrentSubject.FirstName = screen::EditField(13, 15, false);
-    CurrentSubject.LastName = screen::EditField(15, 15, false);
-    CurrentSubject.Sex = screen::EditField(17, 1, true);
+    subject.FirstName = screen::EditField(13, 15, false);
+    subject.LastName = screen::EditField(15, 15, false);
+    subject.Sex = screen::EditField(17, 1, true);
     answer = screen::AskChoice(55, 24, 23, "YN");
   }
+  return subject;
 }
 
 }  // namespace shell

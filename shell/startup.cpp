@@ -6,11 +6,11 @@
 #include <string>
 
 #include "clients/client_file.h"
-#include "clients/subject_record.h"
 #include "evaluation/questionnaire.h"
 #include "evaluation/style_tally.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
+#include "records/subject_record.h"
 #include "screen/console.h"
 #include "screen/prompts.h"
 #include "screen/writer.h"
@@ -30,14 +30,14 @@ void StartPause() {
 
 bool OpenClientFile() {
   files::RecordFile file;
-  int code = files::TryOpen(file, clients::ClientFileName, clients::RecordSize, files::Access::ReadWrite);
+  int code = files::TryOpen(file, records::ClientFileName, records::RecordSize, files::Access::ReadWrite);
   if (code == runtime_error::FileNotFound) {
-    files::CreateNew(file, clients::ClientFileName, clients::RecordSize);
+    files::CreateNew(file, records::ClientFileName, records::RecordSize);
     files::Close(file);
-    files::Open(file, clients::ClientFileName, clients::RecordSize, files::Access::ReadWrite);
+    files::Open(file, records::ClientFileName, records::RecordSize, files::Access::ReadWrite);
   } else if (code != 0) {
     // The file is there but cannot be opened: creating it anew would empty it.
-    runtime_error::Report(code, "open " + std::string(clients::ClientFileName));
+    runtime_error::Report(code, "open " + std::string(records::ClientFileName));
   }
   bool empty = files::AtEnd(file);
   files::Close(file);
@@ -45,10 +45,10 @@ bool OpenClientFile() {
 }
 
 void EvaluateOwner() {
-  PersonalForm();
+  records::Subject owner = PersonalForm();
   evaluation::QuestionScreen();
-  evaluation::RunQuestionnaire();
-  clients::SaveOwner(evaluation::ComputeProfileCode());
+  evaluation::RunQuestionnaire(owner);
+  clients::SaveOwner(owner, evaluation::ComputeProfileCode());
 }
 
 int RunPimo(int argc) {

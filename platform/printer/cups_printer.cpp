@@ -1,191 +1,72 @@
-// A CUPS queue as the printer. A print job's bytes are collected and sent as
-// one CUPS job when it ends: laid out and rendered as PDF, or passed unchanged
-// to a raw queue. The status byte comes from the queue's state, asked on a
-// connection kept open, at most every 200 ms.
-#include <cups/cups.h>
-
-#include <chrono>
-#include <string>
-#include <vector>
-
-#include "platform/printer/page_layout.h"
-#include "platform/printer/paper_size.h"
-#include "platform/printer/pdf_render.h"
+// A CUPS queue as the printer, served by the print module. Choosing the queue
+// talks to no server: the module is loaded and the server first asked when the
+// port is used (a status check, a byte, the end of a job, its queue's name).
+#include "platform/printer/print_module.h"
 #include "platform/printer/printer_backends.h"
 #include "platform/printer/printer_port.h"
-#include "platform/printer/status_bytes.h"
 
 namespace printer_port {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr auto kStatusAge = std::chrono::milliseconds(200);
-constexpr auto kReconnectPause = std::chrono::seconds(2);
-constexpr int kConnectTimeoutMs = 2000;
-constexpr double kRequestTimeoutSeconds = 5.0;
-constexpr const char* kJobName = "PIMO";
-constexpr const char* kRawModel = "Local Raw Printer";
+bool chosen = false;  // CupsOpen named a queue
+bool opened = false;  // the module has been told which
+bool jobStarted = false;  // a byte of the current job has been sent
+std::string chosenQueue;
 
-http_t* connection = nullptr;
-Clock::time_point lastConnectTry;
-bool connectTried = false;
-std::string queueName;   // empty: the default destination, looked up when needed
-bool followDefault = false;
-std::string cupsJob;
-std::uint8_t lastStatus = kStatusNoPrinter;
-Clock::time_point lastAsked;
-bool asked = false;
-
-http_t* Connect() {
-  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                              kConnectTimeoutMs, nullptr);
-  // A server that stops answering fails the request instead of holding the program.
-  if (http) httpSetTimeout(http, kRequestTimeoutSeconds, nullptr, nullptr);
-  return http;
-}
-
-bool EnsureConnected() {
-  if (connection) return true;
-  if (connectTried && Clock::now() - lastConnectTry < kReconnectPause) return false;
-  connectTried = true;
-  lastConnectTry = Clock::now();
-  connection = Connect();
-  return connection != nullptr;
-}
-
-void Disconnect() {
-  if (connection) httpClose(connection);
-  connection = nullptr;
-}
-
-std::string DefaultQueue(http_t* http) {
-  cups_dest_t* dests = nullptr;
-  int count = cupsGetDests2(http, &dests);
-  cups_dest_t* dest = cupsGetDest(nullptr, nullptr, count, dests);
-  std::string name = dest ? dest->name : "";
-  cupsFreeDests(count, dests);
-  return name;
-}
-
-bool EnsureQueue() {
-  if (!queueName.empty()) return true;
-  if (!followDefault || !EnsureConnected()) return false;
-  queueName = DefaultQueue(connection);
-  return !queueName.empty();
-}
-
-// Get-Printer-Attributes for the queue; null when it cannot be asked.
-ipp_t* AskQueue(const std::vector<const char*>& attributes) {
-  if (!EnsureConnected() || !EnsureQueue()) return nullptr;
-  char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                   queueName.c_str());
-  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                static_cast<int>(attributes.size()), nullptr, attributes.data());
-  ipp_t* response = cupsDoRequest(connection, request, "/");
-  if (response && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE) return response;
-  if (!response && httpError(connection) != 0) Disconnect();
-  ippDelete(response);
-  return nullptr;
-}
-
-std::uint8_t AskStatus() {
-  ipp_t* response = AskQueue({"printer-state", "printer-state-reasons", "printer-is-accepting-jobs"});
-  if (!response) return kStatusNoPrinter;
-  ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM);
-  ipp_attribute_t* accepting = ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
-  ipp_attribute_t* reasonList = ippFindAttribute(response, "printer-state-reasons", IPP_TAG_KEYWORD);
-  std::vector<std::string> reasons;
-  for (int i = 0; i < ippGetCount(reasonList); ++i) reasons.emplace_back(ippGetString(reasonList, i, nullptr));
-  std::uint8_t status = QueueToBios(state ? ippGetInteger(state, 0) : IPP_PSTATE_IDLE,
-                                    accepting ? ippGetBoolean(accepting, 0) != 0 : true, reasons);
-  ippDelete(response);
-  return status;
-}
-
-bool IsRawQueue() {
-  ipp_t* response = AskQueue({"printer-make-and-model"});
-  if (!response) return false;
-  ipp_attribute_t* model = ippFindAttribute(response, "printer-make-and-model", IPP_TAG_TEXT);
-  bool raw = model && std::string(ippGetString(model, 0, nullptr)) == kRawModel;
-  ippDelete(response);
-  return raw;
-}
-
-// The whole document goes in one piece: a long pause inside one can make
-// the server give up on it.
-bool SendJob(const std::string& document, const char* format) {
-  int id = cupsCreateJob(connection, queueName.c_str(), kJobName, 0, nullptr);
-  if (id == 0) return false;
-  if (cupsStartDocument(connection, queueName.c_str(), id, kJobName, format, 1) != HTTP_STATUS_CONTINUE) {
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, queueName.c_str(), id, 0);
-    return false;
+// The module with the chosen queue open; null without a queue or a module.
+const PrintModule* OpenQueue() {
+  if (!chosen) return nullptr;
+  const PrintModule* module = LoadPrintModule();
+  if (module && !opened) {
+    module->cupsOpen(chosenQueue);
+    opened = true;
   }
-  bool written = cupsWriteRequestData(connection, document.data(), document.size()) == HTTP_STATUS_CONTINUE;
-  bool finished = cupsFinishDocument(connection, queueName.c_str()) == IPP_STATUS_OK;
-  if (written && finished) return true;
-  cupsCancelJob2(CUPS_HTTP_DEFAULT, queueName.c_str(), id, 0);
-  return false;
+  return module;
 }
 
 }  // namespace
 
 bool CupsHasDefault() {
-  cupsSetServer(nullptr);  // take CUPS_SERVER as it is now
-  http_t* http = Connect();
-  if (!http) return false;
-  bool found = !DefaultQueue(http).empty();
-  httpClose(http);
-  return found;
+  const PrintModule* module = LoadPrintModule();
+  return module && module->cupsHasDefault();
 }
 
 void CupsOpen(const std::string& queue) {
-  cupsSetServer(nullptr);
-  queueName = queue;
-  followDefault = queue.empty();
-  cupsJob.clear();
-  asked = false;
-  connectTried = false;
-  EnsureConnected();
-  EnsureQueue();
+  CupsClose();
+  chosen = true;
+  chosenQueue = queue;
 }
 
 std::uint8_t CupsStatus() {
-  if (asked && Clock::now() - lastAsked < kStatusAge) return lastStatus;
-  lastStatus = AskStatus();
-  lastAsked = Clock::now();
-  asked = true;
-  return lastStatus;
+  const PrintModule* module = OpenQueue();
+  return module ? module->cupsStatus() : kStatusNoPrinter;
 }
 
+// Without the module the bytes go nowhere and the end of the job fails, as with no server.
 int CupsWrite(std::uint8_t byte) {
-  cupsJob += static_cast<char>(byte);
-  return kIoOk;
+  jobStarted = true;
+  const PrintModule* module = OpenQueue();
+  return module ? module->cupsWrite(byte) : kIoOk;
 }
 
 bool CupsEndJob(bool canceled) {
-  std::string job;
-  job.swap(cupsJob);
-  if (canceled || job.empty()) return true;
-  asked = false;  // the queue's state changes with the new job
-  if (!EnsureConnected() || !EnsureQueue()) return false;
-  if (IsRawQueue()) return SendJob(job, CUPS_FORMAT_RAW);
-  std::vector<Page> pages = LayOutPages(job);
-  if (pages.empty()) return true;
-  std::string pdf;
-  if (!RenderPdf(pages, PaperFromEnvironment(), pdf)) return false;
-  return SendJob(pdf, CUPS_FORMAT_PDF);
+  bool started = jobStarted;
+  jobStarted = false;
+  if (!started && !opened) return true;  // nothing printed: no server to ask
+  const PrintModule* module = OpenQueue();
+  if (!module) return canceled;
+  return module->cupsEndJob(canceled);
 }
 
 void CupsClose() {
-  Disconnect();
-  cupsJob.clear();
-  queueName.clear();
-  followDefault = false;
+  if (opened) LoadPrintModule()->cupsClose();
+  chosen = opened = jobStarted = false;
+  chosenQueue.clear();
 }
 
-std::string CupsQueueName() { return queueName; }
+std::string CupsQueueName() {
+  const PrintModule* module = OpenQueue();
+  return module ? module->cupsQueueName() : chosenQueue;
+}
 
 }  // namespace printer_port

@@ -31,6 +31,7 @@ int FileWrite(std::uint8_t byte) {
   if (!EnsureOpen()) return kIoWriteFault;
   ssize_t n = write(fileFd, &byte, 1);
   if (n == 1) return kIoOk;
+  if (n < 0 && (errno == ENOSPC || errno == EDQUOT)) return kIoOutOfPaper;
   if (n < 0 && errno == EPIPE) {
     // The reader of the FIFO left; the next write looks for a new one.
     close(fileFd);

@@ -9,7 +9,8 @@
 namespace printer_port {
 
 // The pages at 10 characters and 6 lines per inch (8 by 11 inches), placed on
-// the paper by PlaceGrid, in DejaVu Sans Mono. False when cairo fails; PDF is then empty.
+// the paper by PlaceGrid, in DejaVu Sans Mono. False when cairo fails or the
+// print module cannot be loaded; PDF is then empty.
 bool RenderPdf(const std::vector<Page>& pages, Paper paper, std::string& pdf);
 
 }  // namespace printer_port

@@ -6,13 +6,16 @@
 //   cups or cups:QUEUE: one CUPS job per print job, to the default queue or QUEUE;
 // a path that does not exist yet becomes a file (under /dev/ a device that is
 // not there yet). Unset, the port takes /dev/usb/lp0 or /dev/lp0, whichever
-// exists first, else the CUPS default destination, else no printer.
+// exists first, else the CUPS default destination, else no printer; that
+// choice waits for the port's first use, so a run that never prints never
+// asks a print server.
 #include "platform/printer/printer_port.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <strings.h>
@@ -25,8 +28,48 @@ namespace {
 constexpr const char* kDefaultDevices[] = {"/dev/usb/lp0", "/dev/lp0"};
 
 Kind kind = Kind::None;
+bool defaultPending = false;  // PIMO_PRINTER unset and the default not yet chosen
 std::string target;  // the path the back end serves, for Describe
 int ioResult = kIoOk;
+
+// A file, a FIFO or a plain device reads ready whatever becomes of the bytes.
+// Once it has taken none for a moment, the status says why instead: a full
+// disk reads as out of paper; no reader on a FIFO, a write that times out or
+// any other refusal as off-line. The trouble holds while the refusals go on; a
+// status read a while after the last one reads ready, so the write is tried
+// again (after the user's key in the error box) and taken up where it stopped.
+using Clock = std::chrono::steady_clock;
+constexpr auto kRefusedMoment = std::chrono::milliseconds(1000);
+constexpr auto kTroubleHold = std::chrono::milliseconds(250);
+constexpr std::uint8_t kStatusOutOfPaper = 56;  // I/O error, selected, out of paper
+constexpr std::uint8_t kStatusOffLine = 8;      // I/O error, not selected
+
+struct RefusalRun {
+  bool running = false;    // no write has gone out since the first refusal
+  Clock::time_point first;
+  Clock::time_point last;
+  int result = kIoOk;      // of the last refusal
+};
+RefusalRun refusals;
+
+void NoteWrite(int result) {
+  if (result == kIoOk) {
+    refusals.running = false;
+    return;
+  }
+  Clock::time_point now = Clock::now();
+  if (!refusals.running) refusals.first = now;
+  refusals.running = true;
+  refusals.last = now;
+  refusals.result = result;
+}
+
+std::uint8_t StatusWithRefusals(std::uint8_t status) {
+  if (status != kStatusReady || !refusals.running || kind == Kind::Script) return status;
+  Clock::time_point now = Clock::now();
+  if (refusals.last - refusals.first < kRefusedMoment || now - refusals.last >= kTroubleHold) return status;
+  return refusals.result == kIoOutOfPaper ? kStatusOutOfPaper : kStatusOffLine;
+}
 
 bool NamesPdf(const std::string& path) {
   return path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".pdf") == 0;
@@ -89,6 +132,13 @@ Choice ChooseDefault() {
   return {Kind::None, "", "PIMO_PRINTER is not set, there is no line printer device and no CUPS default destination"};
 }
 
+void ChoosePendingDefault() {
+  if (!defaultPending) return;
+  defaultPending = false;
+  Choice choice = ChooseDefault();
+  OpenAs(choice.kind, choice.target);
+}
+
 }  // namespace
 
 Choice Choose() {
@@ -116,6 +166,12 @@ void Open() {
   Close();
   // A FIFO whose reader has gone must fail the write, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
+  // The default printer is chosen on first use: asking CUPS for it talks to a server.
+  const char* value = std::getenv("PIMO_PRINTER");
+  if (value == nullptr || *value == '\0') {
+    defaultPending = true;
+    return;
+  }
   Choice choice = Choose();
   struct stat st;
   bool missingFile = (choice.kind == Kind::File || choice.kind == Kind::Pdf) && stat(choice.target.c_str(), &st) != 0;
@@ -124,6 +180,7 @@ void Open() {
 }
 
 void Close() {
+  defaultPending = false;
   if (kind != Kind::Script) EndJob(false);
   switch (kind) {
     case Kind::Device: DeviceClose(); break;
@@ -136,6 +193,7 @@ void Close() {
   kind = Kind::None;
   target.clear();
   ioResult = kIoOk;
+  refusals = RefusalRun{};
 }
 
 void SelectScript() {
@@ -143,7 +201,10 @@ void SelectScript() {
   kind = Kind::Script;
 }
 
-std::uint8_t Status() {
+namespace {
+
+std::uint8_t BackEndStatus() {
+  ChoosePendingDefault();
   switch (kind) {
     case Kind::Device: return DeviceStatus();
     case Kind::File:
@@ -155,7 +216,12 @@ std::uint8_t Status() {
   return kStatusNoPrinter;
 }
 
+}  // namespace
+
+std::uint8_t Status() { return StatusWithRefusals(BackEndStatus()); }
+
 bool Write(std::uint8_t byte) {
+  ChoosePendingDefault();
   switch (kind) {
     case Kind::Device: ioResult = DeviceWrite(byte); break;
     case Kind::File: ioResult = FileWrite(byte); break;
@@ -164,6 +230,7 @@ bool Write(std::uint8_t byte) {
     case Kind::Script: ioResult = ScriptWrite(byte); break;
     case Kind::None: ioResult = kIoWriteFault; break;
   }
+  NoteWrite(ioResult);
   return ioResult == kIoOk;
 }
 
@@ -174,6 +241,7 @@ int TakeIoResult() {
 }
 
 bool EndJob(bool canceled) {
+  ChoosePendingDefault();
   switch (kind) {
     case Kind::Pdf: return PdfEndJob(canceled);
     case Kind::Cups: return CupsEndJob(canceled);
@@ -185,8 +253,14 @@ bool EndJob(bool canceled) {
   return true;
 }
 
-Kind CurrentKind() { return kind; }
+Kind CurrentKind() {
+  ChoosePendingDefault();
+  return kind;
+}
 
-std::string Describe() { return DescribeChoice({kind, kind == Kind::Cups ? CupsQueueName() : target, ""}); }
+std::string Describe() {
+  ChoosePendingDefault();
+  return DescribeChoice({kind, kind == Kind::Cups ? CupsQueueName() : target, ""});
+}
 
 }  // namespace printer_port

@@ -41,13 +41,17 @@ Choice Choose();
 std::string DescribeChoice(const Choice& choice);
 
 // Chooses the printer (Choose) and opens it.
-// Called once at start-up; a second call closes the first printer.
+// Called once at start-up; a second call closes the first printer. Nothing
+// here talks to a print server: a CUPS queue is first asked, and with
+// PIMO_PRINTER unset the default printer chosen, when the port is first used.
 void Open();
 
 // Ends a pending print job as finished and closes the printer.
 void Close();
 
-// The status byte, read afresh (a CUPS queue is asked at most every 200 ms).
+// The status byte, read afresh (a CUPS queue is asked at most every 200 ms). A
+// printer that reads ready but has refused every byte for a second reads as
+// out of paper (a full disk) or off-line instead.
 std::uint8_t Status();
 
 // Sends one byte. False when it did not go out; the I/O result then holds why.

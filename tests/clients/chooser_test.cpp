@@ -6,6 +6,7 @@
 #include "report/composition.h"
 #include "screen/console.h"
 #include "screen/keys.h"
+#include "screen/list_window.h"
 #include "screen/prompts.h"
 #include "tests/clients/client_fixture.h"
 #include "tests/support/page.h"
@@ -22,8 +23,8 @@ std::string Chars(std::initializer_list<int> codes) {
 }
 
 std::string Line(const Person& p) {
-  std::vector<clients::SubjectRecord> list = {clients::MakeRecord("", "", "M", 0),
-                                              clients::MakeRecord(p.first, p.last, p.sex, p.code)};
+  std::vector<records::SubjectRecord> list = {records::MakeRecord("", "", "M", 0),
+                                              records::MakeRecord(p.first, p.last, p.sex, p.code)};
   return clients::ClientListLine(list, 1).str();
 }
 
@@ -76,7 +77,7 @@ TEST(NavigationAllowed, StopsAtBothEnds) {
       {keys::Up, 1, 1, false},   {keys::Down, 1, 1, false}, {keys::Left, 1, 1, true},  {keys::Up, 5, 5, true},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(clients::NavigationAllowed(c.key, c.current, c.last), c.allowed)
+    EXPECT_EQ(screen::NavigationAllowed(c.key, c.current, c.last), c.allowed)
         << int(c.key) << " at " << c.current << " of " << c.last;
 }
 

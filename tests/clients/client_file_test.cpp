@@ -7,9 +7,9 @@
 
 #include "clients/client_file.h"
 #include "platform/files.h"
+#include "records/subject.h"
 #include "screen/console.h"
 #include "screen/writer.h"
-#include "shell/current_subject.h"
 #include "tests/support/page.h"
 #include "tests/support/temp_dir.h"
 
@@ -48,16 +48,16 @@ class ClientFile : public ::testing::Test {
   void SetUp() override {
     console::StartHeadless(3);
     screen::InitScreen();
-    shell::CurrentSubject = {"Ann", "Lee", "F"};
     console::CurrentAttr = 30;  // as the questionnaire leaves it
   }
   testdir::Scope dir;
+  records::Subject owner{"Ann", "Lee", "F"};
 };
 
 TEST_F(ClientFile, SaveOwnerWritesRecordZeroOfAnEmptyFile) {
   testdir::WriteFile("Pimo.Dat", "");
   console::script::Type("x");
-  clients::SaveOwner(0x1A7);
+  clients::SaveOwner(owner, 0x1A7);
   EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), Record("Ann", "Lee", 'F', 0x1A7));
   EXPECT_EQ(console::script::Remaining(), 0u);
 }
@@ -66,9 +66,9 @@ TEST_F(ClientFile, SaveOwnerReplacesOnlyRecordZero) {
   std::string clients = OddClient() + Clients(3);
   testdir::WriteFile("Pimo.Dat", Record("Old", "Owner", 'M', 5) + clients);
   chmod("Pimo.Dat", 0640);
-  shell::CurrentSubject = {"Fifteenletterss", "Lee", "F"};
+  owner = {"Fifteenletterss", "Lee", "F"};
   console::script::Type("x");
-  clients::SaveOwner(200);
+  clients::SaveOwner(owner, 200);
   EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), Record("Fifteenletterss", "Lee", 'F', 200) + clients);
   struct stat st {};
   ASSERT_EQ(stat("Pimo.Dat", &st), 0);
@@ -77,7 +77,7 @@ TEST_F(ClientFile, SaveOwnerReplacesOnlyRecordZero) {
 
 TEST_F(ClientFile, SaveOwnerShowsItsNoticeAndWaitsForAKey) {
   testdir::WriteFile("Pimo.Dat", "");
-  EXPECT_THROW(clients::SaveOwner(1), console::KeysExhausted);
+  EXPECT_THROW(clients::SaveOwner(owner, 1), console::KeysExhausted);
   page::ExpectTable({
       {27, 11, 62, "Saving Owners Information!"},
       {27, 13, 63, "Owner Information Updated!"},
@@ -97,7 +97,7 @@ TEST_F(ClientFile, AFailedSaveLeavesEveryRecordAsItWas) {
   EXPECT_EXIT(
       {
         files::Faults.failingWrite = 3;  // the disk fills up in the middle of the file
-        clients::SaveOwner(9);
+        clients::SaveOwner(owner, 9);
       },
       ::testing::ExitedWithCode(101), "Runtime error 101 at write Pimo.Dat");
   EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), old);

@@ -24,7 +24,7 @@ std::string OwnerBytes() {
 }
 
 std::string RecordBytes(const Person& p) {
-  clients::RecordBytes b = clients::Encode(clients::MakeRecord(p.first, p.last, p.sex, p.code));
+  records::RecordBytes b = records::Encode(records::MakeRecord(p.first, p.last, p.sex, p.code));
   return std::string(b.begin(), b.end());
 }
 
@@ -60,10 +60,10 @@ std::vector<Person> Numbered(int count) {
 }
 
 std::vector<Person> StoredClients() {
-  std::vector<clients::SubjectRecord> records = clients::ReadClientFile();
+  std::vector<records::SubjectRecord> records = records::ReadClientFile();
   std::vector<Person> list;
   for (std::size_t i = 1; i < records.size(); ++i) {
-    const clients::SubjectRecord& r = records[i];
+    const records::SubjectRecord& r = records[i];
     list.push_back({screen::TrimRight(r.FirstName).str(), screen::TrimRight(r.LastName).str(), r.Sex.str(),
                     r.ProfileCode});
   }

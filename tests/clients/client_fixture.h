@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 #include "tests/support/temp_dir.h"
 
 namespace clientfixture {

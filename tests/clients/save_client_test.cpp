@@ -112,8 +112,8 @@ TEST(OrderPair, ExchangesOnlyRecordsOutOfOrder) {
       {"Ann", "\x82Lee", "Ann", "zed", true},  // bytes above 127 are larger than letters
   };
   for (const Pair& p : pairs) {
-    clients::SubjectRecord a = clients::MakeRecord(p.aFirst, p.aLast, "M", 1);
-    clients::SubjectRecord b = clients::MakeRecord(p.bFirst, p.bLast, "F", 2);
+    records::SubjectRecord a = records::MakeRecord(p.aFirst, p.aLast, "M", 1);
+    records::SubjectRecord b = records::MakeRecord(p.bFirst, p.bLast, "F", 2);
     clients::OrderPair(a, b);
     EXPECT_EQ(a.ProfileCode == 2, p.exchanged) << p.aFirst << " " << p.aLast << " / " << p.bFirst << " " << p.bLast;
     EXPECT_EQ(b.ProfileCode == 1, p.exchanged);

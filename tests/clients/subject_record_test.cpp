@@ -1,14 +1,14 @@
 // The 36-byte record layout of "Pimo.Dat" and its whole-file round trip.
 #include <gtest/gtest.h>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 TEST(SubjectRecord, LayoutIsByteExact) {
-  clients::SubjectRecord r = clients::MakeRecord("Abc", "Defghijklmnopqr", "F", 258);
-  clients::RecordBytes b = clients::Encode(r);
+  records::SubjectRecord r = records::MakeRecord("Abc", "Defghijklmnopqr", "F", 258);
+  records::RecordBytes b = records::Encode(r);
   std::string expected;
   expected += '\x0F';
   expected += "Abc" + std::string(12, ' ');
@@ -32,11 +32,11 @@ TEST(SubjectRecord, BytesAfterTheLengthSurviveARoundTrip) {
   raw[34] = static_cast<char>(0xFF);
   raw[35] = static_cast<char>(0xFF);
   testdir::WriteFile("Pimo.Dat", raw + raw + "tail");
-  std::vector<clients::SubjectRecord> records = clients::ReadClientFile();
+  std::vector<records::SubjectRecord> records = records::ReadClientFile();
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].FirstName.str(), "bc");
   EXPECT_EQ(records[0].ProfileCode, -1);
-  clients::WriteClientFile(records);
+  records::WriteClientFile(records);
   EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), raw + raw);
 }
 

@@ -1,8 +1,8 @@
 // Running the report composition on the delivered data set for the data tests.
 #include "composed_report.h"
 
-#include "clients/subject_record.h"
 #include "data_set.h"
+#include "records/subject_record.h"
 #include "report/composition.h"
 #include "report/report_state.h"
 #include "report/template_codes.h"
@@ -15,9 +15,9 @@ namespace composed {
 namespace {
 
 // A record as the program holds it once read: names without the file's padding.
-clients::SubjectRecord Subject(const Person& p)
+records::SubjectRecord Subject(const Person& p)
 {
-  clients::SubjectRecord subject;
+  records::SubjectRecord subject;
   subject.FirstName = p.first;
   subject.LastName = p.last;
   subject.Sex = std::string(1, p.sex);
@@ -25,9 +25,9 @@ clients::SubjectRecord Subject(const Person& p)
 }
 
 // A record as "Pimo.Dat" stores it.
-clients::SubjectRecord Record(const Person& p, int code)
+records::SubjectRecord Record(const Person& p, int code)
 {
-  return clients::MakeRecord(p.first, p.last, std::string(1, p.sex), code);
+  return records::MakeRecord(p.first, p.last, std::string(1, p.sex), code);
 }
 
 // Lines 1..ReportLineCount without trailing blanks.
@@ -64,9 +64,9 @@ DataSetDir::DataSetDir()
 
 void WriteClients(const Person& owner, int ownerCode, const Person& client, const std::vector<int>& clientCodes)
 {
-  std::vector<clients::SubjectRecord> records{Record(owner, ownerCode)};
+  std::vector<records::SubjectRecord> records{Record(owner, ownerCode)};
   for (int code : clientCodes) records.push_back(Record(client, code));
-  clients::WriteClientFile(records);
+  records::WriteClientFile(records);
 }
 
 std::vector<std::string> Compose(int record)

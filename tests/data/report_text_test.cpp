@@ -56,8 +56,8 @@ std::vector<std::string> ReadingWarnings(int owner, int client, const Person& ow
     pair.names[order - 1] = report::FragmentName(order, owner, client);
     pair.fragments[order - 1] = FileLines(pair.names[order - 1]);
   }
-  pair.owner = clients::MakeRecord(ownerPerson.first, ownerPerson.last, std::string(1, ownerPerson.sex), owner);
-  pair.client = clients::MakeRecord(clientPerson.first, clientPerson.last, std::string(1, clientPerson.sex), client);
+  pair.owner = records::MakeRecord(ownerPerson.first, ownerPerson.last, std::string(1, ownerPerson.sex), owner);
+  pair.client = records::MakeRecord(clientPerson.first, clientPerson.last, std::string(1, clientPerson.sex), client);
   pair.lines = report;
   std::set<std::string> seen;
   check::Problems warnings;

@@ -6,10 +6,10 @@
 
 #include "evaluation/questionnaire.h"
 #include "evaluation/style_tally.h"
+#include "records/subject.h"
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/writer.h"
-#include "shell/current_subject.h"
 #include "tests/evaluation/question_data.h"
 #include "tests/support/page.h"
 #include "tests/support/temp_dir.h"
@@ -27,9 +27,9 @@ class Questionnaire : public ::testing::Test {
   void SetUp() override {
     console::StartHeadless(3);
     screen::InitScreen();
-    shell::CurrentSubject = {"Ann", "Lee", "F"};
   }
   testdir::Scope dir;
+  records::Subject subject{"Ann", "Lee", "F"};
 };
 
 TEST_F(Questionnaire, ReadsAtMost24BlocksOfNineLines) {
@@ -115,7 +115,7 @@ TEST_F(Questionnaire, AQuestionIsAskedWithNamesAndPronounsFilledIn) {
                                           {"S-$CS1 does.", "e-Now and then.", "A-Rarely.", "X-$CS1 cannot say."})});
   QuestionScreen();
   console::script::Extended(keys::Down);
-  EXPECT_THROW(RunQuestionnaire(), console::KeysExhausted);
+  EXPECT_THROW(RunQuestionnaire(subject), console::KeysExhausted);
   // The loading notice is gone; question 1 is the current one.
   EXPECT_TRUE(page::Blank(1, 13, 80, 13, 30));
   EXPECT_TRUE(page::Blank(1, 16, 31, 16, 30));
@@ -141,7 +141,7 @@ TEST_F(Questionnaire, ChosenAnswersAreTalliedAndMarkedDone) {
   console::script::Type("\r");                        // S
   console::script::Extended(keys::Up);                // D
   console::script::Type("\r  \r");                    // A
-  RunQuestionnaire();
+  RunQuestionnaire(subject);
   EXPECT_EQ(console::script::Remaining(), 0u);
   EXPECT_EQ(StyleTally.S, 1);
   EXPECT_EQ(StyleTally.E, 0);
@@ -154,7 +154,7 @@ TEST_F(Questionnaire, ChosenAnswersAreTalliedAndMarkedDone) {
 TEST_F(Questionnaire, AnEmptyFileAsksNothing) {
   testdir::WriteFile("Questions.Dat", "");
   QuestionScreen();
-  RunQuestionnaire();  // no key is read
+  RunQuestionnaire(subject);  // no key is read
   EXPECT_EQ(StyleTally.S + StyleTally.E + StyleTally.A + StyleTally.D, 0);
   EXPECT_TRUE(page::Blank(1, 11, 80, 11, 31));
   EXPECT_TRUE(page::Shows(14, 6, 62, "1"));
@@ -222,7 +222,7 @@ TEST_F(Questionnaire, LongTextsAreShownFromColumnOne) {
   testdata::WriteQuestions({QuestionBlock("$F1" + std::string(77, 'q'), {"S-A", "E-B", "A-C", "D-D"})});
   QuestionScreen();
   console::script::Type("\r");
-  RunQuestionnaire();
+  RunQuestionnaire(subject);
   // "Ann" and 77 letters: 80 characters from column 1; nothing spilled onto row 10.
   EXPECT_TRUE(page::Shows(1, 11, 30, "Ann" + std::string(77, 'q')));
   EXPECT_TRUE(page::Blank(1, 10, 80, 10, 31));
@@ -230,7 +230,7 @@ TEST_F(Questionnaire, LongTextsAreShownFromColumnOne) {
 
 TEST_F(Questionnaire, AMissingQuestionFileEndsWithTheReport) {
   QuestionScreen();
-  EXPECT_EXIT(RunQuestionnaire(), ::testing::ExitedWithCode(2), "Runtime error 2 at open Questions.Dat");
+  EXPECT_EXIT(RunQuestionnaire(subject), ::testing::ExitedWithCode(2), "Runtime error 2 at open Questions.Dat");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 #include "tests/fuzz/support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,9 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (auto [offset, field] : {std::pair{0, 15}, {16, 15}, {32, 1}})
       want[at + offset] = static_cast<char>(std::min<unsigned char>(static_cast<unsigned char>(want[at + offset]), field));
   fuzz::Run([&] {
-    std::vector<clients::SubjectRecord> records = clients::ReadClientFile();
+    std::vector<records::SubjectRecord> records = records::ReadClientFile();
     if (records.size() != size / 36) __builtin_trap();
-    clients::WriteClientFile(records);
+    records::WriteClientFile(records);
     if (fuzz::ReadOutput("Pimo.Dat") != want) __builtin_trap();
   });
   return 0;

@@ -13,13 +13,13 @@
 #include "clients/client_file.h"
 #include "clients/removal.h"
 #include "clients/save_client.h"
-#include "clients/subject_record.h"
-#include "clients/working_copy.h"
 #include "platform/printer/printer_script.h"
 #include "printing/client_list.h"
+#include "records/subject.h"
+#include "records/subject_record.h"
+#include "records/working_copy.h"
 #include "screen/console.h"
 #include "screen/keys.h"
-#include "shell/current_subject.h"
 #include "tests/fuzz/support.h"
 
 namespace {
@@ -29,8 +29,8 @@ using Record = std::string;  // 36 bytes as stored
 // Whole records as a rewrite stores them: a name length beyond its field is held to it.
 std::vector<Record> Normalised(const std::string& file) {
   std::vector<Record> out;
-  for (std::size_t at = 0; at + clients::RecordSize <= file.size(); at += clients::RecordSize) {
-    Record r = file.substr(at, clients::RecordSize);
+  for (std::size_t at = 0; at + records::RecordSize <= file.size(); at += records::RecordSize) {
+    Record r = file.substr(at, records::RecordSize);
     for (auto [offset, field] : {std::pair{0, 15}, {16, 15}, {32, 1}})
       r[offset] = static_cast<char>(std::min<unsigned char>(static_cast<unsigned char>(r[offset]), field));
     out.push_back(r);
@@ -38,15 +38,15 @@ std::vector<Record> Normalised(const std::string& file) {
   return out;
 }
 
-std::vector<Record> Stored() { return Normalised(fuzz::ReadOutput(std::string(clients::ClientFileName))); }
+std::vector<Record> Stored() { return Normalised(fuzz::ReadOutput(std::string(records::ClientFileName))); }
 
-Record Bytes(const clients::SubjectRecord& s) {
-  clients::RecordBytes b = clients::Encode(s);
+Record Bytes(const records::SubjectRecord& s) {
+  records::RecordBytes b = records::Encode(s);
   return Record(b.begin(), b.end());
 }
 
-clients::SubjectRecord Decoded(const Record& r) {
-  return clients::Decode(reinterpret_cast<const std::uint8_t*>(r.data()));
+records::SubjectRecord Decoded(const Record& r) {
+  return records::Decode(reinterpret_cast<const std::uint8_t*>(r.data()));
 }
 
 // Every record of `part` occurs in `whole` at least as often.
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   printer_port::UseScript({});
   const std::uint8_t op = data[0] % 9, param = data[1];
   const std::string file(reinterpret_cast<const char*>(data + 2), size - 2);
-  fuzz::WriteInput(clients::ClientFileName, data + 2, size - 2);
+  fuzz::WriteInput(records::ClientFileName, data + 2, size - 2);
   const std::vector<Record> before = Normalised(file);
   const bool hasOwner = !before.empty();
   namespace script = console::script;
@@ -85,14 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case 2:
         script::Type("x");
-        Check(clients::CheckRoom() == (static_cast<long>(before.size()) - 1 < clients::MaxClients));
+        Check(clients::CheckRoom() == (static_cast<long>(before.size()) - 1 < records::MaxClients));
         break;
       case 3: {
-        shell::CurrentSubject = {"Ann", "Lee", "F"};
         script::Type("x");
-        clients::SaveOwner(param * 37);
+        clients::SaveOwner(records::Subject{"Ann", "Lee", "F"}, param * 37);
         std::vector<Record> want = before;
-        Record owner = Bytes(clients::MakeRecord("Ann", "Lee", "F", param * 37));
+        Record owner = Bytes(records::MakeRecord("Ann", "Lee", "F", param * 37));
         if (want.empty()) want.push_back(owner);
         else want[0] = owner;
         Check(Stored() == want);
@@ -100,13 +99,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       case 4: {
         // A stored client's names (an update) or new ones (an insertion).
-        clients::SubjectRecord fresh = clients::MakeRecord("Zoe", "Marsh", "F", param);
+        records::SubjectRecord fresh = records::MakeRecord("Zoe", "Marsh", "F", param);
         if (before.size() > 1 && param % 2) fresh = Decoded(before[1 + param / 2 % (before.size() - 1)]);
         fresh.ProfileCode = param;
         script::Type("x");
         clients::SaveClient(fresh.FirstName.view(), fresh.LastName.view(), fresh.Sex.view(), param);
-        clients::SubjectRecord made = clients::MakeRecord(fresh.FirstName, fresh.LastName, fresh.Sex, param);
-        auto same = [&](const Record& r) { return clients::SameClient(Decoded(r), made); };
+        records::SubjectRecord made = records::MakeRecord(fresh.FirstName, fresh.LastName, fresh.Sex, param);
+        auto same = [&](const Record& r) { return records::SameClient(Decoded(r), made); };
         bool stored = std::any_of(before.begin() + 1, before.end(), same);
         std::vector<Record> after = Stored();
         Check(after.size() == before.size() + (stored ? 0 : 1) && after[0] == before[0]);
@@ -151,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!done && hasOwner && op != 5 && op != 7 && op != 8) __builtin_trap();
   if (op == 7 && hasOwner && console::DumpPage().find("Print Job Complete!") == std::string::npos) __builtin_trap();
   // The file is whole records, or untouched.
-  std::string now = fuzz::ReadOutput(std::string(clients::ClientFileName));
-  Check(now == file || now.size() % clients::RecordSize == 0);
+  std::string now = fuzz::ReadOutput(std::string(records::ClientFileName));
+  Check(now == file || now.size() % records::RecordSize == 0);
   return 0;
 }

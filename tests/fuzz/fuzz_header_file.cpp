@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/printer/printer_script.h"
-#include "clients/subject_record.h"
 #include "printing/printer_lines.h"
 #include "printing/report_printing.h"
+#include "records/subject_record.h"
 #include "report/report_state.h"
 #include "screen/console.h"
 #include "tests/fuzz/support.h"
@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text.resize(66, ' ');
     report::ReportLines[i] = text;
   }
-  report::ReportOwner = clients::MakeRecord("Ann", "Lee", "F", 23);
-  report::ReportClient = clients::MakeRecord("Bo", "Ray", "M", 42);
+  report::ReportOwner = records::MakeRecord("Ann", "Lee", "F", 23);
+  report::ReportClient = records::MakeRecord("Bo", "Ray", "M", 42);
   fuzz::WriteInput("Header.Dat", data + 1, size - 1);
   console::script::Clear();
   console::script::Type("y\r");

@@ -5,15 +5,14 @@
 
 #include "evaluation/questionnaire.h"
 #include "evaluation/style_tally.h"
+#include "records/subject.h"
 #include "screen/console.h"
 #include "screen/keys.h"
-#include "shell/current_subject.h"
 #include "tests/fuzz/support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   fuzz::Prepare();
-  shell::CurrentSubject = {"Ann", "Lee", "F"};
   fuzz::WriteInput(evaluation::QuestionFileName, data + 1, size - 1);
   fuzz::Run([&] {
     evaluation::QuestionTable table;
@@ -37,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       console::script::Key(keys::Enter);
     }
     evaluation::QuestionScreen();
-    evaluation::RunQuestionnaire();
+    evaluation::RunQuestionnaire(records::Subject{"Ann", "Lee", "F"});
     const evaluation::Tally& t = evaluation::StyleTally;
     if (t.S + t.E + t.A + t.D > count) __builtin_trap();
     if (console::script::Remaining() != 0) __builtin_trap();

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 #include "report/composition.h"
 #include "report/report_state.h"
 #include "tests/fuzz/support.h"
@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Prepare();
   static bool filesWritten = false;
   if (!filesWritten) {
-    clients::WriteClientFile({clients::MakeRecord("Defg", "Abc", "M", Owner),
-                              clients::MakeRecord("Hij", "Klm", "F", Client)});
+    records::WriteClientFile({records::MakeRecord("Defg", "Abc", "M", Owner),
+                              records::MakeRecord("Hij", "Klm", "F", Client)});
     for (int order = 1; order <= 8; ++order) fuzz::WriteInput(report::FragmentName(order, Owner, Client), data, 0);
     filesWritten = true;
   }

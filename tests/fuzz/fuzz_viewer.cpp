@@ -5,13 +5,13 @@
 // fragment.
 #include <cstdint>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 #include "report/composition.h"
 #include "report/report_state.h"
-#include "report/viewer.h"
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "tests/fuzz/support.h"
+#include "viewer/viewer.h"
 
 namespace {
 constexpr int Owner = 23;
@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Prepare();
   static bool filesWritten = false;
   if (!filesWritten) {
-    clients::WriteClientFile({clients::MakeRecord("Defg", "Abc", "M", Owner),
-                              clients::MakeRecord("Hij", "Klm", "F", Client)});
+    records::WriteClientFile({records::MakeRecord("Defg", "Abc", "M", Owner),
+                              records::MakeRecord("Hij", "Klm", "F", Client)});
     for (int order = 1; order <= 8; ++order) fuzz::WriteInput(report::FragmentName(order, Owner, Client), data, 0);
     filesWritten = true;
   }
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteInput(fragment, data + 1 + keyCount, size - 1 - keyCount);
   bool done = false;
   fuzz::Run([&] {
-    report::ViewReport(1);
+    viewer::ViewReport(1);
     done = true;
   });
   if (!done || script::Remaining() != 0) __builtin_trap();

@@ -13,18 +13,18 @@
 
 #include "billboard/billboard.h"
 #include "clients/chooser.h"
-#include "clients/subject_record.h"
 #include "evaluation/questionnaire.h"
 #include "platform/terminal/presenter.h"
-#include "report/viewer.h"
+#include "records/subject.h"
+#include "records/subject_record.h"
 #include "screen/console.h"
 #include "screen/video.h"
 #include "screen/writer.h"
-#include "shell/current_subject.h"
 #include "shell/main_menu.h"
 #include "tests/report/report_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/terminal/vterm_screen.h"
+#include "viewer/viewer.h"
 
 namespace {
 
@@ -125,9 +125,8 @@ TEST_F(HostileFiles, QuestionsShowAsGlyphs) {
   parts.resize(5);
   testdir::WriteFile("Questions.Dat", testdir::CrLf({parts[0], "", "S-" + parts[1], "E-" + parts[2],
                                                      "A-" + parts[3], "D-" + parts[4], "", "", ""}));
-  shell::CurrentSubject = {"Ann", "Lee", "F"};
   evaluation::QuestionScreen();
-  EXPECT_THROW(evaluation::RunQuestionnaire(), console::KeysExhausted);  // at the first question
+  EXPECT_THROW(evaluation::RunQuestionnaire(records::Subject{"Ann", "Lee", "F"}), console::KeysExhausted);  // at the first question
 
   std::set<int> seen = BytesOnPage(console::CurrentPageView());
   for (unsigned char b : hostile) EXPECT_TRUE(seen.count(b)) << "byte " << int(b) << " is not on the page";
@@ -137,7 +136,7 @@ TEST_F(HostileFiles, QuestionsShowAsGlyphs) {
 TEST_F(HostileFiles, AReportFragmentShowsAsGlyphsInTheViewer) {
   reporttest::ReportFiles files;
   files.Fragment(1, Lines(Hostile(), 60));
-  EXPECT_THROW(report::ViewReport(1), console::KeysExhausted);
+  EXPECT_THROW(viewer::ViewReport(1), console::KeysExhausted);
   std::set<int> seen = BytesOnPage(console::CurrentPageView());
   for (int b : {0x1b, 0x9b, 0x9d, 0x07, 0x08, 0x7f}) EXPECT_TRUE(seen.count(b)) << "byte " << b;
   ExpectTerminalShowsExactlyThePage();
@@ -158,9 +157,9 @@ TEST_F(HostileFiles, NamesFromTheClientFileShowAsGlyphs) {
   const std::string hostile = Hostile();
   std::vector<std::string> names = Lines(hostile, 15);
   names.resize(28, "x");
-  std::vector<clients::SubjectRecord> records = {clients::MakeRecord(names[0], names[1], "F", 7)};
-  for (std::size_t i = 0; i + 1 < names.size(); i += 2) records.push_back(clients::MakeRecord(names[i], names[i + 1], "M", 1));
-  clients::WriteClientFile(records);
+  std::vector<records::SubjectRecord> records = {records::MakeRecord(names[0], names[1], "F", 7)};
+  for (std::size_t i = 0; i + 1 < names.size(); i += 2) records.push_back(records::MakeRecord(names[i], names[i + 1], "M", 1));
+  records::WriteClientFile(records);
 
   shell::MainMenuScreen();
   ExpectTerminalShowsExactlyThePage();

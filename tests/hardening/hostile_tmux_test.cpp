@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "clients/subject_record.h"
 #include "platform/cp437.h"
+#include "records/subject_record.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
@@ -23,7 +23,7 @@ TEST(HostileInTmux, ControlsInTheOwnersNameShowAsGlyphs) {
   const std::string first = "\x1b]2;owned\x07";
   const std::string last = "\x1b[2J\x1b[?1049h";
   testdir::Scope dir;
-  clients::WriteClientFile({clients::MakeRecord(first, last, "F", 7)});
+  records::WriteClientFile({records::MakeRecord(first, last, "F", 7)});
   tmux_test::TmuxSession s;
   tmux_test::TmuxOptions options;
   options.directory = dir.path;

@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
-#include "clients/subject_record.h"
 #include "platform/files.h"
+#include "records/subject_record.h"
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "shell/startup.h"
@@ -22,7 +22,7 @@ namespace {
 namespace script = console::script;
 
 std::string Record(const std::string& first, const std::string& last, const std::string& sex, int code) {
-  clients::RecordBytes bytes = clients::Encode(clients::MakeRecord(first, last, sex, code));
+  records::RecordBytes bytes = records::Encode(records::MakeRecord(first, last, sex, code));
   return std::string(bytes.begin(), bytes.end());
 }
 
@@ -107,7 +107,7 @@ TEST_F(PimoDatFaults, EveryFailingStepEndsWithTheReportAndKeepsTheOldFile) {
     Start(change, {static_cast<int>(change.records) + 1, ENOSPC, false, false});
     EXPECT_THROW(shell::RunPimo(1), console::KeysExhausted);
     std::string written = testdir::ReadFile("Pimo.Dat");
-    EXPECT_EQ(written.size(), change.records * clients::RecordSize);
+    EXPECT_EQ(written.size(), change.records * records::RecordSize);
     EXPECT_NE(written, change.old);
   }
 }

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
@@ -62,7 +62,7 @@ TEST(SignalsInTmux, TheTerminalComesBackAfterAFatalSignal) {
     for (int sig : {SIGTERM, SIGHUP, SIGSEGV}) {
       SCOPED_TRACE(std::string(program.name) + " signal " + std::to_string(sig));
       testdir::Scope dir;
-      clients::WriteClientFile({clients::MakeRecord("Ann", "Lee", "F", 7)});
+      records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 7)});
       testdir::WriteFile("Inform.Dat", testdir::CrLf({"Welcome."}));
       tmux_test::TmuxSession s;
       tmux_test::TmuxOptions options;

@@ -108,8 +108,9 @@ TEST_F(LauncherTest, InstallPutsEverythingWhereTheInstalledLauncherFindsIt)
                               "' --prefix '" + prefix + "' >/dev/null";
   ASSERT_EQ(std::system(install.c_str()), 0);
   EXPECT_NE(fs::status(prefix + "/bin/pimo").permissions() & fs::perms::others_exec, fs::perms::none);
-  for (const char* file : {"/bin/pimo-check", "/share/man/man1/pimo.1", "/share/man/man1/pimo-check.1",
-                           "/share/man/man5/pimo.5", "/share/doc/pimo/HERSHEY-FONTS.txt", "/share/doc/pimo/copyright"}) {
+  for (const char* file : {"/bin/pimo-check", "/share/man/man1/pimo.1.gz", "/share/man/man1/pimo-check.1.gz",
+                           "/share/man/man5/pimo.5.gz", "/share/doc/pimo/HERSHEY-FONTS.txt", "/share/doc/pimo/copyright",
+                           "/share/doc/pimo/changelog.gz", "/libexec/pimo/data-dir.sh"}) {
     EXPECT_TRUE(fs::exists(prefix + file)) << file;
   }
   EXPECT_EQ(fs::file_size(prefix + "/share/pimo/Codes.Fmt"), 6667u);

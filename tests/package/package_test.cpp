@@ -69,10 +69,18 @@ TEST_F(PackageTest, HoldsTheLauncherTheProgramsTheDataSetTheManualsAndTheAcknowl
   EXPECT_EQ(Words(Field("Package")), std::vector<std::string>{"pimo"});
   for (const char* file :
        {"usr/bin/pimo", "usr/bin/pimo-check", "usr/libexec/pimo/pimo", "usr/libexec/pimo/billboard",
-        "usr/share/man/man1/pimo.1", "usr/share/man/man1/pimo-check.1", "usr/share/man/man5/pimo.5",
+        "usr/libexec/pimo/pimo-print.so", "usr/libexec/pimo/which-printer", "usr/libexec/pimo/data-dir.sh",
         "usr/share/doc/pimo/copyright", "usr/share/doc/pimo/HERSHEY-FONTS.txt"}) {
     EXPECT_TRUE(fs::is_regular_file(root + "/" + file)) << file;
   }
+  // Manual pages and the changelog compressed, as Debian keeps them.
+  for (const char* page : {"man1/pimo.1", "man1/pimo-check.1", "man5/pimo.5"}) {
+    const std::string packed = root + "/usr/share/man/" + page + ".gz";
+    EXPECT_EQ(Shell("gzip -dc " + Quote(packed)), ReadFile(PIMO_SOURCE_DIR "/tools/man/" + fs::path(page).filename().string()))
+        << page;
+  }
+  EXPECT_EQ(Shell("gzip -dc " + Quote(root + "/usr/share/doc/pimo/changelog.gz")),
+            ReadFile(PIMO_SOURCE_DIR "/tools/changelog"));
   EXPECT_EQ(ReadFile(root + "/usr/share/doc/pimo/HERSHEY-FONTS.txt"),
             ReadFile(PIMO_SOURCE_DIR "/billboard/HERSHEY-FONTS.txt"));
 
@@ -126,6 +134,18 @@ TEST_F(PackageTest, DependsOnThePackageOfEveryLibraryItsProgramsLoad) {
   }
   EXPECT_GE(programs, 2) << "both programs under libexec are looked at";
   EXPECT_TRUE(depends.count("fonts-dejavu-core")) << "the printed pages are drawn in DejaVu Sans Mono";
+}
+
+// lintian finds nothing: every tag it would give is either fixed or overridden, with
+// the reason, in the package's own overrides file.
+TEST_F(PackageTest, LintianFindsNoErrorsAndNoWarnings) {
+  if (Shell("command -v lintian").empty()) GTEST_SKIP() << "lintian is not installed";
+  int status = -1;
+  const std::string report = Shell("lintian --no-cfg --fail-on none " + Quote(deb) + " 2>&1", &status);
+  EXPECT_EQ(status, 0) << report;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_FALSE(line.starts_with("E:") || line.starts_with("W:")) << line;
 }
 
 TEST_F(PackageTest, InstalledCheckerFindsTheInstalledDataSetClean) {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "clients/subject_record.h"
 #include "platform/printer/printer_port.h"
 #include "platform/printer/printer_script.h"
 #include "printing/client_list.h"
 #include "printing/printer_lines.h"
+#include "records/subject_record.h"
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "tests/printing/print_fixture.h"
@@ -35,12 +35,12 @@ Client MakeClient(int i) {
 }
 
 void WriteClientFile(int count) {
-  std::vector<clients::SubjectRecord> records{clients::MakeRecord("Owner", "Person", "F", 23)};
+  std::vector<records::SubjectRecord> records{records::MakeRecord("Owner", "Person", "F", 23)};
   for (int i = 1; i <= count; ++i) {
     Client c = MakeClient(i);
-    records.push_back(clients::MakeRecord(c.first, c.last, c.sex, 41));
+    records.push_back(records::MakeRecord(c.first, c.last, c.sex, 41));
   }
-  clients::WriteClientFile(records);
+  records::WriteClientFile(records);
 }
 
 std::string Entry(const Client& c) { return printtest::ListEntry(c.last, c.first, c.sex); }
@@ -97,10 +97,10 @@ TEST_F(ClientList, PrintsIntoAFileNamedByPimoPrinter) {
 }
 
 TEST_F(ClientList, EntriesAndColumns) {
-  clients::WriteClientFile({clients::MakeRecord("Owner", "Person", "F", 23),
-                            clients::MakeRecord("Defg", "Abc", "M", 41),
-                            clients::MakeRecord("Abcdefghijklmno", "Pqrstuvwxyzabcd", "F", 41),
-                            clients::MakeRecord("Jo", "Lee", "?", 41)});
+  records::WriteClientFile({records::MakeRecord("Owner", "Person", "F", 23),
+                            records::MakeRecord("Defg", "Abc", "M", 41),
+                            records::MakeRecord("Abcdefghijklmno", "Pqrstuvwxyzabcd", "F", 41),
+                            records::MakeRecord("Jo", "Lee", "?", 41)});
   EXPECT_THROW(printing::PrintClientList(), console::KeysExhausted);
   const std::string& out = pp::ScriptOutput();
   const std::size_t rows = 3 * 2 + 80 + 80 + 4 * 2;

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 #include "report/composition.h"
 #include "tests/printing/print_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -31,9 +31,9 @@ void Answer(tmux::TmuxSession& s, const std::string& key) {
 TEST(PrintingJourney, ReportFromTheViewerAndTheClientListIntoAFile) {
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
   testdir::Scope dir;
-  clients::WriteClientFile({clients::MakeRecord("Ann", "Lee", "F", 23),
-                            clients::MakeRecord("Hij", "Abc", "M", 41),
-                            clients::MakeRecord("Defg", "Klm", "F", 42)});
+  records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 23),
+                            records::MakeRecord("Hij", "Abc", "M", 41),
+                            records::MakeRecord("Defg", "Klm", "F", 42)});
   for (int order = 1; order <= 8; ++order) testdir::WriteFile(report::FragmentName(order, 23, 42), "");
   testdir::WriteFile("23-1.Typ", testdir::CrLf({"Dear $F1,", "", "this is what we know of $F2 $L2."}));
   testdir::WriteFile("42-2.Typ", testdir::CrLf({"", "$CS1 likes order.$FF", "", "Second page."}));

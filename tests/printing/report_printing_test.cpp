@@ -267,17 +267,33 @@ TEST_F(ReportPrinting, TheCancelBoxEjectsThePageOnlyFromAReadyPrinter) {
   printing::ShowPrintCanceled();
   EXPECT_EQ(pp::ScriptOutput(), "");
 
+  // A form feed refused a few times goes out on a later try.
   printer.statuses = {144};
-  printer.failingWrites = {0};
+  printer.failingWrites = {0, 1, 2};
+  pp::UseScript(printer);
+  script::Type("a");
+  printing::ShowPrintCanceled();
+  EXPECT_EQ(pp::ScriptOutput(), "\f");
+}
+
+// A printer that refuses the form feed for good (a full disk, a FIFO without a
+// reader) is tried for about a second; the cancel box then waits for its key
+// as usual and the program goes on.
+TEST_F(ReportPrinting, AFormFeedRefusedForGoodNeverEndsTheProgram) {
   for (int result : {160, 159}) {
+    pp::PrinterScript printer;
+    for (std::size_t i = 0; i < 1000; ++i) printer.failingWrites.push_back(i);
     printer.failResult = result;
-    EXPECT_EXIT(
-        {
-          pp::UseScript(printer);
-          script::Type("a");
-          printing::ShowPrintCanceled();
-        },
-        ::testing::ExitedWithCode(result), "Runtime error " + std::to_string(result) + " at write LPT1");
+    pp::UseScript(printer);
+    script::Type("a");
+    unsigned long before = script::ClockMs();
+    printing::ShowPrintCanceled();
+    EXPECT_EQ(script::Remaining(), 0u);
+    EXPECT_EQ(pp::ScriptOutput(), "");
+    EXPECT_GE(script::ClockMs() - before, 500u);
+    EXPECT_LE(script::ClockMs() - before, 2000u);
+    EXPECT_TRUE(page::Shows(21, 18, 62, "PRINT JOB Canceled At User's Request!"));
+    EXPECT_EQ(printer_port::TakeIoResult(), 0) << "no failure left behind for the next job";
   }
 }
 

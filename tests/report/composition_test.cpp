@@ -191,7 +191,7 @@ TEST(Composition, HoldsAtMost750Lines) {
 TEST(Composition, MeasureCountsWordsCarriedPastTheEndOfTheTable) {
   // One paragraph of lines of 14 words: re-broken to 66 columns, 13 words a line.
   const std::string line = W('a', 1, 13) + " aaaa";  // 69 characters
-  clients::SubjectRecord owner = clients::MakeRecord("Defg", "Abc", "M", 23);
+  records::SubjectRecord owner = records::MakeRecord("Defg", "Abc", "M", 23);
   std::array<report::FragmentLines, report::FragmentCount> full{Lines(report::MaxReportLines, line)};
   EXPECT_EQ(report::MeasureReport(full, owner, owner), (750 * 14 + 12) / 13);
   std::array<report::FragmentLines, report::FragmentCount> fewer{Lines(600, line)};

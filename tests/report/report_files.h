@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 #include "report/composition.h"
 #include "screen/console.h"
 #include "screen/writer.h"
@@ -24,8 +24,8 @@ struct ReportFiles {
     console::StartHeadless(3);
     screen::InitScreen();
     console::script::Clear();
-    clients::WriteClientFile({clients::MakeRecord("Defg", "Abc", "M", owner),
-                              clients::MakeRecord("Hij", "Klm", "F", client)});
+    records::WriteClientFile({records::MakeRecord("Defg", "Abc", "M", owner),
+                              records::MakeRecord("Hij", "Klm", "F", client)});
     for (int order = 1; order <= 8; ++order) Fragment(order, {});
   }
   // Fragment 1..8 in loading order.

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 #include "report/template_codes.h"
 
 namespace {
 
-using clients::SubjectRecord;
+using records::SubjectRecord;
 
 SubjectRecord Person(std::string_view first, std::string_view last, std::string_view sex) {
   SubjectRecord r;

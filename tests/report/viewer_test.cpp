@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "report/report_state.h"
-#include "report/viewer.h"
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/prompts.h"
 #include "screen/video.h"
 #include "tests/report/report_files.h"
 #include "tests/support/page.h"
+#include "viewer/viewer.h"
 
 namespace {
 
@@ -47,16 +47,16 @@ struct Viewer {
   }
   void Run() {
     int record = 1;
-    report::ViewReport(record);
+    viewer::ViewReport(record);
   }
 };
 
 // Every row of the window shows line CurrentLine - BarRow + row, the bar's in 112.
 ::testing::AssertionResult WindowFollowsTheBar() {
   for (int row = 7; row <= 20; ++row) {
-    int line = report::CurrentLine - report::BarRow + row;
+    int line = viewer::CurrentLine - viewer::BarRow + row;
     if (line < 1 || line > std::max(report::ReportLineCount, 1)) continue;
-    auto shown = page::Shows(8, row, row == report::BarRow ? 112 : 7, report::ReportLines[line]);
+    auto shown = page::Shows(8, row, row == viewer::BarRow ? 112 : 7, report::ReportLines[line]);
     if (!shown) return shown << " (line " << line << ")\n" << page::Dump();
   }
   return ::testing::AssertionSuccess();
@@ -101,8 +101,8 @@ TEST(Viewer, DrawsTheFrameTheLegendAndTheFirstLinesUnderTheBar) {
   EXPECT_TRUE(page::Blank(26, 23, 26, 23, 30));
   EXPECT_TRUE(page::Blank(40, 25, 40, 25, 30));
   for (int col = 30; col <= 48; col += 2) EXPECT_TRUE(page::Shows(col, 16, 7, "."));
-  EXPECT_EQ(report::CurrentLine, 1);
-  EXPECT_EQ(report::BarRow, 7);
+  EXPECT_EQ(viewer::CurrentLine, 1);
+  EXPECT_EQ(viewer::BarRow, 7);
   EXPECT_TRUE(WindowFollowsTheBar());
   EXPECT_EQ(page::HardwareCursor().row, 26);
 }
@@ -127,8 +127,8 @@ TEST_P(ViewerKeys, MoveTheBarLineByLineAndScrollAtTheEdges) {
   script::Key(keys::Esc);
   viewer.Run();
   EXPECT_EQ(script::Remaining(), 0u);
-  EXPECT_EQ(report::CurrentLine, c.line);
-  EXPECT_EQ(report::BarRow, c.barRow);
+  EXPECT_EQ(viewer::CurrentLine, c.line);
+  EXPECT_EQ(viewer::BarRow, c.barRow);
   EXPECT_TRUE(WindowFollowsTheBar());
 }
 
@@ -158,15 +158,15 @@ TEST(Viewer, SpaceSkipsBlankLinesAndStopsAtTheLast) {
   Viewer viewer({Numbered(1), "", "", Numbered(2), "", Numbered(3)});
   script::Key(keys::Space);
   EXPECT_THROW(viewer.Run(), console::KeysExhausted);
-  EXPECT_EQ(report::CurrentLine, 4);  // three lines down, past the two blank ones
-  EXPECT_EQ(report::BarRow, 10);
+  EXPECT_EQ(viewer::CurrentLine, 4);  // three lines down, past the two blank ones
+  EXPECT_EQ(viewer::BarRow, 10);
   EXPECT_TRUE(WindowFollowsTheBar());
 
   script::Type("  ");  // line 6, the last, then nothing more
   script::Key(keys::Esc);
   viewer.Run();
-  EXPECT_EQ(report::CurrentLine, 6);
-  EXPECT_EQ(report::BarRow, 12);
+  EXPECT_EQ(viewer::CurrentLine, 6);
+  EXPECT_EQ(viewer::BarRow, 12);
   EXPECT_TRUE(WindowFollowsTheBar());
 }
 
@@ -176,7 +176,7 @@ TEST(Viewer, EndsOnExtendedKeysWhoseSecondCodeIsEnterOrEsc) {
     script::Extended(code);
     viewer.Run();
     EXPECT_EQ(script::Remaining(), 0u);
-    EXPECT_EQ(report::CurrentLine, 1);
+    EXPECT_EQ(viewer::CurrentLine, 1);
   }
 }
 
@@ -187,8 +187,8 @@ TEST(Viewer, AnEmptyReportShowsABarOfBlanksThatNoKeyMoves) {
   script::Key(keys::Enter);
   viewer.Run();
   EXPECT_EQ(report::ReportLineCount, 0);
-  EXPECT_EQ(report::CurrentLine, 1);
-  EXPECT_EQ(report::BarRow, 7);
+  EXPECT_EQ(viewer::CurrentLine, 1);
+  EXPECT_EQ(viewer::BarRow, 7);
   EXPECT_TRUE(page::Shows(8, 7, 112, std::string(66, ' ')));
   EXPECT_TRUE(page::Blank(7, 8, 74, 12, 7));
 }
@@ -263,14 +263,14 @@ TEST(ViewerHelp, RollsTheViewerBackCellForCell) {
   EXPECT_THROW(viewer.Run(), console::KeysExhausted);
   const std::vector<std::uint8_t> shown = PageBytes();
 
-  script::Extended(keys::Down);  // the help screen takes one code; 80 stays for the viewer
+  script::Extended(keys::Down);  // the help screen takes both codes
   unsigned long before = script::ClockMs();
-  report::ViewerHelp();
+  viewer::ViewerHelp();
   EXPECT_EQ(script::ClockMs() - before, (20u + 25u) * 15u);
-  EXPECT_EQ(script::Remaining(), 1u);
+  EXPECT_EQ(script::Remaining(), 0u);
   EXPECT_TRUE(PageBytes() == shown) << page::Dump();
-  EXPECT_EQ(report::CurrentLine, 30);
-  EXPECT_EQ(report::BarRow, 20);
+  EXPECT_EQ(viewer::CurrentLine, 30);
+  EXPECT_EQ(viewer::BarRow, 20);
   EXPECT_EQ(page::HardwareCursor().row, 26);
 }
 
@@ -282,21 +282,24 @@ TEST(ViewerHelp, ReturnsToTheBarWhereItWas) {
   script::Key(keys::Esc);
   viewer.Run();
   EXPECT_EQ(script::Remaining(), 0u);
-  EXPECT_EQ(report::CurrentLine, 29);
-  EXPECT_EQ(report::BarRow, 19);
+  EXPECT_EQ(viewer::CurrentLine, 29);
+  EXPECT_EQ(viewer::BarRow, 19);
   EXPECT_TRUE(WindowFollowsTheBar());
 }
 
-// After an extended key at the help screen its second code reaches the viewer
-// as an ordinary key: 80 is "P", which prints instead of moving the bar.
-TEST(ViewerHelp, TheSecondCodeOfDownAfterHelpPrints) {
+// An extended key at the help screen is taken whole: Down's second code (80,
+// "P") does not start printing, and the next key reaches the viewer.
+TEST(ViewerHelp, TakesTheWholeExtendedKey) {
   Viewer viewer(NumberedLines(30));
   script::Key(keys::Backspace);
   script::Extended(keys::Down);
-  EXPECT_THROW(viewer.Run(), console::KeysExhausted);
-  EXPECT_TRUE(page::Shows(23, 12, 63, "Send Report To Printer ( Y / N ) :"));
-  EXPECT_EQ(report::CurrentLine, 1);
-  EXPECT_EQ(report::BarRow, 7);
+  script::Extended(keys::Down);
+  script::Key(keys::Esc);
+  viewer.Run();
+  EXPECT_EQ(script::Remaining(), 0u);
+  EXPECT_FALSE(page::Shows(23, 12, 63, "Send Report To Printer ( Y / N ) :"));
+  EXPECT_EQ(viewer::CurrentLine, 2);
+  EXPECT_EQ(viewer::BarRow, 8);
 }
 
 TEST(Viewer, PrintingGivesTheViewerScreenBackAndTheKeysGoOn) {
@@ -308,8 +311,8 @@ TEST(Viewer, PrintingGivesTheViewerScreenBackAndTheKeysGoOn) {
   script::Key(keys::Esc);
   viewer.Run();
   EXPECT_EQ(script::Remaining(), 0u);
-  EXPECT_EQ(report::CurrentLine, 15);
-  EXPECT_EQ(report::BarRow, 20);
+  EXPECT_EQ(viewer::CurrentLine, 15);
+  EXPECT_EQ(viewer::BarRow, 20);
   EXPECT_TRUE(WindowFollowsTheBar());
 }
 

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "shell/startup.h"
@@ -22,7 +22,7 @@ namespace {
 using console::script::Type;
 
 std::string Record(const std::string& first, const std::string& last, char sex, int code) {
-  clients::RecordBytes bytes = clients::Encode(clients::MakeRecord(first, last, std::string(1, sex), code));
+  records::RecordBytes bytes = records::Encode(records::MakeRecord(first, last, std::string(1, sex), code));
   return std::string(bytes.begin(), bytes.end());
 }
 

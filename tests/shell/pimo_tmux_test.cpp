@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 #include "tests/evaluation/question_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
@@ -63,7 +63,7 @@ TEST(PimoInTmux, FirstStartThroughTheOwnerEvaluationToTheMenuAndOut) {
             "1 0\n");
 
   // E once and D once are levels 6 for S and A and 6 for E and D: index 6666.
-  clients::RecordBytes owner = clients::Encode(clients::MakeRecord("Ann", "Lee", "F", testdata::CodeAt(6666)));
+  records::RecordBytes owner = records::Encode(records::MakeRecord("Ann", "Lee", "F", testdata::CodeAt(6666)));
   EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), std::string(owner.begin(), owner.end()));
 }
 

@@ -4,10 +4,9 @@
 
 #include <string>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 #include "screen/console.h"
 #include "screen/writer.h"
-#include "shell/current_subject.h"
 #include "shell/farewell.h"
 #include "shell/main_menu.h"
 #include "shell/personal_form.h"
@@ -26,7 +25,7 @@ class Screens : public ::testing::Test {
     screen::InitScreen();
   }
   void WriteOwner(std::string_view first, std::string_view last) {
-    clients::WriteClientFile({clients::MakeRecord(first, last, "F", 1)});
+    records::WriteClientFile({records::MakeRecord(first, last, "F", 1)});
   }
   testdir::Scope dir;
 };
@@ -67,11 +66,11 @@ TEST_F(Screens, PersonalFormStartsAgainAfterN) {
   EXPECT_TRUE(page::Blank(54, 24, 68, 24, 30));
 
   console::script::Type("ann\rLEE\rf\rn\r" "bOB\r7r-a y\rXm\ry\r");
-  shell::PersonalForm();
+  records::Subject subject = shell::PersonalForm();
   EXPECT_EQ(console::script::Remaining(), 0u);
-  EXPECT_EQ(shell::CurrentSubject.FirstName.str(), "Bob");
-  EXPECT_EQ(shell::CurrentSubject.LastName.str(), "Ray");
-  EXPECT_EQ(shell::CurrentSubject.Sex.str(), "M");
+  EXPECT_EQ(subject.FirstName.str(), "Bob");
+  EXPECT_EQ(subject.LastName.str(), "Ray");
+  EXPECT_EQ(subject.Sex.str(), "M");
   page::ExpectTable({{39, 13, 48, "Bob "}, {39, 15, 48, "Ray "}, {39, 17, 48, "M "}, {55, 24, 23, "Y "}});
   EXPECT_EQ(console::CurrentAttr, 63);
 }
@@ -155,7 +154,7 @@ TEST_F(Screens, RemovalMenuAsksItsOneQuestion) {
   EXPECT_EQ(page::Border(), 1);
 
   // With one client to choose: the chooser left with Esc, the deletion answered N.
-  clients::WriteClientFile({clients::MakeRecord("Ann", "Lee", "F", 1), clients::MakeRecord("Bo", "Ray", "M", 2)});
+  records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 1), records::MakeRecord("Bo", "Ray", "M", 2)});
   for (const char* keys : {"e\r", "1\r\x1b", "2\rn\rx"}) {
     console::script::Type(std::string("3\b") + keys);  // 3 is not a choice; Backspace has nothing to take
     console::CurrentAttr = 7;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 #include "report/composition.h"
 #include "tools/check/check.h"
 #include "tools/check/data_files.h"
@@ -54,7 +54,7 @@ struct ComposedPair {
   int clientCode = 0;
   std::array<std::string, report::FragmentCount> names;
   std::array<report::FragmentLines, report::FragmentCount> fragments;
-  clients::SubjectRecord owner, client;
+  records::SubjectRecord owner, client;
   std::vector<std::string> lines;  // the report, as ComposeFragments gives it
 };
 // Warnings on text a reader would stumble over: a sentence of eight words or
@@ -66,6 +66,6 @@ void CheckReportText(const ComposedPair& pair, std::set<std::string>& seen, Prob
 bool LooksLikeFragment(std::string_view name);
 
 // A subject with names of the longest length a record holds, for worst cases.
-clients::SubjectRecord LongNamed(const char* sex, int profileCode);
+records::SubjectRecord LongNamed(const char* sex, int profileCode);
 
 }  // namespace check

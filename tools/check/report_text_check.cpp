@@ -28,7 +28,7 @@ struct Source {
 
 std::string Where(const Source& source) { return source.file + ":" + std::to_string(source.line); }
 
-clients::SubjectRecord Trimmed(clients::SubjectRecord subject) {
+records::SubjectRecord Trimmed(records::SubjectRecord subject) {
   subject.FirstName = screen::TrimRight(subject.FirstName);
   subject.LastName = screen::TrimRight(subject.LastName);
   return subject;
@@ -54,7 +54,7 @@ struct Origins {
 };
 
 Origins FindOrigins(const ComposedPair& pair) {
-  const clients::SubjectRecord owner = Trimmed(pair.owner), client = Trimmed(pair.client);
+  const records::SubjectRecord owner = Trimmed(pair.owner), client = Trimmed(pair.client);
   Origins origins;
   for (int order = 1; order <= report::FragmentCount; ++order) {
     const report::FragmentLines& lines = pair.fragments[order - 1];

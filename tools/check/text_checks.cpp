@@ -100,8 +100,8 @@ void CheckTemplateCodes(const std::string& file, const Text& text, Problems& pro
   }
 }
 
-clients::SubjectRecord LongNamed(const char* sex, int profileCode) {
-  return clients::MakeRecord("Wwwwwwwwwwwwwww", "Wwwwwwwwwwwwwww", sex, profileCode);
+records::SubjectRecord LongNamed(const char* sex, int profileCode) {
+  return records::MakeRecord("Wwwwwwwwwwwwwww", "Wwwwwwwwwwwwwww", sex, profileCode);
 }
 
 void CheckHeaderFile(const std::filesystem::path& dir, Problems& problems) {
@@ -116,7 +116,7 @@ void CheckHeaderFile(const std::filesystem::path& dir, Problems& problems) {
   if (!text.lines.empty()) {
     int widest = 0;
     for (const char* sex : {"M", "F"}) {
-      clients::SubjectRecord subject = LongNamed(sex, 0);
+      records::SubjectRecord subject = LongNamed(sex, 0);
       Str80 line(std::string_view(text.lines[0]).substr(0, 80));
       report::ExpandCodes(line, subject, subject, 40, 1);
       widest = std::max(widest, static_cast<int>(screen::TrimRight(line).size()));

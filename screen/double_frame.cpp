@@ -1,11 +1,11 @@
 // Drawing the double-line frame, one text per row and side.
-#include "clients/double_frame.h"
+#include "screen/double_frame.h"
 
 #include <string>
 
 #include "screen/writer.h"
 
-namespace clients {
+namespace screen {
 
 void DrawDoubleFrame(int x1, int y1, int x2, int y2, int attr) {
   constexpr char TopLeft = static_cast<char>(201);
@@ -23,4 +23,4 @@ void DrawDoubleFrame(int x1, int y1, int x2, int y2, int attr) {
   screen::WriteAt(x1, y2, attr, BottomLeft + rule + BottomRight);
 }
 
-}  // namespace clients
+}  // namespace screen

@@ -1,41 +1,31 @@
 // The report viewer: the chooser's frame with a loading display while the
 // report is composed, then the report under a reader bar, moved line by line
 // by the keys; P prints, Ctrl-H (or Backspace) shows the help screen.
-#include "report/viewer.h"
+#include "viewer/viewer.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "clients/chooser.h"
 #include "printing/report_printing.h"
 #include "report/composition.h"
 #include "report/report_state.h"
 #include "screen/console.h"
 #include "screen/keys.h"
+#include "screen/list_window.h"
 #include "screen/prompts.h"
 #include "screen/screen_table.h"
 #include "screen/writer.h"
 
-namespace report {
+namespace viewer {
 
 int CurrentLine = 1;
 int BarRow = 7;
 
 namespace {
 
-constexpr int TextColumn = 8;
-constexpr int WindowRight = 74;
-constexpr int TopRow = 7;
-constexpr int BottomRow = 20;
-constexpr int LineAttr = 7;
-constexpr int BarAttr = 112;
-constexpr int ScrolledInAttr = 15;
-// PgUp and PgDn move this many lines, whatever the help text says.
-constexpr int PageMove = 13;
 constexpr int HelpRowDelayMs = 15;
-
 
 // The key names fall into the blanks of the first text.
 constexpr screen::ScreenText KeyLegend[] = {
@@ -47,7 +37,8 @@ constexpr screen::ScreenText KeyLegend[] = {
     {32, 25, 14, " RETURN "},
 };
 
-// Row 3 holds the rule, drawn apart.
+// Row 3 holds the rule, drawn apart. PgUp and PgDn move 13 lines, whatever
+// the help text says.
 constexpr screen::ScreenText HelpTexts[] = {
     {26, 2, 48, "Report Viewer Help Screen"},
     {3, 5, 63, "Up Arrow Key          Scrolls the Reader Bar up one line of text."},
@@ -65,15 +56,21 @@ constexpr int HelpRows = 20;
 constexpr char ProgressMarkChar = static_cast<char>(248);
 constexpr char RuleChar = static_cast<char>(196);
 
-void DrawLine(int line, int row, int attr) { screen::WriteAt(TextColumn, row, attr, ReportLines[line]); }
+using report::ReportLineCount;
+using report::ReportLines;
+
+void DrawLine(int line, int row, int attr) { screen::WriteAt(screen::ListTextColumn, row, attr, ReportLines[line]); }
+
+// The report's lines scroll from the text column on.
+const screen::BarWindow ReportWindow{screen::ListTextColumn, DrawLine};
 
 void DrawBar() {
-  DrawLine(CurrentLine, BarRow, BarAttr);
+  DrawLine(CurrentLine, BarRow, screen::ListBarAttr);
   screen::ParkCursor();
 }
 
 void DrawLoadingDisplay() {
-  clients::ChooserFrame();
+  screen::ChooserFrame();
   console::CurrentAttr = 30;
   screen::CenterAt("Client Reporter Section", 3);
   screen::FillWindow(1, 23, 80, 25, 30);
@@ -86,10 +83,10 @@ void DrawLoadingDisplay() {
 void DrawReportWindow() {
   screen::DrawTexts(KeyLegend);
   screen::ParkCursor();
-  for (int row = TopRow; row <= BottomRow; ++row)
-    if (row - 6 <= ReportLineCount) DrawLine(row - 6, row, LineAttr);
+  for (int row = screen::ListTopRow; row <= screen::ListBottomRow; ++row)
+    if (row - 6 <= ReportLineCount) DrawLine(row - 6, row, screen::ListLineAttr);
   CurrentLine = 1;
-  BarRow = TopRow;
+  BarRow = screen::ListTopRow;
   DrawBar();
 }
 
@@ -103,68 +100,11 @@ void NextNonBlankLine() {
   } while (CurrentLine < ReportLineCount && LineIsBlank(CurrentLine));
 }
 
-bool IsNavigationKey(std::uint8_t code) {
-  switch (code) {
-    case keys::Home:
-    case keys::Up:
-    case keys::PgUp:
-    case keys::End:
-    case keys::Down:
-    case keys::PgDn: return true;
-    default: return false;
-  }
-}
-
-// Every move is one line at a time, each with its own screen update.
-void Navigate(std::uint8_t code) {
-  if (!IsNavigationKey(code) || !clients::NavigationAllowed(code, CurrentLine, ReportLineCount)) return;
-  switch (code) {
-    case keys::Home:
-      while (CurrentLine > 1) ReaderBarUp();
-      break;
-    case keys::Up:
-      if (CurrentLine > 1) ReaderBarUp();
-      break;
-    case keys::PgUp:
-      for (int i = 0; i < PageMove; ++i)
-        if (CurrentLine > 1) ReaderBarUp();
-      break;
-    case keys::End:
-      while (CurrentLine < ReportLineCount) ReaderBarDown();
-      break;
-    case keys::Down:
-      if (CurrentLine < ReportLineCount) ReaderBarDown();
-      break;
-    case keys::PgDn:
-      for (int i = 0; i < PageMove; ++i)
-        if (CurrentLine < ReportLineCount) ReaderBarDown();
-      break;
-  }
-}
-
 }  // namespace
 
-void ReaderBarUp() {
-  DrawLine(CurrentLine, BarRow, LineAttr);
-  --CurrentLine;
-  --BarRow;
-  if (BarRow < TopRow) {
-    screen::ScrollDown(TextColumn, TopRow, WindowRight, BottomRow, ScrolledInAttr, 1);
-    BarRow = TopRow;
-  }
-  DrawBar();
-}
+void ReaderBarUp() { screen::BarUp(ReportWindow, CurrentLine, BarRow); }
 
-void ReaderBarDown() {
-  DrawLine(CurrentLine, BarRow, LineAttr);
-  ++CurrentLine;
-  ++BarRow;
-  if (BarRow > BottomRow) {
-    screen::ScrollUp(TextColumn, TopRow, WindowRight, BottomRow, ScrolledInAttr, 1);
-    BarRow = BottomRow;
-  }
-  DrawBar();
-}
+void ReaderBarDown() { screen::BarDown(ReportWindow, CurrentLine, BarRow); }
 
 void ViewerHelp() {
   constexpr int Columns = 80;
@@ -186,7 +126,8 @@ void ViewerHelp() {
   screen::FillWindow(1, 23, 80, 25, 31);
   screen::WriteAt(27, 24, 31, "Press Any Key To Continue");
   screen::ParkCursor();
-  console::GetKey();
+  // The whole key: an arrow's second code must not reach the viewer as a letter.
+  if (console::GetKey() == keys::Extended) console::GetKey();
 
   // The viewer rolls back from the bottom.
   for (int row = Rows; row >= 1; --row) {
@@ -198,7 +139,7 @@ void ViewerHelp() {
 
 void ViewReport(int recordNumber) {
   DrawLoadingDisplay();
-  ComposeReport(recordNumber);
+  report::ComposeReport(recordNumber);
   DrawReportWindow();
 
   std::uint8_t key = 0;
@@ -212,9 +153,9 @@ void ViewReport(int recordNumber) {
       NextNonBlankLine();
     } else if (key == keys::Extended) {
       key = console::GetKey();
-      Navigate(key);
+      screen::NavigateBar(ReportWindow, key, ReportLineCount, CurrentLine, BarRow);
     }
   } while (key != keys::Enter && key != keys::Esc);
 }
 
-}  // namespace report
+}  // namespace viewer

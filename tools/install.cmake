@@ -1,11 +1,31 @@
 # The launcher (in the build tree and installed), installation with the usual GNU
-# directories, and the Debian package. Included after every other folder's programs,
-# so the two programs' targets exist here once they are built.
+# directories, and the Debian package. Included once every other folder is added,
+# so the two programs' targets exist here.
 include(GNUInstallDirs)
+
+# Installs SOURCE compressed into DESTINATION as SOURCE-NAME.gz, the way Debian keeps
+# manual pages and changelogs: gzip -9n, so the bytes do not depend on the build time.
+function(pimo_install_gzipped source destination)
+  get_filename_component(name ${source} NAME)
+  string(MAKE_C_IDENTIFIER "${destination}/${name}" id)
+  set(output ${CMAKE_BINARY_DIR}/gzipped/${id}/${name}.gz)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/gzipped/${id})
+  add_custom_command(OUTPUT ${output}
+    COMMAND sh -c "gzip -9 -n -c \"$0\" >\"$1\"" ${source} ${output}
+    DEPENDS ${source} VERBATIM)
+  add_custom_target(gzip_${id} ALL DEPENDS ${output})
+  install(FILES ${output} DESTINATION ${destination})
+endfunction()
+
+# A manual page from tools/man, installed compressed in the section its name ends with.
+function(pimo_install_manual source)
+  string(REGEX MATCH "[0-9]$" section ${source})
+  pimo_install_gzipped(${source} ${CMAKE_INSTALL_MANDIR}/man${section})
+endfunction()
 
 # which-printer: the printer the programs would take and why, for the launcher's --help.
 add_executable(which-printer ${CMAKE_CURRENT_LIST_DIR}/which_printer.cpp)
-target_link_libraries(which-printer PRIVATE pimo_all)
+target_link_libraries(which-printer PRIVATE pimo_printer)
 
 # Writes a launcher whose program and data directories are given relative to itself.
 function(pimo_configure_launcher output programDir dataDir)
@@ -34,14 +54,17 @@ foreach(program pimo billboard which-printer)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/pimo)
   endif()
 endforeach()
+# The PDF and CUPS back ends, which the programs look for beside themselves.
+install(TARGETS pimo_print_module LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/pimo)
 # The data set checker is a user command of its own.
 install(TARGETS pimo-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/tools/man/pimo-check.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+pimo_install_manual(${CMAKE_SOURCE_DIR}/tools/man/pimo-check.1)
 
 get_property(pimo_data_files GLOBAL PROPERTY PIMO_DATA_FILES)
 install(FILES ${pimo_data_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/pimo)
-install(FILES ${CMAKE_SOURCE_DIR}/tools/man/pimo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/tools/man/pimo.5 DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
+pimo_install_manual(${CMAKE_SOURCE_DIR}/tools/man/pimo.1)
+pimo_install_manual(${CMAKE_SOURCE_DIR}/tools/man/pimo.5)
+pimo_install_gzipped(${CMAKE_SOURCE_DIR}/tools/changelog ${CMAKE_INSTALL_DOCDIR})
 
 # The font data compiled into the title program must travel with its acknowledgement;
 # the copyright file is where a Debian system looks for the terms of every package.
@@ -55,7 +78,7 @@ set(CPACK_PACKAGE_NAME pimo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "client questionnaire, profile and written report for salespeople and coaches")
 set(CPACK_PACKAGE_DESCRIPTION "PIMO asks the user and each client 24 questions, finds each person's working\nstyle (Steady, Expressive, Analytical or Driving) and writes a report on how to\nwork with the client, shown full-screen in a terminal and printable.")
-set(CPACK_PACKAGE_CONTACT "PIMO maintainers <pimo@localhost>")
+set(CPACK_PACKAGE_CONTACT "PIMO maintainers <pimo@example.org>")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

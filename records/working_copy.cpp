@@ -1,9 +1,9 @@
 // Reading "Pimo.Dat" into memory and the comparisons that keep the list sorted.
-#include "clients/working_copy.h"
+#include "records/working_copy.h"
 
 #include "platform/runtime_error.h"
 
-namespace clients {
+namespace records {
 
 std::vector<SubjectRecord> ReadWorkingCopy() {
   std::vector<SubjectRecord> list = ReadClientFile();
@@ -26,4 +26,4 @@ bool SameClient(const SubjectRecord& a, const SubjectRecord& b) {
   return a.FirstName == b.FirstName && a.LastName == b.LastName && a.Sex == b.Sex;
 }
 
-}  // namespace clients
+}  // namespace records

@@ -2,7 +2,7 @@
 // 14-row window with a reader bar, its keys, and the help screen.
 #pragma once
 
-namespace report {
+namespace viewer {
 
 // The report line under the reader bar (1 also for an empty report) and the
 // bar's screen row, 7..20; the line on row r is CurrentLine - BarRow + r.
@@ -18,4 +18,4 @@ void ReaderBarUp();
 // Only while CurrentLine is below ReportLineCount.
 void ReaderBarDown();
 
-}  // namespace report
+}  // namespace viewer

@@ -3,9 +3,9 @@
 #pragma once
 #include <vector>
 
-#include "clients/subject_record.h"
+#include "records/subject_record.h"
 
-namespace clients {
+namespace records {
 
 // Every record of the file. A file without a whole owner record ends the
 // program with the read error, as reading record 0 of it would.
@@ -19,4 +19,4 @@ int CompareStored(std::string_view a, std::string_view b);
 // all three as stored.
 bool SameClient(const SubjectRecord& a, const SubjectRecord& b);
 
-}  // namespace clients
+}  // namespace records
