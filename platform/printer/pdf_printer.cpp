@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <strings.h>
 
+#include "platform/fd_io.h"
 #include "platform/printer/page_layout.h"
 #include "platform/printer/paper_size.h"
 #include "platform/printer/pdf_render.h"
@@ -45,17 +46,6 @@ int ClaimFile(const std::string& path, int& number, std::string& name) {
   return -1;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 void PdfOpen(const std::string& path) {
@@ -81,8 +71,8 @@ bool WritePdfFile(std::string_view printed, const std::string& path, int& number
   std::string name;
   int fd = ClaimFile(path, number, name);
   if (fd < 0) return false;
-  bool done = WriteAll(fd, pdf);
-  int error = errno;
+  int error = fd_io::WriteAll(fd, pdf);
+  bool done = error == 0;
   if (close(fd) != 0 && done) {
     done = false;
     error = errno;
