@@ -2,6 +2,7 @@
 // there are clients, whether there is room for one more, the owner's name.
 #include "clients/client_file.h"
 
+#include "clients/change_wait.h"
 #include "platform/files.h"
 #include "records/subject_record.h"
 #include "screen/console.h"
@@ -9,6 +10,17 @@
 #include "screen/writer.h"
 
 namespace clients {
+namespace {
+
+long StoredRecords() {
+  files::RecordFile file;
+  files::Open(file, records::ClientFileName, records::RecordSize, files::Access::ReadOnly);
+  long records = files::Size(file);
+  files::Close(file);
+  return records;
+}
+
+}  // namespace
 
 void SaveOwner(const records::Subject& owner, int code) {
   console::ConsoleClear();  // in the questionnaire's attribute, yellow on blue
@@ -18,11 +30,16 @@ void SaveOwner(const records::Subject& owner, int code) {
   screen::ParkCursor();
 
   records::SubjectRecord record = records::MakeRecord(owner.FirstName, owner.LastName, owner.Sex, code);
-  // The whole file is rewritten in one atomic step, so a failure can cost no client.
+  // Until an owner is stored the menu cannot run, so giving up is no choice then.
+  files::ChangeLock lock;
+  if (!TakeClientFile(lock, StoredRecords() > 0)) return;
+  // The whole file as it is now is rewritten in one atomic step, so a failure
+  // can cost no client and another program's change is kept.
   std::vector<records::SubjectRecord> stored = records::ReadClientFile();
   if (stored.empty()) stored.push_back(record);
   else stored[0] = record;
-  records::WriteClientFile(stored);
+  records::ReplaceClientFile(lock, stored);
+  files::Unlock(lock);
 
   screen::WriteAt(27, 13, 63, "Owner Information Updated!");
   screen::WriteAt(27, 24, 31, "Press Any Key To Continue");
@@ -42,11 +59,7 @@ bool HasClients() {
 
 bool CheckRoom() {
   screen::ParkCursor();
-  files::RecordFile file;
-  files::Open(file, records::ClientFileName, records::RecordSize, files::Access::ReadOnly);
-  long clients = files::Size(file) - 1;
-  files::Close(file);
-  if (clients < records::MaxClients) return true;
+  if (StoredRecords() - 1 < records::MaxClients) return true;
 
   screen::ShadowBox(18, 9, 61, 15);
   screen::WriteAt(23, 13, 63, "Sorry!  No More Room In Database..");

@@ -4,9 +4,10 @@
 
 #include <string>
 
+#include "clients/change_wait.h"
 #include "records/working_copy.h"
 #include "screen/console.h"
-#include "screen/double_frame.h"
+#include "screen/frame.h"
 #include "screen/prompts.h"
 #include "screen/writer.h"
 
@@ -17,6 +18,23 @@ namespace {
 void QuestionBox() {
   screen::FillWindow(9, 10, 78, 14, 7);
   screen::DrawDoubleFrame(10, 10, 79, 14, 15);
+}
+
+// Removes the client by its names and sex from the file as it is now: another
+// program may have changed it since the chooser read it. A client that is no
+// longer there is simply gone; nothing else is removed. False when the user
+// gave up waiting for the file.
+bool RemoveFromFile(const records::SubjectRecord& client) {
+  files::ChangeLock lock;
+  if (!TakeClientFile(lock, true)) return false;
+  std::vector<records::SubjectRecord> list = records::ReadWorkingCopy();
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    if (!records::SameClient(list[i], client)) continue;
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    records::ReplaceClientFile(lock, list);
+    break;
+  }
+  return true;
 }
 
 char AskYesNo() {
@@ -36,8 +54,11 @@ void DeleteAllClients() {
   char answer = screen::AskChoice(60, 12, 48, "YN");
   if (answer == 'Y') {
     screen::ParkCursor();
+    files::ChangeLock lock;
+    if (!TakeClientFile(lock, true)) return;
     records::SubjectRecord owner = records::ReadWorkingCopy()[0];
-    records::WriteClientFile({owner});
+    records::ReplaceClientFile(lock, {owner});
+    files::Unlock(lock);
     screen::ShadowBox(15, 9, 65, 15);
     screen::WriteAt(30, 11, 63, "Client List Deleted!");
   } else {
@@ -54,7 +75,7 @@ void RemoveClient(std::vector<records::SubjectRecord>& list, int& current, int& 
   int last = static_cast<int>(list.size()) - 1;
   if (count > last) count = last;
   if (current < 1 || current > count) return;
-  const records::SubjectRecord& client = list[static_cast<std::size_t>(current)];
+  const records::SubjectRecord client = list[static_cast<std::size_t>(current)];
 
   QuestionBox();
   Str80 message = "Remove " + screen::TrimRight(client.FirstName) + " " + screen::TrimRight(client.LastName) +
@@ -69,11 +90,7 @@ void RemoveClient(std::vector<records::SubjectRecord>& list, int& current, int& 
   if (answer == 'Y') {
     screen::WriteAt(37, 12, 14, "Please Wait...");
     screen::ParkCursor();
-    std::vector<records::SubjectRecord> kept;
-    kept.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i <= count; ++i)
-      if (i != current) kept.push_back(list[static_cast<std::size_t>(i)]);
-    records::WriteClientFile(kept);
+    if (!RemoveFromFile(client)) return;
     screen::WriteAt(17, 12, 14, "Client Removed From Database!  Press Any Key To Continue");
   } else {
     screen::WriteAt(22, 12, 14, "Deletion Aborted!  Press Any Key To Continue");

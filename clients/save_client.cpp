@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "clients/change_wait.h"
 #include "records/working_copy.h"
 #include "screen/console.h"
 #include "screen/prompts.h"
@@ -44,7 +45,9 @@ void SaveClient(std::string_view first, std::string_view last, std::string_view 
   SavingScreen();
   records::SubjectRecord fresh = records::MakeRecord(Str15(first), Str15(last), Str<1>(sex), code);
 
-  std::vector<records::SubjectRecord> list = records::ReadWorkingCopy();
+  files::ChangeLock lock;
+  if (!TakeClientFile(lock, true)) return;
+  std::vector<records::SubjectRecord> list = records::ReadWorkingCopy();  // as it is now, with any other program's changes
   bool found = false;
   for (std::size_t i = 1; i < list.size(); ++i) {
     if (!records::SameClient(list[i], fresh)) continue;
@@ -57,7 +60,8 @@ void SaveClient(std::string_view first, std::string_view last, std::string_view 
     list.insert(list.begin() + 1, fresh);
     for (std::size_t i = 1; i + 1 < list.size(); ++i) OrderPair(list[i], list[i + 1]);
   }
-  records::WriteClientFile(list);
+  records::ReplaceClientFile(lock, list);
+  files::Unlock(lock);
 
   SavedScreen(found);
 }

@@ -1,15 +1,15 @@
-// Record files, text files and atomic replacement on POSIX files, with the
-// run-time error report for every failure of a checked operation.
+// Record files and text files on POSIX files, with the run-time error report
+// for every failure of a checked operation.
 #include "platform/files.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fd_io.h"
 #include "platform/runtime_error.h"
 
 namespace files {
@@ -30,15 +30,25 @@ void RequireOpen(int fd, std::string_view operation, std::string_view name) {
   if (fd < 0) FailCode(runtime_error::FileNotOpen, operation, name);
 }
 
-// A file that is a directory or a device is refused like a locked one.
+// Only regular files are data files. A FIFO, a device or a directory is
+// refused at once like a locked file: it is not opened at all when it can be
+// seen first, and opened without blocking (a FIFO without a writer) when it
+// cannot. A file without any write permission bit is read-only to everyone,
+// root included, as a read-only file is.
 int OpenRegular(std::string_view name, int flags) {
   std::string path(name);
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
-  if (fd < 0) return -errno;
   struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return -EACCES;
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+  if (fd < 0) return -errno;
+  int refused = 0;
+  if (::fstat(fd, &st) != 0) refused = errno;
+  else if (!S_ISREG(st.st_mode)) refused = EACCES;
+  else if ((flags & O_ACCMODE) != O_RDONLY && (st.st_mode & 0222) == 0 && !(flags & O_CREAT)) refused = EACCES;
+  else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refused = errno;
+  if (refused != 0) {
     ::close(fd);
-    return -EISDIR;
+    return -refused;
   }
   return fd;
 }
@@ -49,37 +59,12 @@ off_t ByteSize(int fd) {
   return st.st_size;
 }
 
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, int& err) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-constexpr std::string_view TempInfix = ".new-";
-
-// Temporary files that a killed replacement left behind (one program uses the
-// data directory at a time, so any such file is stale).
-void RemoveStaleTemporaries(const std::string& path) {
-  std::string prefix = path + std::string(TempInfix);
-  DIR* dir = ::opendir(".");
-  if (!dir) return;
-  while (dirent* entry = ::readdir(dir)) {
-    std::string_view entryName(entry->d_name);
-    if (entryName.size() == prefix.size() + 6 && entryName.substr(0, prefix.size()) == prefix)
-      ::unlink(entry->d_name);
-  }
-  ::closedir(dir);
-}
-
 }  // namespace
+
+bool WriteAll(int fd, const void* data, std::size_t size, int& err) {
+  err = fd_io::WriteAll(fd, std::string_view(static_cast<const char*>(data), size));
+  return err == 0;
+}
 
 int TryOpen(RecordFile& file, std::string_view name, std::size_t recordSize, Access access) {
   int fd = OpenRegular(name, access == Access::ReadOnly ? O_RDONLY : O_RDWR);
@@ -97,6 +82,10 @@ void Open(RecordFile& file, std::string_view name, std::size_t recordSize, Acces
 
 void CreateNew(RecordFile& file, std::string_view name, std::size_t recordSize) {
   int fd = OpenRegular(name, O_RDWR | O_CREAT | O_EXCL);
+  struct stat st {};
+  // A dangling symbolic link is a file that is not there, not one to create.
+  if (fd == -EEXIST && ::lstat(std::string(name).c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    FailCode(runtime_error::FileNotFound, "open", name);
   if (fd < 0) Fail(-fd, false, "create", name);
   if (::fchmod(fd, 0600) != 0) {}  // a new data file is the owner's alone
   file.fd = fd;
@@ -126,7 +115,7 @@ void Read(RecordFile& file, void* record) {
 void Write(RecordFile& file, const void* record) {
   RequireOpen(file.fd, "write", file.name);
   int err = 0;
-  if (!WriteAll(file.fd, static_cast<const std::uint8_t*>(record), file.recordSize, err))
+  if (!WriteAll(file.fd, record, file.recordSize, err))
     Fail(err, true, "write", file.name);
 }
 
@@ -163,52 +152,6 @@ void Close(RecordFile& file) {
   int fd = file.fd;
   file.fd = -1;
   if (::close(fd) != 0 && errno != EINTR) Fail(errno, true, "close", file.name);
-}
-
-void ReplaceAtomically(std::string_view name, std::span<const std::uint8_t> bytes) {
-  std::string path(name);
-  struct stat old {};
-  bool exists = ::stat(path.c_str(), &old) == 0;
-  if (exists && ::access(path.c_str(), W_OK) != 0) Fail(errno, true, "open", name);
-
-  RemoveStaleTemporaries(path);
-  std::string temp = path + std::string(TempInfix) + "XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) Fail(errno, true, "create", name);
-  auto abandon = [&](int err, std::string_view operation) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    Fail(err, true, operation, name);
-  };
-  if (::fchmod(fd, exists ? (old.st_mode & 07777) : 0600) != 0) abandon(errno, "create");
-  if (exists && ::fchown(fd, old.st_uid, old.st_gid) != 0) {}  // keep the owner where we may
-
-  // The content goes out in record-sized pieces so that a fault plan can hit each write.
-  constexpr std::size_t Piece = 36;
-  int writes = 0;
-  for (std::size_t at = 0; at < bytes.size(); at += Piece) {
-    std::size_t n = std::min(Piece, bytes.size() - at);
-    ++writes;
-    int err = 0;
-    if (Faults.failingWrite == writes) abandon(Faults.writeError ? Faults.writeError : ENOSPC, "write");
-    if (!WriteAll(fd, bytes.data() + at, n, err)) abandon(err, "write");
-  }
-  if (Faults.failFlush || ::fsync(fd) != 0) abandon(Faults.failFlush ? EIO : errno, "flush");
-  if (::close(fd) != 0) {
-    ::unlink(temp.c_str());
-    Fail(errno, true, "close", name);
-  }
-  if (Faults.failRename || ::rename(temp.c_str(), path.c_str()) != 0) {
-    int err = Faults.failRename ? EIO : errno;
-    ::unlink(temp.c_str());
-    Fail(err, true, "rename", name);
-  }
-  // The rename itself is made durable by flushing the directory.
-  int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
 }
 
 // ---- Text files ----

@@ -1,6 +1,6 @@
 // Files in the current directory, as the programs use them: files of
-// fixed-size records, text files read through a caller-given buffer, and the
-// atomic replacement of a whole file. The checked operations end the program
+// fixed-size records and text files read through a caller-given buffer (the
+// atomic replacement of a whole file is file_change.h). The checked operations end the program
 // with the run-time error report on failure; the Try forms return the DOS
 // error number instead (0 for success), for the few places that handle it.
 #pragma once
@@ -33,21 +33,25 @@ bool AtEnd(RecordFile& file);     // no whole record left to read
 void Truncate(RecordFile& file);  // at the current position
 void Close(RecordFile& file);
 
-// Replaces the file with new content so that a crash, a kill or a full disk at
-// any moment leaves either the old content or the new, never a part: the bytes
-// go to a new file in the same directory, are flushed, and are renamed over the
-// old one; then the directory is flushed. A new file is readable and writable
-// by its owner only; a replaced one keeps its mode. A file that may not be
-// written (read-only) is left alone and reported as access denied.
-void ReplaceAtomically(std::string_view name, std::span<const std::uint8_t> bytes);
+// Writes every byte, going on after a signal; false with the errno in err.
+bool WriteAll(int fd, const void* data, std::size_t size, int& err);
 
-// Faults to inject into ReplaceAtomically, for tests: the n-th write (from 1)
-// fails with writeError; the flush or the rename fails.
+// The steps of a replacement after which a test may have the process kill itself.
+enum class ReplaceStep { None, TemporaryWritten, BackupCopyWritten, BackupMade, Renamed, DirectoryFlushed, Pruned };
+
+// Faults to inject into a replacement (file_change.h), for tests: the n-th write (from 1)
+// fails with writeError; the flush, the backup (with backupError), the rename
+// or the flush of the directory fails; backups are copied as where hard links
+// are impossible; the process kills itself after a step.
 struct FaultPlan {
   int failingWrite = 0;
   int writeError = 0;
   bool failFlush = false;
   bool failRename = false;
+  int backupError = 0;
+  bool refuseBackupLink = false;
+  bool failDirectoryFlush = false;
+  ReplaceStep killAfter = ReplaceStep::None;
 };
 extern FaultPlan Faults;
 

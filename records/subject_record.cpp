@@ -2,6 +2,7 @@
 #include "records/subject_record.h"
 
 #include "platform/files.h"
+#include "platform/runtime_error.h"
 #include "screen/prompts.h"
 
 namespace records {
@@ -67,14 +68,29 @@ std::vector<SubjectRecord> ReadClientFile() {
   return records;
 }
 
-void WriteClientFile(const std::vector<SubjectRecord>& records) {
+files::LockResult LockClientFile(files::ChangeLock& lock) {
+  return files::LockForChange(lock, ClientFileName, files::ChangeWaitMs);
+}
+
+std::vector<std::uint8_t> EncodeAll(const std::vector<SubjectRecord>& records) {
   std::vector<std::uint8_t> content;
   content.reserve(records.size() * RecordSize);
   for (const SubjectRecord& record : records) {
     RecordBytes bytes = Encode(record);
     content.insert(content.end(), bytes.begin(), bytes.end());
   }
-  files::ReplaceAtomically(ClientFileName, content);
+  return content;
+}
+
+void ReplaceClientFile(const files::ChangeLock& lock, const std::vector<SubjectRecord>& records) {
+  files::ReplaceLocked(lock, EncodeAll(records), ClientBackups);
+}
+
+void WriteClientFile(const std::vector<SubjectRecord>& records) {
+  files::ChangeLock lock;
+  if (LockClientFile(lock) == files::LockResult::Busy)
+    runtime_error::Report(runtime_error::AccessDenied, "lock " + std::string(ClientFileName));
+  ReplaceClientFile(lock, records);
 }
 
 }  // namespace records

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_change.h"
 #include "screen/text.h"
 
 namespace records {
@@ -19,6 +20,9 @@ namespace records {
 inline constexpr std::string_view ClientFileName = "Pimo.Dat";
 inline constexpr std::size_t RecordSize = 36;
 inline constexpr int MaxClients = 500;
+// Every change keeps the version it replaces in "Pimo.Dat.backups"; the newest
+// ones are kept.
+inline constexpr files::BackupPlan ClientBackups{50};
 
 struct SubjectRecord {
   Str15 FirstName;
@@ -37,7 +41,15 @@ SubjectRecord MakeRecord(std::string_view first, std::string_view last, std::str
 // Every whole record of "Pimo.Dat" (a short tail is ignored), with the run-time
 // error report on any failure.
 std::vector<SubjectRecord> ReadClientFile();
-// Replaces "Pimo.Dat" with these records, atomically and durably.
+// Every change of "Pimo.Dat" is read, change and replace under its change lock,
+// so that two programs on one file never lose each other's changes. Waits at
+// most files::ChangeWaitMs: Locked or Busy (a failure is reported).
+files::LockResult LockClientFile(files::ChangeLock& lock);
+std::vector<std::uint8_t> EncodeAll(const std::vector<SubjectRecord>& records);
+// Replaces "Pimo.Dat" with these records, atomically and durably, under the
+// lock the caller holds; the replaced version is kept as a backup.
+void ReplaceClientFile(const files::ChangeLock& lock, const std::vector<SubjectRecord>& records);
+// Takes the lock, replaces and lets go; busy after the wait is access denied.
 void WriteClientFile(const std::vector<SubjectRecord>& records);
 
 }  // namespace records

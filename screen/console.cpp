@@ -53,13 +53,8 @@ void StoreAtCursor(std::uint8_t ch) {
   if (cell + 1 >= video::MemorySize) return;
   bool waitForRetrace = SnowCheck != 0 && video::Bios.mode != 7;
   for (std::uint8_t value : {ch, CurrentAttr}) {
-    if (waitForRetrace) {
-      while (video::ReadStatusPort() & video::HorizontalRetrace) {}
-      video::DisableInterrupts();
-      while (!(video::ReadStatusPort() & video::HorizontalRetrace)) {}
-    }
-    video::Memory[cell++] = value;
-    if (waitForRetrace) video::EnableInterrupts();
+    if (waitForRetrace) video::StoreInRetrace(video::Memory[cell++], value);
+    else video::Memory[cell++] = value;
   }
   video::Written[(cell - 2) / 2] = 1;
 }

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/fd_io.h"
+
 namespace graphics {
 namespace {
 
@@ -17,16 +19,6 @@ constexpr std::string_view KittyQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1
 constexpr std::string_view ColourRegistersQuery = "\x1b[?1;1;0S";
 constexpr std::string_view GeometryQuery = "\x1b[?2;1;0S";
 constexpr std::string_view PrimaryAttributesQuery = "\x1b[c";
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -83,7 +75,7 @@ std::string ProbeQueries(bool insideTmux) {
 
 TerminalReplies AskTerminal(int fd, bool insideTmux, int timeoutMs) {
   tcflush(fd, TCIFLUSH);  // typed-ahead keys would hide the replies
-  if (!WriteAll(fd, ProbeQueries(insideTmux))) return {};
+  if (fd_io::WriteAll(fd, ProbeQueries(insideTmux)) != 0) return {};
   std::string received;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   TerminalReplies replies;

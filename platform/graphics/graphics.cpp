@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/fd_io.h"
 #include "platform/graphics/detect.h"
 #include "platform/graphics/sixel.h"
 #include "platform/terminal/terminal.h"
@@ -36,12 +37,7 @@ struct Kit {
 Kit kit;
 
 void WriteAll(std::string_view data) {
-  while (!data.empty() && kit.fd >= 0) {
-    ssize_t n = write(kit.fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
+  if (kit.fd >= 0) fd_io::WriteAll(kit.fd, data);
 }
 
 // Whatever wraps the outer terminal's sequences when tmux is in between.

@@ -6,12 +6,6 @@
 namespace terminal {
 namespace {
 
-constexpr Rgb kVga[16] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
-
 constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr int Distance(Rgb a, int r, int g, int b) {
@@ -38,7 +32,7 @@ constexpr int SearchNearest256(Rgb want) {
 // Searched once, by the compiler: every pen change asks for it.
 constexpr std::array<int, 16> kNearest256 = [] {
   std::array<int, 16> table{};
-  for (int colour = 0; colour < 16; ++colour) table[colour] = SearchNearest256(kVga[colour]);
+  for (int colour = 0; colour < 16; ++colour) table[colour] = SearchNearest256(vga::Palette[colour]);
   return table;
 }();
 
@@ -49,7 +43,7 @@ void AppendParam(std::string& params, int n) {
 
 void AppendColour(std::string& params, bool background, int colour, ColourMode mode) {
   if (mode == ColourMode::TrueColour) {
-    Rgb c = kVga[colour];
+    Rgb c = vga::Palette[colour];
     AppendParam(params, background ? 48 : 38);
     AppendParam(params, 2);
     AppendParam(params, c.r);
@@ -97,7 +91,7 @@ std::string Params(const Pen* from, const Pen& to, ColourMode mode) {
 
 }  // namespace
 
-Rgb VgaRgb(int colour) { return kVga[colour & 15]; }
+Rgb VgaRgb(int colour) { return vga::Palette[colour & 15]; }
 
 int AnsiOf(int colour) { return kAnsi[colour & 7]; }
 

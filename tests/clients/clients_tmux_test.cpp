@@ -6,7 +6,7 @@
 
 #include "platform/terminal/colours.h"
 #include "records/subject_record.h"
-#include "tests/evaluation/question_data.h"
+#include "tests/clients/pimo_in_tmux.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
@@ -19,26 +19,11 @@ std::string Record(const std::string& first, const std::string& last, const std:
   return std::string(bytes.begin(), bytes.end());
 }
 
-// The four questions are answered with their first answer, S: index 6656.
-void EvaluateClient(TmuxSession& s, const std::string& first, const std::string& last, const std::string& sex) {
-  tmux_test::TmuxText(s, "2");
-  tmux_test::TmuxKeys(s, {"Enter"});
-  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "First Name")) << tmux_test::TmuxScreen(s);
-  for (const std::string& field : {first, last, sex, std::string("y")}) {
-    tmux_test::TmuxText(s, field);
-    tmux_test::TmuxKeys(s, {"Enter"});
-  }
-  for (int question = 0; question < 4; ++question) tmux_test::TmuxKeys(s, {"Enter"});
-  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Client Information Saved In Database!")) << tmux_test::TmuxScreen(s);
-  tmux_test::TmuxText(s, "x");
-  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Main Menu")) << tmux_test::TmuxScreen(s);
-}
+using pimotmux::EvaluateClient;
 
 TEST(ClientsInTmux, TwoClientsEvaluatedListedAndOneRemoved) {
   testdir::Scope dir;
-  testdata::WriteQuestions({testdata::SeadQuestion("Is $F1 quick?"), testdata::SeadQuestion("Is $S1 loud?"),
-                            testdata::SeadQuestion("Is $S1 calm?"), testdata::SeadQuestion("Is $S1 bold?")});
-  testdata::WriteCodes();
+  pimotmux::WriteDataSet();
   const std::string owner = Record("Olga", "Owner", "F", 7);
   testdir::WriteFile("Pimo.Dat", owner);
 
@@ -50,15 +35,10 @@ TEST(ClientsInTmux, TwoClientsEvaluatedListedAndOneRemoved) {
 
   EvaluateClient(s, "ray", "bo", "m");  // saved as Ray Bo
   EvaluateClient(s, "ann", "lee", "f");
-  const int code = testdata::CodeAt(6656);
+  const int code = pimotmux::CodeAfterEnters();
   EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), owner + Record("Ray", "Bo", "M", code) + Record("Ann", "Lee", "F", code));
 
-  tmux_test::TmuxText(s, "3");
-  tmux_test::TmuxKeys(s, {"Enter"});
-  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Client Removal Menu")) << tmux_test::TmuxScreen(s);
-  tmux_test::TmuxText(s, "1");
-  tmux_test::TmuxKeys(s, {"Enter"});
-  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Client Chooser Section")) << tmux_test::TmuxScreen(s);
+  pimotmux::OpenRemovalChooser(s);
   std::vector<std::string> lines = tmux_test::TmuxLines(s);
   ASSERT_EQ(lines.size(), 25u);
   EXPECT_NE(lines[6].find("\u2551 Bo, Ray " + std::string(51, '.') + " Male   "), std::string::npos) << lines[6];

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "platform/file_change.h"
 #include "platform/files.h"
 #include "tests/support/temp_dir.h"
 

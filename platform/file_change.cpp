@@ -1,0 +1,366 @@
+// The change lock on the directory of a data file, and the atomic replacement
+// of the file under it with a backup of the version it replaces.
+#include "platform/file_change.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files.h"
+#include "platform/runtime_error.h"
+
+namespace files {
+namespace {
+
+constexpr std::string_view TempInfix = ".new-";
+constexpr int LockPollMs = 20;
+
+Failure FailureOf(int err, bool writing, std::string_view operation, std::string_view name) {
+  return {runtime_error::FromErrno(err, writing), std::string(operation) + " " + std::string(name)};
+}
+
+std::string DirectoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+long MonotonicMs() {
+  timespec now {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void KillAfter(ReplaceStep step) {
+  if (Faults.killAfter == step) ::raise(SIGKILL);
+}
+
+// Flushes a directory; file systems that cannot flush one say EINVAL, and then
+// the rename is as durable as they make it.
+bool FlushDirectory(int fd) { return ::fsync(fd) == 0 || errno == EINVAL; }
+
+// The file the name stands for, a symbolic link followed: the link's target,
+// or for a file not made yet its place in the resolved directory.
+Failure Resolve(std::string_view name, std::string& target) {
+  std::string path(name);
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+    return {};
+  }
+  if (errno != ENOENT) return FailureOf(errno, false, "open", name);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) return FailureOf(ENOENT, false, "open", name);  // a dangling link
+  char* folder = ::realpath(DirectoryOf(path).c_str(), nullptr);
+  if (!folder) return FailureOf(errno, false, "open", name);
+  target = std::string(folder) + "/" + BaseOf(path);
+  std::free(folder);
+  return {};
+}
+
+// Temporary files that a killed replacement left behind: whoever holds the
+// lock is the only one making them, so any found now is stale.
+void RemoveStaleTemporaries(const ChangeLock& lock) {
+  std::string prefix = BaseOf(lock.target) + std::string(TempInfix);
+  DIR* dir = ::opendir(lock.directory.c_str());
+  if (!dir) return;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string_view entryName(entry->d_name);
+    if (entryName.size() == prefix.size() + 6 && entryName.substr(0, prefix.size()) == prefix)
+      ::unlink((lock.directory + "/" + std::string(entryName)).c_str());
+  }
+  ::closedir(dir);
+}
+
+// The permission bits are respected even by root, who passes every access test.
+bool MayBeWritten(const std::string& path, const struct stat& st) {
+  return (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
+}  // namespace
+
+// ---- The lock ----
+
+ChangeLock::~ChangeLock() { Unlock(*this); }
+
+LockResult TryLockForChange(ChangeLock& lock, std::string_view name, int waitMs, Failure& failure) {
+  Unlock(lock);
+  lock.name = std::string(name);
+  failure = Resolve(name, lock.target);
+  if (failure.code != 0) return LockResult::Failed;
+  lock.directory = DirectoryOf(lock.target);
+  int fd = ::open(lock.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    failure = FailureOf(errno, false, "open", name);
+    return LockResult::Failed;
+  }
+  long deadline = MonotonicMs() + waitMs;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+    if (errno == EINTR) continue;
+    // A file system without locks (ENOLCK, EINVAL) is used as before, unlocked.
+    if (errno != EWOULDBLOCK) break;
+    if (MonotonicMs() >= deadline) {
+      ::close(fd);
+      return LockResult::Busy;
+    }
+    timespec pause {0, LockPollMs * 1000000L};
+    ::nanosleep(&pause, nullptr);
+  }
+  lock.directoryFd = fd;
+  return LockResult::Locked;
+}
+
+LockResult LockForChange(ChangeLock& lock, std::string_view name, int waitMs) {
+  Failure failure;
+  LockResult result = TryLockForChange(lock, name, waitMs, failure);
+  if (result == LockResult::Failed) runtime_error::Report(failure.code, failure.place);
+  return result;
+}
+
+void Unlock(ChangeLock& lock) {
+  if (lock.directoryFd >= 0) ::close(lock.directoryFd);  // closing releases the lock
+  lock.directoryFd = -1;
+}
+
+// ---- Backups ----
+
+namespace {
+
+constexpr std::string_view TempBackupPrefix = ".copy-";
+constexpr int MaxCounter = 9999;
+
+std::string TimeStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm utc {};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+std::string WithCounter(const std::string& stamp, int counter) {
+  std::string digits = std::to_string(counter);
+  return stamp + "-" + std::string(4 - digits.size(), '0') + digits;
+}
+
+// The backup folder as it must be: a real directory (never a link that could
+// send the copies elsewhere), made with mode 0700.
+int OpenBackupFolder(const std::string& folder) {
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return -errno;
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno == ELOOP ? -ENOTDIR : -errno;
+  return fd;
+}
+
+bool CopyInto(int from, int to, int& err) {
+  std::uint8_t buffer[8192];
+  for (;;) {
+    ssize_t n = ::read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      err = errno;
+      return false;
+    }
+    if (n == 0) return true;
+    if (!WriteAll(to, buffer, static_cast<std::size_t>(n), err)) return false;
+  }
+}
+
+// A whole copy under a temporary name, renamed into place once it is flushed:
+// a kill part-way leaves no backup that is only part of the file.
+int CopyBackup(const std::string& target, const std::string& folder, const std::string& path) {
+  std::string temp = folder + "/" + std::string(TempBackupPrefix) + "XXXXXX";
+  int to = ::mkstemp(temp.data());
+  if (to < 0) return errno;
+  int from = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+  int err = from < 0 ? errno : 0;
+  bool copied = from >= 0 && ::fchmod(to, 0600) == 0 && CopyInto(from, to, err) && ::fsync(to) == 0;
+  if (!copied && err == 0) err = errno;
+  if (from >= 0) ::close(from);
+  if (::close(to) != 0 && copied) {
+    copied = false;
+    err = errno;
+  }
+  if (copied) KillAfter(ReplaceStep::BackupCopyWritten);
+  if (copied && ::rename(temp.c_str(), path.c_str()) != 0) {
+    copied = false;
+    err = errno;
+  }
+  if (!copied) ::unlink(temp.c_str());
+  return copied ? 0 : err;
+}
+
+// Keeps the current version of the target as a new backup; its path in
+// `made`. A single-linked file is linked (no copy); a file with other links,
+// or one on a file system without links, is copied, so that the backup never
+// shares its bytes with a name the user still has.
+int MakeBackup(const std::string& target, const struct stat& old, std::string& made) {
+  if (Faults.backupError) return Faults.backupError;
+  std::string folder = target + std::string(BackupFolderSuffix);
+  int folderFd = OpenBackupFolder(folder);
+  if (folderFd < 0) return -folderFd;
+  std::string stamp = TimeStamp();
+  int err = EEXIST;
+  for (int counter = 1; counter <= MaxCounter && err == EEXIST; ++counter) {
+    made = folder + "/" + WithCounter(stamp, counter);
+    struct stat taken {};
+    if (::lstat(made.c_str(), &taken) == 0) continue;
+    bool link = old.st_nlink == 1 && !Faults.refuseBackupLink;
+    err = link && ::link(target.c_str(), made.c_str()) == 0 ? 0 : link ? errno : EXDEV;
+    if (err != 0 && err != EEXIST) err = CopyBackup(target, folder, made);
+  }
+  if (err == 0 && !FlushDirectory(folderFd)) err = errno;
+  ::close(folderFd);
+  if (err != 0) {
+    made.clear();
+    ::rmdir(folder.c_str());  // a failed change leaves no empty folder behind
+  }
+  return err;
+}
+
+void PruneBackups(const std::string& folder, int keep) {
+  std::vector<std::string> names = ListBackups(folder);
+  for (std::size_t i = static_cast<std::size_t>(keep); i < names.size(); ++i)
+    ::unlink((folder + "/" + names[i]).c_str());
+  // Copies that a kill cut short.
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (dirent* entry = ::readdir(dir)) {
+      std::string_view entryName(entry->d_name);
+      if (entryName.substr(0, TempBackupPrefix.size()) == TempBackupPrefix)
+        ::unlink((folder + "/" + std::string(entryName)).c_str());
+    }
+    ::closedir(dir);
+  }
+}
+
+}  // namespace
+
+std::string BackupFolder(std::string_view name) {
+  std::string target;
+  if (Resolve(name, target).code != 0) target = std::string(name);
+  return target + std::string(BackupFolderSuffix);
+}
+
+bool IsBackupName(std::string_view name) {
+  // YYYYMMDDTHHMMSSZ-NNNN
+  constexpr std::string_view Shape = "99999999T999999Z-9999";
+  if (name.size() != Shape.size()) return false;
+  for (std::size_t i = 0; i < Shape.size(); ++i) {
+    bool digit = name[i] >= '0' && name[i] <= '9';
+    if (Shape[i] == '9' ? !digit : name[i] != Shape[i]) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> ListBackups(std::string_view folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(std::string(folder).c_str());
+  if (!dir) return names;
+  while (dirent* entry = ::readdir(dir))
+    if (IsBackupName(entry->d_name)) names.emplace_back(entry->d_name);
+  ::closedir(dir);
+  std::sort(names.rbegin(), names.rend());
+  return names;
+}
+
+std::string BackupTime(std::string_view name) {
+  if (!IsBackupName(name)) return "";
+  std::string n(name);
+  return n.substr(0, 4) + "-" + n.substr(4, 2) + "-" + n.substr(6, 2) + " " + n.substr(9, 2) + ":" + n.substr(11, 2) +
+         ":" + n.substr(13, 2) + " UTC";
+}
+
+// ---- The replacement ----
+
+Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> bytes, const BackupPlan& backups) {
+  const std::string& path = lock.target;
+  const std::string& name = lock.name;
+  struct stat old {};
+  bool exists = ::lstat(path.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) return {runtime_error::AccessDenied, "open " + name};
+  if (exists && !MayBeWritten(path, old)) return {runtime_error::AccessDenied, "open " + name};
+
+  RemoveStaleTemporaries(lock);
+  std::string temp = path + std::string(TempInfix) + "XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return FailureOf(errno, true, "create", name);
+  auto abandon = [&](int err, std::string_view operation) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.c_str());
+    return FailureOf(err, true, operation, name);
+  };
+  if (::fchmod(fd, exists ? (old.st_mode & 07777) : 0600) != 0) return abandon(errno, "create");
+  if (exists && ::fchown(fd, old.st_uid, old.st_gid) != 0) {}  // keep the owner where we may
+
+  // The content goes out in record-sized pieces so that a fault plan can hit each write.
+  constexpr std::size_t Piece = 36;
+  int writes = 0;
+  for (std::size_t at = 0; at < bytes.size(); at += Piece) {
+    std::size_t n = std::min(Piece, bytes.size() - at);
+    ++writes;
+    int err = 0;
+    if (Faults.failingWrite == writes) return abandon(Faults.writeError ? Faults.writeError : ENOSPC, "write");
+    if (!WriteAll(fd, bytes.data() + at, n, err)) return abandon(err, "write");
+  }
+  if (Faults.failFlush || ::fsync(fd) != 0) return abandon(Faults.failFlush ? EIO : errno, "flush");
+  int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) return abandon(errno, "close");
+  KillAfter(ReplaceStep::TemporaryWritten);
+
+  // An empty file (before the first owner is stored) holds nothing to keep.
+  std::string backup;
+  if (exists && old.st_size > 0 && backups.keep > 0) {
+    if (int err = MakeBackup(path, old, backup); err != 0) return abandon(err, "backup");
+    KillAfter(ReplaceStep::BackupMade);
+  }
+  if (Faults.failRename || ::rename(temp.c_str(), path.c_str()) != 0) {
+    int err = Faults.failRename ? EIO : errno;
+    if (!backup.empty()) {
+      ::unlink(backup.c_str());  // the version it kept is still the file
+      ::rmdir((path + std::string(BackupFolderSuffix)).c_str());  // only when it is left empty
+    }
+    return abandon(err, "rename");
+  }
+  KillAfter(ReplaceStep::Renamed);
+  // The rename itself is made durable by flushing the directory; until then
+  // the change is not done.
+  if (Faults.failDirectoryFlush || !FlushDirectory(lock.directoryFd))
+    return FailureOf(Faults.failDirectoryFlush ? EIO : errno, true, "flush", name);
+  KillAfter(ReplaceStep::DirectoryFlushed);
+
+  if (!backup.empty()) {
+    ::chmod(backup.c_str(), 0600);  // now the backup's alone, the old mode goes with the old name
+    PruneBackups(path + std::string(BackupFolderSuffix), backups.keep);
+    KillAfter(ReplaceStep::Pruned);
+  }
+  return {};
+}
+
+void ReplaceAtomically(std::string_view name, std::span<const std::uint8_t> bytes) {
+  ChangeLock lock;
+  if (LockForChange(lock, name, ChangeWaitMs) == LockResult::Busy)
+    runtime_error::Report(runtime_error::AccessDenied, "lock " + std::string(name));
+  ReplaceLocked(lock, bytes, {});
+}
+
+void ReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> bytes, const BackupPlan& backups) {
+  Failure failure = TryReplaceLocked(lock, bytes, backups);
+  if (failure.code != 0) runtime_error::Report(failure.code, failure.place);
+}
+
+}  // namespace files

@@ -1,0 +1,77 @@
+// Changing a data file that other programs may change as well: an exclusive
+// lock held for one change, the atomic replacement made under it, and the
+// backups kept of the versions it replaces.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace files {
+
+// A failed step that the caller reports itself: the DOS error number (0 when
+// nothing failed) and the place for the report, for example "rename Pimo.Dat".
+struct Failure {
+  int code = 0;
+  std::string place;
+};
+
+// The lock of one change. It is taken on the directory that holds the file,
+// once a symbolic link is followed: the replacement renames a new file over
+// the old one, so the file itself is no stable thing to lock, while the
+// directory stays. Every program that changes the file takes it first.
+struct ChangeLock {
+  int directoryFd = -1;
+  std::string name;       // as the caller named the file, for reports
+  std::string target;     // the file itself: a link's target, resolved once
+  std::string directory;  // the directory that holds the target
+  ChangeLock() = default;
+  ChangeLock(const ChangeLock&) = delete;
+  ChangeLock& operator=(const ChangeLock&) = delete;
+  ~ChangeLock();
+};
+
+enum class LockResult { Locked, Busy, Failed };
+// How long a change waits for another program's change before it says so.
+inline constexpr int ChangeWaitMs = 5000;
+
+// Follows a symbolic link once and waits at most waitMs for the lock (it polls,
+// it does not spin). A dangling link is file not found.
+LockResult TryLockForChange(ChangeLock& lock, std::string_view name, int waitMs, Failure& failure);
+// The same with the run-time error report for a failure: Locked or Busy.
+LockResult LockForChange(ChangeLock& lock, std::string_view name, int waitMs);
+void Unlock(ChangeLock& lock);
+
+// Backups of a file live in the folder beside it, its name plus ".backups"
+// (mode 0700): each version that a replacement removes is kept there as a file
+// of mode 0600 named by the UTC time of the change to the second and a counter,
+// "20260115T103012Z-0001", so that names sort by time. keep 0 makes none.
+struct BackupPlan {
+  int keep = 0;
+};
+inline constexpr std::string_view BackupFolderSuffix = ".backups";
+
+// Replaces the locked file with the bytes so that a crash, a kill or a full
+// disk at any moment leaves either the old content or the new, never a part:
+// the bytes go to a new file beside it, are flushed, the old version is kept as
+// a backup, the new file is renamed over the old one and the directory is
+// flushed. Only then is the change done; older backups are then pruned. A new
+// file is its owner's alone; a replaced one keeps its mode. A file that may not
+// be written (no write permission bit, even for root) is left alone.
+Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> bytes, const BackupPlan& backups);
+void ReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> bytes, const BackupPlan& backups);
+
+// Locks, replaces without backups and unlocks; a lock still taken after
+// ChangeWaitMs is reported as access denied.
+void ReplaceAtomically(std::string_view name, std::span<const std::uint8_t> bytes);
+
+// The backup folder of a file, a symbolic link followed.
+std::string BackupFolder(std::string_view name);
+bool IsBackupName(std::string_view name);
+// The backups in the folder, newest first (names only; none when it is missing).
+std::vector<std::string> ListBackups(std::string_view folder);
+// The UTC time a backup name stands for, as "2026-01-15 10:30:12 UTC".
+std::string BackupTime(std::string_view name);
+
+}  // namespace files

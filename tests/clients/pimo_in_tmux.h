@@ -1,0 +1,28 @@
+// The real PIMO in tmux on a directory of four questions, driven through the
+// main menu as a user does: evaluating a client and opening the removal
+// chooser. Shared by the journeys of one window and of two.
+#pragma once
+#include <string>
+
+#include "tests/support/tmux_session.h"
+
+namespace pimotmux {
+
+// "Questions.Dat" of four questions and the "Codes.Fmt" of tests/evaluation in
+// the current directory; answering every question with Enter gives CodeAfterEnters.
+void WriteDataSet();
+int CodeAfterEnters();
+
+// Starts build/pimo in the directory and waits for the main menu.
+bool StartPimo(tmux_test::TmuxSession& s, const std::string& directory);
+// Key 2, the form and all answers but the last: the next Enter saves.
+void BeginEvaluation(tmux_test::TmuxSession& s, const std::string& first, const std::string& last,
+                     const std::string& sex);
+// The last answer; waits for the text the save shows, then back to the menu.
+void FinishEvaluation(tmux_test::TmuxSession& s, const std::string& saved = "Client Information Saved In Database!");
+void EvaluateClient(tmux_test::TmuxSession& s, const std::string& first, const std::string& last,
+                    const std::string& sex);
+// Key 3, then 1: the chooser of the client to remove.
+void OpenRemovalChooser(tmux_test::TmuxSession& s);
+
+}  // namespace pimotmux
