@@ -7,7 +7,7 @@
 #include "clients/change_wait.h"
 #include "records/working_copy.h"
 #include "screen/console.h"
-#include "screen/double_frame.h"
+#include "screen/frame.h"
 #include "screen/prompts.h"
 #include "screen/writer.h"
 

@@ -1,6 +1,7 @@
 // Counting style letters, turning counts into levels, and the profile lookup.
 #include "evaluation/style_tally.h"
 
+#include "evaluation/profile_index.h"
 #include "platform/files.h"
 #include "screen/text.h"
 
@@ -35,7 +36,7 @@ int ProfileIndex() {
   int e = StyleLevel(StyleTally.E, ELevels);
   int a = StyleLevel(StyleTally.A, ALevels);
   int d = StyleLevel(StyleTally.D, DLevels);
-  return d * 1000 + e * 100 + s * 10 + a;
+  return ProfileIndexOf(d, e, s, a);
 }
 
 int ComputeProfileCode() { return ReadProfileByte(ProfileIndex()); }

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fd_io.h"
 #include "platform/runtime_error.h"
 
 namespace files {
@@ -61,18 +62,8 @@ off_t ByteSize(int fd) {
 }  // namespace
 
 bool WriteAll(int fd, const void* data, std::size_t size, int& err) {
-  const auto* at = static_cast<const std::uint8_t*>(data);
-  while (size > 0) {
-    ssize_t n = ::write(fd, at, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      return false;
-    }
-    at += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
+  err = fd_io::WriteAll(fd, std::string_view(static_cast<const char*>(data), size));
+  return err == 0;
 }
 
 int TryOpen(RecordFile& file, std::string_view name, std::size_t recordSize, Access access) {

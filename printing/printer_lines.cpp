@@ -118,9 +118,13 @@ void WaitForPrinter() {
   }
 }
 
-void PrintLine(std::string_view text) {
+Str80 LineAsSent(std::string_view text) {
   // The line end counts within the 80 characters: 79 keep the CR, 80 lose both.
-  Str80 output(Str80(text) + "\r\n");
+  return Str80(Str80(text) + "\r\n");
+}
+
+void PrintLine(std::string_view text) {
+  const Str80 output = LineAsSent(text);
   for (char ch : output.view()) PrintChar(ch);
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "screen/text.h"
+
 namespace printing {
 
 // Set only by the answers to AskCancelPrint; every print job clears it when it
@@ -33,8 +35,9 @@ std::uint8_t PrinterStatus();
 void WaitForPrinter();
 // True when the user answers Y to "Cancel Print Job".
 bool AskCancelPrint();
-// Sends text (cut to 80) with CR LF, the whole cut to 80 characters, checking
-// the printer before and after every character.
+// The bytes of one printed line: text (cut to 80) with CR LF, the whole cut to 80.
+Str80 LineAsSent(std::string_view text);
+// Sends LineAsSent(text), checking the printer before and after every character.
 void PrintLine(std::string_view text);
 // Ends the port's print job as PrintCanceled says: a finished job goes to the
 // printer now, a canceled one is dropped.

@@ -1,6 +1,6 @@
-// Printing the composed report: the header lines from "Header.Dat", 66-line
-// pages of which 59 lines are sent, and the print monitor with its bar. The
-// monitor, the progress step and the end boxes serve the client list too.
+// Printing the composed report: its pages (report_pages.h) sent line by line
+// under the print monitor with its bar. The monitor, the progress step and the
+// end boxes serve the client list too.
 #include "printing/report_printing.h"
 
 #include <algorithm>
@@ -9,11 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
 #include "platform/printer/printer_port.h"
 #include "printing/printer_lines.h"
+#include "printing/report_pages.h"
 #include "report/report_state.h"
-#include "report/template_codes.h"
 #include "screen/console.h"
 #include "screen/prompts.h"
 #include "screen/screen_table.h"
@@ -22,27 +21,11 @@
 namespace printing {
 namespace {
 
-constexpr std::string_view HeaderFileName = "Header.Dat";
-constexpr int HeaderLineCount = 3;
-constexpr int PageLines = 66;
-constexpr int FirstBodyLine = 8;
-constexpr int LastSentLine = 59;  // also the last body line; it carries the form feed
-constexpr int BodyIndent = 7;
 constexpr char FormFeed = 12;
 constexpr int FormFeedTries = 50;
 constexpr int FormFeedPauseMs = 20;
 constexpr char BarCell = static_cast<char>(177);
 constexpr int ScreenCells = 2000;
-
-// The running report job. Lines count from 1; index 0 is unused.
-struct ReportJob {
-  std::array<Str80, HeaderLineCount + 1> headerLines;
-  std::array<Str80, PageLines + 1> pageBuffer;
-  std::int16_t pageLine = FirstBodyLine - 1;  // the last body line filled
-  std::int16_t pageNumber = 0;
-  std::int32_t charsSent = 0;
-  std::int32_t charsTotal = 0;
-};
 
 const std::string EmptyBar = Repeat(BarCell, 50);
 const screen::ScreenText MonitorTexts[] = {
@@ -57,67 +40,30 @@ const screen::ScreenText MonitorTexts[] = {
     {30, 11, 63, "    Percent Printed"},
 };
 
-void StartPage(ReportJob& job) {
-  job.pageBuffer.fill(Str80());
-  job.pageLine = FirstBodyLine - 1;
-}
-
-// Up to three lines, each cut at 80, with the owner's and the client's names.
-void ReadHeaderFile(ReportJob& job) {
-  std::vector<char> buffer(files::TextBufferSize);
-  files::TextFile file;
-  files::OpenText(file, HeaderFileName, buffer);
-  for (int i = 1; i <= HeaderLineCount && !files::TextAtEnd(file); ++i) {
-    job.headerLines[i] = files::ReadLine(file, Str80::capacity);
-    report::ExpandCodes(job.headerLines[i], report::ReportOwner, report::ReportClient, 40, 1);
-  }
-  files::CloseText(file);
-}
-
-void PrintPage(ReportJob& job) {
-  ++job.pageNumber;
-  for (int i = 1; i <= HeaderLineCount; ++i) job.pageBuffer[2 + i] = job.headerLines[i];
-  job.pageBuffer[3] = screen::PadRight(job.pageBuffer[3], " ", 72) + "Page: " + screen::IntToText(job.pageNumber, 2);
-  for (int i = 3; i <= 5; ++i) {
-    job.pageBuffer[i] = screen::TrimRight(job.pageBuffer[i]);
-    job.charsTotal += static_cast<std::int32_t>(job.pageBuffer[i].size());
-  }
-  job.pageBuffer[LastSentLine] += FormFeed;
-  for (int i = 1; i <= LastSentLine; ++i) {
-    if (!PrintCanceled) PrintWithProgress(job.pageBuffer[i], job.pageNumber, job.charsSent, job.charsTotal);
-  }
-  StartPage(job);
-}
-
-void PrintLastPage(ReportJob& job) {
-  PrintPage(job);
-  if (!PrintCanceled) EndPrintJob();
-  ShowPrintComplete();
-}
-
-// A page breaks when its body is full, after a line with the page-break mark,
-// and after the last report line. An empty report prints its header page.
-void SendReport(ReportJob& job, int lastLine) {
+// Sends the laid-out pages with the monitor. The total grows page by page as
+// the pages are assembled, so the percentage can drop between pages. A
+// cancellation stops the sending; the completion box still comes when the
+// last page was reached.
+void SendReport(std::int32_t charsTotal, int lastLine) {
   screen::ShadowBox(15, 9, 65, 15);
   screen::WriteAt(23, 12, 63, "Loading Header File!  Please Wait!");
   screen::ParkCursor();
-  ReadHeaderFile(job);
+  const std::vector<ReportPage> pages = LayOutReport(ReadHeaderLines(), lastLine);
   console::CurrentAttr = 31;
   console::ConsoleClear();
   ShowPrintMonitor();
   screen::ParkCursor();
-  StartPage(job);
-  if (lastLine == 0) PrintLastPage(job);
-  for (int j = 0; j < lastLine && !PrintCanceled;) {
-    if (job.pageLine == LastSentLine) PrintPage(job);
-    ++job.pageLine;
-    ++j;
-    Str80& line = job.pageBuffer[job.pageLine];
-    line = Repeat(' ', BodyIndent) + screen::TrimRight(report::ReportLines[j]);
-    job.charsTotal += BodyIndent;
-    if (PrintCanceled) break;
-    if (line.view().find(report::PageBreakMark) != std::string_view::npos) PrintPage(job);
-    if (j == lastLine) PrintLastPage(job);
+  std::int32_t charsSent = 0;
+  for (std::size_t k = 0; k < pages.size(); ++k) {
+    const ReportPage& page = pages[k];
+    if (PrintCanceled && !page.followsAtOnce) break;
+    charsTotal += page.addedChars;
+    for (int i = 1; i <= SentPageLines && !PrintCanceled; ++i)
+      PrintWithProgress(page.lines[i], page.number, charsSent, charsTotal);
+    if (page.endsJob) {
+      if (!PrintCanceled) EndPrintJob();
+      ShowPrintComplete();
+    }
   }
   if (PrintCanceled) ShowPrintCanceled();
 }
@@ -146,10 +92,10 @@ void PrintReport() {
   screen::ParkCursor();
   // Never past the lines the report holds, whatever the count says.
   int lastLine = std::clamp(report::ReportLineCount, 0, report::MaxReportLines);
-  ReportJob job;
+  std::int32_t charsTotal = 0;
   for (int i = 1; i <= lastLine; ++i)
-    job.charsTotal += static_cast<std::int32_t>(screen::TrimRight(report::ReportLines[i]).size());
-  if (screen::AskSendToPrinter() == 'Y') SendReport(job, lastLine);
+    charsTotal += static_cast<std::int32_t>(screen::TrimRight(report::ReportLines[i]).size());
+  if (screen::AskSendToPrinter() == 'Y') SendReport(charsTotal, lastLine);
   screen::RestoreCells(1, 1, ScreenCells, savedScreen.data());
   screen::ParkCursor();
 }

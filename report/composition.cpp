@@ -86,8 +86,11 @@ void ReadSubjects(int recordNumber) {
   TrimNames(ReportClient);
 }
 
-bool ThreeEmptyLinesEndAt(int last) {
-  return last > 2 && ReportLines[last].empty() && ReportLines[last - 1].empty() && ReportLines[last - 2].empty();
+// Never more than two empty lines in a row, across fragments too: whether the
+// line just loaded at last (lines count from 1) is a third one, to be dropped.
+template <typename Lines>
+bool ThirdEmptyLineAt(const Lines& lines, std::size_t last) {
+  return last > 2 && lines[last].empty() && lines[last - 1].empty() && lines[last - 2].empty();
 }
 
 void TrimRightInPlace(std::string& text) {
@@ -177,8 +180,7 @@ void LoadFragment(std::string_view fileName, int pronounSubject) {
     if (ReportLineCount == MaxReportLines) continue;
     ++ReportLineCount;
     ReportLines[ReportLineCount] = PrepareLine(text, ReportOwner, ReportClient, pronounSubject);
-    // Never more than two empty lines in a row, across fragments too.
-    if (ThreeEmptyLinesEndAt(ReportLineCount)) --ReportLineCount;
+    if (ThirdEmptyLineAt(ReportLines, static_cast<std::size_t>(ReportLineCount))) --ReportLineCount;
   }
   files::CloseText(file);
 }
@@ -226,8 +228,7 @@ int MeasureReport(std::span<const FragmentLines, FragmentCount> fragments, recor
     for (const std::string& text : fragments[order]) {
       Str80 cut(std::string_view(text).substr(0, Str80::capacity));
       lines.push_back(PrepareLine(cut.view(), owner, client, Fragments[order].pronounSubject).str());
-      std::size_t last = lines.size() - 1;
-      if (last > 2 && lines[last].empty() && lines[last - 1].empty() && lines[last - 2].empty()) lines.pop_back();
+      if (ThirdEmptyLineAt(lines, lines.size() - 1)) lines.pop_back();
     }
   }
   // Where the table would end, carried words find empty lines; here the lines

@@ -8,6 +8,7 @@
 #include <deque>
 #include <thread>
 
+#include "platform/graphics/graphics.h"
 #include "platform/runtime_error.h"
 #include "platform/terminal/terminal.h"
 #include "screen/video.h"
@@ -52,13 +53,8 @@ void StoreAtCursor(std::uint8_t ch) {
   if (cell + 1 >= video::MemorySize) return;
   bool waitForRetrace = SnowCheck != 0 && video::Bios.mode != 7;
   for (std::uint8_t value : {ch, CurrentAttr}) {
-    if (waitForRetrace) {
-      while (video::ReadStatusPort() & video::HorizontalRetrace) {}
-      video::DisableInterrupts();
-      while (!(video::ReadStatusPort() & video::HorizontalRetrace)) {}
-    }
-    video::Memory[cell++] = value;
-    if (waitForRetrace) video::EnableInterrupts();
+    if (waitForRetrace) video::StoreInRetrace(video::Memory[cell++], value);
+    else video::Memory[cell++] = value;
   }
   video::Written[(cell - 2) / 2] = 1;
 }
@@ -106,9 +102,12 @@ std::uint8_t TerminalKey() {
     pendingKey = -1;
     return key;
   }
-  Present();
+  // A resize while an image shows ends the read early: present (redraw) and wait on.
   int key = -1;
-  while (key < 0) key = terminal::ReadKey(-1);
+  while (key < 0) {
+    Present();
+    key = terminal::ReadKey(-1);
+  }
   return static_cast<std::uint8_t>(key);
 }
 
@@ -221,7 +220,9 @@ void WaitMs(int milliseconds) {
 }
 
 void Present() {
-  if (backend == Backend::Terminal && started) terminal::Present(CurrentPageView());
+  if (backend != Backend::Terminal || !started) return;
+  terminal::Present(CurrentPageView());
+  graphics::ShowPending();
 }
 
 void PresentIfDue() {

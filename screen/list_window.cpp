@@ -2,7 +2,7 @@
 #include "screen/list_window.h"
 
 #include "screen/console.h"
-#include "screen/double_frame.h"
+#include "screen/frame.h"
 #include "screen/keys.h"
 #include "screen/prompts.h"
 #include "screen/screen_table.h"

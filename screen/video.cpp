@@ -117,6 +117,18 @@ std::uint8_t ReadStatusPort() {
 void DisableInterrupts() { ++Counts.interruptsDisabled; }
 void EnableInterrupts() {}
 
+void BeginRetrace(std::uint8_t retrace) {
+  while (ReadStatusPort() & retrace) {}
+  DisableInterrupts();
+  while (!(ReadStatusPort() & retrace)) {}
+}
+
+void StoreInRetrace(std::uint8_t& at, std::uint8_t value) {
+  BeginRetrace(HorizontalRetrace);
+  at = value;
+  EnableInterrupts();
+}
+
 void HideMouse() { ++Counts.mouseHides; }
 void ShowMouse() { ++Counts.mouseShows; }
 

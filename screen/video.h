@@ -71,6 +71,12 @@ std::uint8_t ReadStatusPort();
 // Interrupt flag around one retrace-synchronised store; nothing to do here.
 void DisableInterrupts();
 void EnableInterrupts();
+// The start of a retrace (HorizontalRetrace or VerticalRetrace), as a
+// snow-free store on the colour adapter waits for it: the running one ends,
+// the next begins, and interrupts go off until the caller's EnableInterrupts.
+void BeginRetrace(std::uint8_t retrace);
+// One byte stored during one horizontal retrace.
+void StoreInRetrace(std::uint8_t& at, std::uint8_t value);
 
 // Mouse services 2 (hide) and 1 (show): no driver is present, so nothing shows.
 void HideMouse();

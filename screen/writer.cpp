@@ -38,16 +38,6 @@ void MarkWritten(long offset) {
   video::Written[((VideoSegment - video::MonoSegment) * 16u + static_cast<std::size_t>(offset)) / 2] = 1;
 }
 
-// One byte during one horizontal retrace: wait for the running retrace to
-// end, then for the next to begin, and store with interrupts off.
-void StoreInRetrace(std::uint8_t* at, std::uint8_t value) {
-  while (video::ReadStatusPort() & video::HorizontalRetrace) {}
-  video::DisableInterrupts();
-  while (!(video::ReadStatusPort() & video::HorizontalRetrace)) {}
-  *at = value;
-  video::EnableInterrupts();
-}
-
 // Stores one byte into every second byte from offset (attributes at odd
 // addresses, characters at even ones), dropping cells outside the page.
 template <typename ByteAt>
@@ -59,7 +49,7 @@ void StoreEverySecond(long offset, std::size_t count, ByteAt byteAt) {
     long at = offset + static_cast<long>(i) * 2;
     if (at < 0 || at >= limit) continue;
     if (snowFree) base[at] = byteAt(i);
-    else StoreInRetrace(base + at, byteAt(i));
+    else video::StoreInRetrace(base[at], byteAt(i));
     MarkWritten(at);
   }
 }
@@ -123,16 +113,14 @@ void CopyCells(std::uint8_t* to, const std::uint8_t* from, std::size_t bytes) {
     while (remaining > 0) {
       std::size_t burst = std::min<std::size_t>(500, remaining);
       remaining -= burst;
-      while (video::ReadStatusPort() & video::VerticalRetrace) {}
-      video::DisableInterrupts();
-      while (!(video::ReadStatusPort() & video::VerticalRetrace)) {}
+      video::BeginRetrace(video::VerticalRetrace);
       std::copy(from + done, from + done + burst / 2 * 2, to + done);
       video::EnableInterrupts();
       done += burst;
       if (remaining == 0) break;
       std::size_t singles = std::min<std::size_t>(186, remaining);
       remaining -= singles;
-      for (std::size_t i = 0; i < singles; ++i, ++done) StoreInRetrace(to + done, from[done]);
+      for (std::size_t i = 0; i < singles; ++i, ++done) video::StoreInRetrace(to[done], from[done]);
     }
   }
   video::ShowMouse();

@@ -59,6 +59,12 @@ install(TARGETS pimo_print_module LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR
 # The data set checker is a user command of its own.
 install(TARGETS pimo-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 pimo_install_manual(${CMAKE_SOURCE_DIR}/tools/man/pimo-check.1)
+# So is the client file tool; it prints PDFs through the print module, which it
+# finds beside its real self in libexec/pimo, so bin/ holds a link to it.
+install(TARGETS pimo-clients RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/pimo)
+file(CREATE_LINK ${installed_programs}/pimo-clients ${CMAKE_BINARY_DIR}/launcher/pimo-clients SYMBOLIC)
+install(FILES ${CMAKE_BINARY_DIR}/launcher/pimo-clients DESTINATION ${CMAKE_INSTALL_BINDIR})
+pimo_install_manual(${CMAKE_SOURCE_DIR}/tools/man/pimo-clients.1)
 
 get_property(pimo_data_files GLOBAL PROPERTY PIMO_DATA_FILES)
 install(FILES ${pimo_data_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/pimo)

@@ -25,9 +25,9 @@
 #include <iostream>
 #include <vector>
 
-namespace codes {
+#include "evaluation/profile_index.h"
 
-constexpr int TableSize = 6667;
+namespace codes {
 
 // Levels in style-digit order: S, A, E, D.
 using Levels = std::array<int, 4>;
@@ -47,12 +47,13 @@ int ProfileCodeFor(const Levels& levels)
 
 std::vector<unsigned char> BuildTable()
 {
-  std::vector<unsigned char> table(TableSize, 0);
-  for (int d = 1; d <= 6; ++d)
-    for (int e = 1; e <= 6; ++e)
-      for (int s = 1; s <= 6; ++s)
-        for (int a = 1; a <= 6; ++a) {
-          const int index = d * 1000 + e * 100 + s * 10 + a;
+  std::vector<unsigned char> table(evaluation::ProfileTableSize, 0);
+  constexpr int top = evaluation::MaxStyleLevel;
+  for (int d = 1; d <= top; ++d)
+    for (int e = 1; e <= top; ++e)
+      for (int s = 1; s <= top; ++s)
+        for (int a = 1; a <= top; ++a) {
+          const int index = evaluation::ProfileIndexOf(d, e, s, a);
           table[index] = static_cast<unsigned char>(ProfileCodeFor({s, a, e, d}));
         }
   return table;

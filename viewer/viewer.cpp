@@ -12,6 +12,7 @@
 #include "report/composition.h"
 #include "report/report_state.h"
 #include "screen/console.h"
+#include "screen/frame.h"
 #include "screen/keys.h"
 #include "screen/list_window.h"
 #include "screen/prompts.h"
@@ -54,7 +55,6 @@ constexpr int HelpRuleRow = 3;
 constexpr int HelpRows = 20;
 
 constexpr char ProgressMarkChar = static_cast<char>(248);
-constexpr char RuleChar = static_cast<char>(196);
 
 using report::ReportLineCount;
 using report::ReportLines;
@@ -110,7 +110,7 @@ void ViewerHelp() {
   constexpr int Columns = 80;
   constexpr int Rows = 25;
   constexpr int RowBytes = Columns * 2;
-  const std::string rule = Repeat(RuleChar, 78);
+  const std::string rule = Repeat(screen::SingleLines.horizontal, 78);
 
   std::vector<std::uint8_t> saved(Rows * RowBytes);
   for (int row = 1; row <= Rows; ++row) screen::SaveCells(1, row, Columns, saved.data() + (row - 1) * RowBytes);

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/fd_io.h"
+
 namespace graphics {
 namespace {
 
@@ -17,16 +19,6 @@ constexpr std::string_view KittyQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1
 constexpr std::string_view ColourRegistersQuery = "\x1b[?1;1;0S";
 constexpr std::string_view GeometryQuery = "\x1b[?2;1;0S";
 constexpr std::string_view PrimaryAttributesQuery = "\x1b[c";
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -45,18 +37,16 @@ Probe ChooseProtocol(const TerminalReplies& replies, bool insideTmux) {
   return probe;
 }
 
-Mode ChooseMode(const PixelArea& area) {
-  for (int height : {480, 350, 200})
-    if (area.width >= 640 && area.height >= height + area.cellHeight) return {640, height};
-  return {};
-}
-
-PixelArea CombineArea(int winWidth, int winHeight, int rows, const TerminalReplies& replies) {
+PixelArea CombineArea(int winWidth, int winHeight, int columns, int rows, const TerminalReplies& replies) {
   auto pick = [](int a, int b) { return a > 0 && b > 0 ? std::min(a, b) : std::max(a, b); };
+  int width = pick(winWidth, replies.geometryWidth);
+  int height = pick(winHeight, replies.geometryHeight);
   PixelArea area;
-  area.width = pick(winWidth, replies.geometryWidth);
-  area.height = pick(winHeight, replies.geometryHeight);
-  area.cellHeight = rows > 0 && winHeight > 0 ? (winHeight + rows - 1) / rows : 0;
+  if (columns > 0) area.width = width / columns * columns;
+  if (rows > 0) {
+    area.cellHeight = height / rows;
+    area.height = area.cellHeight * rows;
+  }
   return area;
 }
 
@@ -83,7 +73,7 @@ std::string ProbeQueries(bool insideTmux) {
 
 TerminalReplies AskTerminal(int fd, bool insideTmux, int timeoutMs) {
   tcflush(fd, TCIFLUSH);  // typed-ahead keys would hide the replies
-  if (!WriteAll(fd, ProbeQueries(insideTmux))) return {};
+  if (fd_io::WriteAll(fd, ProbeQueries(insideTmux)) != 0) return {};
   std::string received;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   TerminalReplies replies;

@@ -5,14 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/vga_palette.h"
+
 namespace graphics {
 
-struct Rgb {
-  std::uint8_t r, g, b;
-};
-
-// The 16 PC colours, 0 black .. 15 bright white, as the VGA shows them.
-extern const std::array<Rgb, 16> PcColours;
+using Rgb = vga::Rgb;
+inline constexpr const std::array<Rgb, 16>& PcColours = vga::Palette;
 
 struct Framebuffer {
   int width = 0;

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <strings.h>
 
+#include "platform/fd_io.h"
 #include "platform/printer/page_layout.h"
 #include "platform/printer/paper_size.h"
 #include "platform/printer/pdf_render.h"
@@ -21,35 +23,27 @@ std::string pdfPath;
 std::string pdfJob;
 int nextNumber = 1;  // later jobs of a run never take a lower number
 
-std::string NumberedName(int number) {
-  if (number == 1) return pdfPath;
-  std::string stem = pdfPath.substr(0, pdfPath.size() - 4);
-  return stem + "-" + std::to_string(number) + pdfPath.substr(pdfPath.size() - 4);
+// PATH, then STEM-2.pdf, STEM-3.pdf; a name without ".pdf" takes the number at its end.
+std::string NumberedName(const std::string& path, int number) {
+  if (number == 1) return path;
+  std::size_t stemLength = path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".pdf") == 0
+                               ? path.size() - 4 : path.size();
+  return path.substr(0, stemLength) + "-" + std::to_string(number) + path.substr(stemLength);
 }
 
-// Creates the first free name from nextNumber on; -1 when none can be made.
-int ClaimFile(std::string& name) {
-  for (; nextNumber <= kMaxNumber; ++nextNumber) {
-    name = NumberedName(nextNumber);
+// Creates the first free name from number on; -1 (errno set) when none can be made.
+int ClaimFile(const std::string& path, int& number, std::string& name) {
+  for (; number <= kMaxNumber; ++number) {
+    name = NumberedName(path, number);
     int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
-      ++nextNumber;
+      ++number;
       return fd;
     }
     if (errno != EEXIST) return -1;
   }
+  errno = EEXIST;
   return -1;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -65,21 +59,39 @@ int PdfWrite(std::uint8_t byte) {
   return kIoOk;
 }
 
+bool WritePdfFile(std::string_view printed, const std::string& path, int& number, std::string& written) {
+  written.clear();
+  std::vector<Page> pages = LayOutPages(printed);
+  if (pages.empty()) return true;
+  std::string pdf;
+  if (!RenderPdf(pages, PaperFromEnvironment(), pdf)) {
+    errno = ENOMEM;
+    return false;
+  }
+  std::string name;
+  int fd = ClaimFile(path, number, name);
+  if (fd < 0) return false;
+  int error = fd_io::WriteAll(fd, pdf);
+  bool done = error == 0;
+  if (close(fd) != 0 && done) {
+    done = false;
+    error = errno;
+  }
+  if (!done) {
+    unlink(name.c_str());
+    errno = error;
+    return false;
+  }
+  written = name;
+  return true;
+}
+
 bool PdfEndJob(bool canceled) {
   std::string job;
   job.swap(pdfJob);
   if (canceled) return true;
-  std::vector<Page> pages = LayOutPages(job);
-  if (pages.empty()) return true;
-  std::string pdf;
-  if (!RenderPdf(pages, PaperFromEnvironment(), pdf)) return false;
-  std::string name;
-  int fd = ClaimFile(name);
-  if (fd < 0) return false;
-  bool written = WriteAll(fd, pdf);
-  if (close(fd) != 0) written = false;
-  if (!written) unlink(name.c_str());
-  return written;
+  std::string written;
+  return WritePdfFile(job, pdfPath, nextNumber, written);
 }
 
 void PdfClose() {

@@ -1,6 +1,7 @@
 // Renders laid-out printer pages as a PDF document.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/printer/page_layout.h"
@@ -12,5 +13,12 @@ namespace printer_port {
 // the paper by PlaceGrid, in DejaVu Sans Mono. False when cairo fails or the
 // print module cannot be loaded; PDF is then empty.
 bool RenderPdf(const std::vector<Page>& pages, Paper paper, std::string& pdf);
+
+// Lays out a printer's byte stream and writes it as a PDF on the system's
+// paper to PATH, or to the first free STEM-N.pdf from number on: an existing
+// file is never overwritten. written is the name taken, empty when the stream
+// holds no page. False, with errno, when nothing could be written; a part
+// written file is removed.
+bool WritePdfFile(std::string_view printed, const std::string& path, int& number, std::string& written);
 
 }  // namespace printer_port

@@ -4,12 +4,6 @@
 namespace terminal {
 namespace {
 
-constexpr Rgb kVga[16] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
-
 constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 int Distance(Rgb a, int r, int g, int b) {
@@ -24,7 +18,7 @@ void AppendParam(std::string& params, int n) {
 
 void AppendColour(std::string& params, bool background, int colour, ColourMode mode) {
   if (mode == ColourMode::TrueColour) {
-    Rgb c = kVga[colour];
+    Rgb c = vga::Palette[colour];
     AppendParam(params, background ? 48 : 38);
     AppendParam(params, 2);
     AppendParam(params, c.r);
@@ -72,13 +66,13 @@ std::string Params(const Pen* from, const Pen& to, ColourMode mode) {
 
 }  // namespace
 
-Rgb VgaRgb(int colour) { return kVga[colour & 15]; }
+Rgb VgaRgb(int colour) { return vga::Palette[colour & 15]; }
 
 int AnsiOf(int colour) { return kAnsi[colour & 7]; }
 
 int Nearest256(int colour) {
   static constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
-  Rgb want = kVga[colour & 15];
+  Rgb want = vga::Palette[colour & 15];
   int best = 16, bestDistance = 1 << 30;
   for (int i = 0; i < 216; ++i) {
     int d = Distance(want, kLevels[i / 36], kLevels[i / 6 % 6], kLevels[i % 6]);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/vga_palette.h"
+
 namespace terminal {
 
 enum class ColourMode : std::uint8_t { Monochrome, Ansi16, Palette256, TrueColour };
@@ -20,9 +22,7 @@ struct Pen {
   bool operator==(const Pen&) const = default;
 };
 
-struct Rgb {
-  std::uint8_t r, g, b;
-};
+using Rgb = vga::Rgb;
 
 Rgb VgaRgb(int colour);
 // The xterm 256-colour entry nearest to the PC colour (from the fixed cube and grey ramp).

@@ -24,6 +24,18 @@ void AppendCsi(std::string& out, int n, char final) {
   out += final;
 }
 
+// "Esc [ row ; col H" for a 0-based position; a negative row or column is
+// left out, so the terminal takes its default (the first).
+void AppendCursorPosition(std::string& out, int row, int col) {
+  out += "\x1b[";
+  if (row >= 0) AppendNumber(out, row + 1);
+  if (col >= 0) {
+    out += ';';
+    AppendNumber(out, col + 1);
+  }
+  out += 'H';
+}
+
 std::uint64_t HashRow(const std::uint8_t* bytes, int count) {
   std::uint64_t h = 1469598103934665603ull;
   for (int i = 0; i < count; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
@@ -66,13 +78,9 @@ void SetPen(Presenter& p, std::string& out, const Pen& want) {
 void MoveTo(Presenter& p, std::string& out, int row, int col) {
   if (p.cursorRow == row && p.cursorCol == col) return;
   std::string& best = p.scratch;
-  best = "\x1b[";
-  if (row != 0 || col != 0) AppendNumber(best, row + 1);
-  if (col != 0) {
-    best += ';';
-    AppendNumber(best, col + 1);
-  }
-  best += 'H';
+  best.clear();
+  // Home is "Esc [ H"; a move to the first column needs no column.
+  AppendCursorPosition(best, row == 0 && col == 0 ? -1 : row, col == 0 ? -1 : col);
   auto consider = [&best](const std::string& s) {
     if (s.size() < best.size()) best = s;
   };
@@ -238,18 +246,29 @@ void Resize(Presenter& p, const PageView& page) {
   p.belowShown = -1;
 }
 
+// The pen the blanks of an erase come out in, when the presenter can choose
+// it: monochrome erases in the plain pen; with bce, the border colour while the
+// overscan is painted, and a scroll otherwise keeps the background already set.
+// False when the blanks take whatever the terminal erases with.
+bool ChooseErasePen(const Presenter& p, const PageView& page, bool scrolling, Pen& erase) {
+  ColourMode mode = ModeOf(p);
+  if (mode == ColourMode::Monochrome) {
+    erase = Pen{};
+    return true;
+  }
+  if (!p.facts.backColourErase || (!p.overscanActive && !scrolling)) return false;
+  erase = p.overscanActive || !p.penKnown ? BorderPen(page.border, mode) : p.pen;
+  erase.fg = 0;
+  erase.flags = 0;
+  return true;
+}
+
 // Clears the terminal; with bce in the border colour so the overscan comes for free.
 void ClearScreen(Presenter& p, const PageView& page, std::string& out) {
-  ColourMode mode = ModeOf(p);
-  bool known = false;
   Pen erase;
-  if (mode == ColourMode::Monochrome) {
-    SetPen(p, out, Pen{});
-    known = true;
-  } else if (p.facts.backColourErase && p.overscanActive) {
-    erase = BorderPen(page.border, mode);
+  bool known = ChooseErasePen(p, page, false, erase);
+  if (known) {
     SetPen(p, out, erase);
-    known = true;
   } else {
     out += "\x1b[0m";
     p.penKnown = false;
@@ -277,11 +296,7 @@ void ShowNotice(Presenter& p, std::string& out) {
   for (int i = 0; i < 3 && top + i < p.facts.rows; ++i) {
     std::string text = lines[i].substr(0, p.facts.columns);
     int col = (p.facts.columns - static_cast<int>(text.size())) / 2;
-    out += "\x1b[";
-    AppendNumber(out, top + i + 1);
-    out += ';';
-    AppendNumber(out, col + 1);
-    out += 'H';
+    AppendCursorPosition(out, top + i, col);
     out += text;
   }
   out += "\x1b[?25l";
@@ -294,18 +309,9 @@ void ShowNotice(Presenter& p, std::string& out) {
 // Moves rows [top, bottom] by n (n > 0: up) with a scroll region and updates the model.
 void ScrollRows(Presenter& p, const PageView& page, std::string& out, int top, int bottom, int n) {
   ColourMode mode = ModeOf(p);
-  bool known = false;
   Pen erase;
-  if (mode == ColourMode::Monochrome) {
-    SetPen(p, out, Pen{});
-    known = true;
-  } else if (p.facts.backColourErase) {
-    erase = p.overscanActive || !p.penKnown ? BorderPen(page.border, mode) : p.pen;
-    erase.fg = 0;
-    erase.flags = 0;
-    SetPen(p, out, erase);
-    known = true;
-  }
+  bool known = ChooseErasePen(p, page, true, erase);
+  if (known) SetPen(p, out, erase);
   int count = n > 0 ? n : -n;
   bool whole = top == 0 && bottom == p.facts.rows - 1;
   if (!whole) {
@@ -544,9 +550,7 @@ void PresenterLeave(const Presenter& p, std::string& out) {
   if (p.cursorStyle >= 0) out += "\x1b[0 q";
   out += "\x1b[?25h";
   int row = std::min(p.rows > 0 ? p.rows : p.facts.rows, p.facts.rows - 1);
-  out += "\x1b[";
-  AppendNumber(out, row + 1);
-  out += "H";
+  AppendCursorPosition(out, row, -1);
 }
 
 }  // namespace terminal

@@ -135,15 +135,16 @@ int ReadKey(int timeoutMs) {
   for (;;) {
     int code = 0;
     if (DecoderTake(gDecoder, code)) return code;
-    HandleEvents();
+    if (HandleEvents() && gHeld) return -1;
     std::int64_t now = NowMs();
     int wait = deadline < 0 ? -1 : static_cast<int>(deadline > now ? deadline - now : 0);
     int decide = DecoderWaitMs(gDecoder, now);
     if (decide >= 0 && (wait < 0 || decide < wait)) wait = decide;
     int n = TtyRead(buffer, sizeof(buffer), wait);
-    if (n > 0 && gPresenter.notice) {
+    if (n > 0 && gPresenter.notice && !gHeld) {
       // Typed behind the "too small" notice: the user cannot see what the keys
-      // would do, so they are dropped, never kept for later.
+      // would do, so they are dropped, never kept for later. An image shown
+      // over the page (the title) takes its keys as they come.
       gDecoder.pending.clear();
       continue;
     }
@@ -168,6 +169,13 @@ void HoldPresentation(bool held) {
   // Given back, the screen holds whatever the kit left: draw it all anew.
   if (gHeld && !held) PresenterRedraw(gPresenter);
   gHeld = held;
+}
+
+std::string BackgroundRendition(int colour) {
+  std::string out;
+  AppendPenChange(out, nullptr, BorderPen(static_cast<std::uint8_t>(colour), gPresenter.facts.mode),
+                  gPresenter.facts.mode);
+  return out;
 }
 
 void Bell() {

@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "platform/fd_io.h"
 #include "platform/terminal/terminfo.h"
 
 namespace terminal {
@@ -42,15 +43,7 @@ struct sigaction gOldOther[sizeof(kOtherSignals) / sizeof(int)];
 bool gInstalledFatal[sizeof(kFatalSignals) / sizeof(int)];
 
 void WriteAll(const char* bytes, std::size_t length) {
-  while (length > 0 && gFd >= 0) {
-    ssize_t n = write(gFd, bytes, length);
-    if (n < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
-      return;
-    }
-    bytes += n;
-    length -= static_cast<std::size_t>(n);
-  }
+  if (gFd >= 0) fd_io::WriteAll(gFd, std::string_view(bytes, length), fd_io::WhenBusy::Retry);
 }
 
 void Wake() {

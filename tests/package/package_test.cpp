@@ -70,11 +70,13 @@ TEST_F(PackageTest, HoldsTheLauncherTheProgramsTheDataSetTheManualsAndTheAcknowl
   for (const char* file :
        {"usr/bin/pimo", "usr/bin/pimo-check", "usr/libexec/pimo/pimo", "usr/libexec/pimo/billboard",
         "usr/libexec/pimo/pimo-print.so", "usr/libexec/pimo/which-printer", "usr/libexec/pimo/data-dir.sh",
+        "usr/libexec/pimo/pimo-clients",
         "usr/share/doc/pimo/copyright", "usr/share/doc/pimo/HERSHEY-FONTS.txt"}) {
     EXPECT_TRUE(fs::is_regular_file(root + "/" + file)) << file;
   }
   // Manual pages and the changelog compressed, as Debian keeps them.
-  for (const char* page : {"man1/pimo.1", "man1/pimo-check.1", "man5/pimo.5"}) {
+  EXPECT_EQ(fs::read_symlink(root + "/usr/bin/pimo-clients"), "../libexec/pimo/pimo-clients");
+  for (const char* page : {"man1/pimo.1", "man1/pimo-check.1", "man1/pimo-clients.1", "man5/pimo.5"}) {
     const std::string packed = root + "/usr/share/man/" + page + ".gz";
     EXPECT_EQ(Shell("gzip -dc " + Quote(packed)), ReadFile(PIMO_SOURCE_DIR "/tools/man/" + fs::path(page).filename().string()))
         << page;
@@ -153,6 +155,25 @@ TEST_F(PackageTest, InstalledCheckerFindsTheInstalledDataSetClean) {
   const std::string report = Shell(Quote(root + "/usr/bin/pimo-check") + " " + Quote(root + "/usr/share/pimo"), &status);
   EXPECT_EQ(status, 0) << report;
   EXPECT_NE(report.find("clean"), std::string::npos) << report;
+}
+
+// Through its link in bin/, the client tool finds the print module beside its real self.
+TEST_F(PackageTest, InstalledClientToolWritesAReportAsPdf) {
+  const std::string data = scope.path + "/data";
+  fs::copy(root + "/usr/share/pimo", data);
+  int status = -1;
+  // Olga Owner (code 23) and one client, Ann Lee (code 31), as the record layout stores them.
+  auto record = [](std::string first, std::string last, char sex, int code) {
+    first.resize(15, ' ');
+    last.resize(15, ' ');
+    return std::string(1, '\x0F') + first + '\x0F' + last + '\x01' + sex + char(code) + '\0';
+  };
+  testdir::WriteFile(data + "/Pimo.Dat", record("Olga", "Owner", 'F', 23) + record("Ann", "Lee", 'F', 31));
+  const std::string out = Shell(Quote(root + "/usr/bin/pimo-clients") + " " + Quote(data) + " report 'Ann Lee' --pdf " +
+                                    Quote(scope.path + "/ann.pdf") + " 2>&1",
+                                &status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_TRUE(ReadFile(scope.path + "/ann.pdf").starts_with("%PDF")) << out;
 }
 
 bool Shows(tmux_test::TmuxSession& s, const std::string& text) {

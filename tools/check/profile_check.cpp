@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 
+#include "evaluation/profile_index.h"
 #include "evaluation/style_tally.h"
 #include "report/composition.h"
 #include "report/report_state.h"
@@ -13,15 +14,16 @@
 namespace check {
 namespace {
 
-constexpr std::size_t TableSize = 6667;  // offsets up to 6666
+constexpr std::size_t TableSize = evaluation::ProfileTableSize;
 
 // The offsets a questionnaire can reach: four digits 1..6 (D, E, S, A levels).
 std::vector<int> UsedOffsets() {
   std::vector<int> offsets;
-  for (int d = 1; d <= 6; ++d)
-    for (int e = 1; e <= 6; ++e)
-      for (int s = 1; s <= 6; ++s)
-        for (int a = 1; a <= 6; ++a) offsets.push_back(d * 1000 + e * 100 + s * 10 + a);
+  constexpr int top = evaluation::MaxStyleLevel;
+  for (int d = 1; d <= top; ++d)
+    for (int e = 1; e <= top; ++e)
+      for (int s = 1; s <= top; ++s)
+        for (int a = 1; a <= top; ++a) offsets.push_back(evaluation::ProfileIndexOf(d, e, s, a));
   return offsets;
 }
 

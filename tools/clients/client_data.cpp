@@ -1,0 +1,159 @@
+// Finding, checking and naming the people of the client file.
+#include "tools/clients/client_data.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "records/client_file_check.h"
+#include "platform/cp437.h"
+#include "report/composition.h"
+#include "tools/check/data_files.h"
+#include "tools/clients/clients_tool.h"
+
+namespace clienttool {
+namespace {
+
+bool IsRegularFile(const char* name) { return check::ReadDataFile(".", name, 0).present; }
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
+std::string Candidate(const std::vector<records::SubjectRecord>& people, int n) {
+  return "  #" + std::to_string(n) + "  " + Printable(FullName(people[static_cast<std::size_t>(n)])) + " (" +
+         people[static_cast<std::size_t>(n)].Sex.str() + ")\n";
+}
+
+// Clients of whom one word of the name is the first or the last name.
+std::string NearNames(const std::vector<records::SubjectRecord>& people, const std::string& name) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < name.size();) {
+    std::size_t end = name.find(' ', at);
+    if (end == std::string::npos) end = name.size();
+    if (end > at) words.push_back(name.substr(at, end - at));
+    at = end + 1;
+  }
+  std::string list;
+  for (std::size_t n = 1; n < people.size(); ++n) {
+    for (const std::string& word : words) {
+      if (SameIgnoringCase(word, NameText(people[n].FirstName)) ||
+          SameIgnoringCase(word, NameText(people[n].LastName))) {
+        list += Candidate(people, static_cast<int>(n));
+        break;
+      }
+    }
+  }
+  return list;
+}
+
+}  // namespace
+
+std::string DefaultDataDir(std::string& error) {
+  if (IsRegularFile("Questions.Dat") && IsRegularFile("Codes.Fmt")) return ".";
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return std::string(xdg) + "/pimo";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.local/share/pimo";
+  error = "neither XDG_DATA_HOME nor HOME is set; give the data directory";
+  return "";
+}
+
+int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRecord>& people, std::ostream& err) {
+  // One byte more than the largest valid file shows that a file is too long.
+  constexpr std::size_t Limit = (records::MaxClients + 1) * records::RecordSize + 1;
+  check::DataFile file = check::ReadDataFile(".", std::string(records::ClientFileName), Limit);
+  if (!file.present) {
+    err << "pimo-clients: " << Printable(shownPath) << ": cannot read: "
+        << (file.error.empty() ? "No such file or directory" : file.error) << "\n";
+    return ExitUsage;
+  }
+  auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size());
+  std::string damage = bytes.size() >= Limit
+                           ? "holds more than the " + std::to_string(records::MaxClients) + " clients PIMO keeps"
+                           : records::FindDamage(bytes);
+  if (!damage.empty()) {
+    err << "pimo-clients: " << Printable(shownPath) << " " << damage << "; nothing was exported\n";
+    return ExitProblems;
+  }
+  people.clear();
+  for (std::size_t at = 0; at < bytes.size(); at += records::RecordSize) people.push_back(records::Decode(&bytes[at]));
+  return ExitOk;
+}
+
+std::string Utf8Text(std::string_view bytes) {
+  std::string text;
+  for (char c : bytes) text += cp437::ToUtf8(static_cast<std::uint8_t>(c));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string NameText(std::string_view stored) { return Utf8Text(stored); }
+
+std::size_t Columns(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+std::string FullName(const records::SubjectRecord& record) {
+  return NameText(record.FirstName) + " " + NameText(record.LastName);
+}
+
+std::string_view StyleName(int profileCode) {
+  std::string_view letter = report::StyleLetter(profileCode);
+  if (letter == "S") return "Steady";
+  if (letter == "A") return "Analytical";
+  if (letter == "E") return "Expressive";
+  if (letter == "D") return "Driving";
+  return "";
+}
+
+int FindClient(const std::vector<records::SubjectRecord>& people, const std::string& name, std::string& error) {
+  const int count = static_cast<int>(people.size()) - 1;
+  if (name.size() > 1 && name[0] == '#' && name.find_first_not_of("0123456789", 1) == std::string::npos) {
+    int n = name.size() <= 4 ? std::atoi(name.c_str() + 1) : 0;
+    if (n >= 1 && n <= count) return n;
+    error = "there is no client " + name + " (the clients are #1 to #" + std::to_string(count) + ")";
+    return 0;
+  }
+  std::vector<int> exact;
+  std::vector<int> folded;
+  for (int n = 1; n <= count; ++n) {
+    std::string full = FullName(people[static_cast<std::size_t>(n)]);
+    if (full == name) exact.push_back(n);
+    if (SameIgnoringCase(full, name)) folded.push_back(n);
+  }
+  const std::vector<int>& found = exact.empty() ? folded : exact;
+  if (found.size() == 1) return found[0];
+  if (found.empty()) {
+    std::string near = NearNames(people, name);
+    error = "no client is named " + Printable(name) +
+            (near.empty() ? "; pimo-clients list shows them all" : "; clients of a similar name:\n" + near);
+  } else {
+    error = "several clients are named " + Printable(name) + "; name one by its number:\n";
+    for (int n : found) error += Candidate(people, n);
+  }
+  if (!error.empty() && error.back() == '\n') error.pop_back();
+  return 0;
+}
+
+std::string Printable(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) {
+      static const char Hex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += Hex[byte >> 4];
+      out += Hex[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace clienttool

@@ -1,0 +1,46 @@
+// The client file as pimo-clients reads it: found in the data directory,
+// checked whole before anything is shown or written, and its people named
+// in Unicode.
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "records/subject_record.h"
+
+namespace clienttool {
+
+// The data directory the launcher would work in: the current directory when
+// it holds a data set ("Questions.Dat" and "Codes.Fmt"), otherwise
+// ${XDG_DATA_HOME:-$HOME/.local/share}/pimo. Empty, with the reason in error,
+// when neither variable is set.
+std::string DefaultDataDir(std::string& error);
+
+// "Pimo.Dat" of the current directory, entry 0 the owner. Returns ExitOk, or
+// the exit code after a message on err naming shownPath: ExitUsage when the
+// file cannot be read, ExitProblems when it is damaged.
+int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRecord>& people, std::ostream& err);
+
+// Code page 437 bytes as UTF-8, without trailing blanks.
+std::string Utf8Text(std::string_view bytes);
+// A stored name without its trailing blanks, code page 437 decoded to UTF-8.
+std::string NameText(std::string_view stored);
+// The columns UTF-8 text takes on a terminal: one per code point, which is
+// right for every glyph of code page 437.
+std::size_t Columns(std::string_view text);
+// "FIRST LAST" as the user would type it.
+std::string FullName(const records::SubjectRecord& record);
+// The name of the primary style, by the last digit of the profile code;
+// empty for a code that names none.
+std::string_view StyleName(int profileCode);
+
+// The record number (1..N) of the client the text names: "FIRST LAST" (exact,
+// else ignoring case) or "#N". 0 when none or several match; the reason, with
+// the candidates, is then in error.
+int FindClient(const std::vector<records::SubjectRecord>& people, const std::string& name, std::string& error);
+
+// Text that is safe to print on a terminal: printable characters as they are,
+// control characters as \xNN.
+std::string Printable(std::string_view text);
+
+}  // namespace clienttool

@@ -1,0 +1,88 @@
+// The program: parses the command line, moves into the data directory (the
+// programs' own code reads its files from the current directory) and runs the
+// subcommand. Output paths are made absolute before the move.
+#include "tools/clients/clients_tool.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "records/subject_record.h"
+#include "tools/clients/backups.h"
+#include "tools/clients/client_data.h"
+#include "tools/clients/command_line.h"
+#include "tools/clients/listing.h"
+#include "tools/clients/report_export.h"
+
+namespace clienttool {
+namespace {
+
+const char* const HelpText =
+    "\n"
+    "The client file \"Pimo.Dat\" from the command line:\n"
+    "  list      the owner and every client (--format table, csv or json)\n"
+    "  report    one client's report as text, or as the printed pages in a PDF\n"
+    "  reports   every client's report, one PDF each, into OUTDIR\n"
+    "  backups   the kept copies of earlier versions of the client file\n"
+    "  restore   puts a backup back as the client file\n"
+    "DIR is the data directory; by default the one PIMO's launcher uses.\n"
+    "Exit status: 0 done, 1 a problem with the data, 2 bad arguments or an unreadable file.\n";
+
+std::string InDir(const std::string& dir, std::string_view name) {
+  return dir == "." ? std::string(name) : dir + (dir.ends_with('/') ? "" : "/") + std::string(name);
+}
+
+std::string Absolute(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.string();
+}
+
+int RunVerb(const Command& command, const std::string& dir, bool terminal, std::ostream& out, std::ostream& err) {
+  std::vector<records::SubjectRecord> people;
+  const std::string shownFile = InDir(dir, records::ClientFileName);
+  // The backups are read apart from the client file, which may be the damaged one.
+  if (command.verb == Verb::Backups) return ListClientBackups(dir, out);
+  if (command.verb == Verb::Restore) return RestoreClientBackup(dir, command.backupName, out, err);
+  int loaded = LoadClientFile(shownFile, people, err);
+  if (loaded != ExitOk) return loaded;
+  switch (command.verb) {
+    case Verb::List: ListClients(people, command.format, out); return ExitOk;
+    case Verb::Report: return ExportReport(people, command, out, err);
+    case Verb::Reports: return ExportAllReports(people, command, terminal, out, err);
+    default: return ExitOk;
+  }
+}
+
+}  // namespace
+
+int RunClientTool(int argc, char** argv, bool terminal, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  Command command;
+  std::string error;
+  if (!ParseCommandLine(args, command, error)) {
+    err << "pimo-clients: " << Printable(error) << "\n" << UsageText;
+    return ExitUsage;
+  }
+  if (command.verb == Verb::Help) {
+    out << UsageText << HelpText;
+    return ExitOk;
+  }
+  std::string dir = command.dir.empty() ? DefaultDataDir(error) : command.dir;
+  if (dir.empty()) {
+    err << "pimo-clients: " << error << "\n";
+    return ExitUsage;
+  }
+  if (!command.pdfPath.empty()) command.pdfPath = Absolute(command.pdfPath);
+  if (chdir(dir.c_str()) != 0) {
+    err << "pimo-clients: cannot read " << Printable(dir) << ": " << std::strerror(errno) << "\n";
+    return ExitUsage;
+  }
+  return RunVerb(command, dir, terminal, out, err);
+}
+
+}  // namespace clienttool

@@ -1,0 +1,26 @@
+// The command line of pimo-clients: an optional data directory, a subcommand
+// and its arguments.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace clienttool {
+
+enum class Verb { Help, List, Report, Reports, Backups, Restore };
+enum class ListFormat { Table, Csv, Json };
+
+struct Command {
+  Verb verb = Verb::Help;
+  std::string dir;           // empty: the launcher's choice
+  ListFormat format = ListFormat::Table;
+  std::string clientName;    // report: "FIRST LAST" or "#N"
+  std::string pdfPath;       // report --pdf FILE, reports --pdf OUTDIR
+  std::string backupName;    // restore BACKUP
+};
+
+// False with a one-line reason when the arguments make no command.
+bool ParseCommandLine(const std::vector<std::string>& args, Command& command, std::string& error);
+
+extern const char* const UsageText;
+
+}  // namespace clienttool

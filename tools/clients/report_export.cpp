@@ -1,0 +1,144 @@
+// Composing reports with the program's own composition and turning them into
+// the viewer's lines as UTF-8 text, or into the printed byte stream laid out
+// and rendered as a PDF by the printer's own renderer.
+#include "tools/clients/report_export.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "platform/printer/pdf_render.h"
+#include "printing/report_pages.h"
+#include "report/composition.h"
+#include "report/report_state.h"
+#include "screen/prompts.h"
+#include "tools/check/data_files.h"
+#include "tools/clients/client_data.h"
+#include "tools/clients/clients_tool.h"
+
+namespace clienttool {
+namespace {
+
+constexpr int BarWidth = 30;
+
+// Every file the composition (and, for a PDF, the header) will open, checked
+// before anything is written, so that no export stops half way.
+bool CheckReportFiles(const std::vector<records::SubjectRecord>& people, int client, bool pdf,
+                      std::set<std::string>& checked, std::ostream& err) {
+  std::vector<std::string> names;
+  for (int order = 1; order <= report::FragmentCount; ++order)
+    names.push_back(report::FragmentName(order, people[0].ProfileCode,
+                                         people[static_cast<std::size_t>(client)].ProfileCode));
+  if (pdf) names.push_back("Header.Dat");
+  for (const std::string& name : names) {
+    if (!checked.insert(name).second) continue;
+    check::DataFile file = check::ReadDataFile(".", name, 0);
+    if (file.present) continue;
+    err << "pimo-clients: " << Printable(name) << ": cannot read: "
+        << (file.error.empty() ? "No such file or directory" : file.error) << " (needed for the report on "
+        << Printable(FullName(people[static_cast<std::size_t>(client)])) << "); nothing was exported\n";
+    return false;
+  }
+  return true;
+}
+
+std::string ReportText() {
+  std::string text;
+  for (int i = 1; i <= report::ReportLineCount; ++i) text += Utf8Text(report::ReportLines[i].view()) + "\n";
+  return text;
+}
+
+std::string PrintedReport() {
+  int lastLine = std::clamp(report::ReportLineCount, 0, report::MaxReportLines);
+  return printing::PrintedBytes(printing::LayOutReport(printing::ReadHeaderLines(), lastLine));
+}
+
+// Writes the composed report's pages to path (or the first free numbered name
+// after it); the name taken, or empty after a message on err.
+std::string WriteReportPdf(const std::string& path, std::ostream& err) {
+  int number = 1;
+  std::string written;
+  if (printer_port::WritePdfFile(PrintedReport(), path, number, written)) return written;
+  err << "pimo-clients: " << Printable(path) << ": cannot write: " << std::strerror(errno) << "\n";
+  return "";
+}
+
+void DrawProgress(std::ostream& out, std::size_t done, std::size_t total, const std::string& name) {
+  std::size_t filled = total ? done * BarWidth / total : BarWidth;
+  out << "\r[" << std::string(filled, '#') << std::string(BarWidth - filled, ' ') << "] " << done << "/" << total
+      << "  " << Printable(name) << "\x1b[K" << std::flush;
+}
+
+}  // namespace
+
+std::string ReportFileName(const records::SubjectRecord& client) {
+  std::string name = NameText(client.LastName) + "_" + NameText(client.FirstName);
+  for (char& c : name) {
+    auto byte = static_cast<unsigned char>(c);
+    bool safe = byte >= 0x80 || std::isalnum(byte) || c == '-' || c == '_' || c == '.';
+    if (!safe) c = '_';
+  }
+  // Never a hidden file, nor one that reads as an option.
+  if (name.front() == '.' || name.front() == '-') name.front() = '_';
+  return name + ".pdf";
+}
+
+int ExportReport(const std::vector<records::SubjectRecord>& people, const Command& command, std::ostream& out,
+                 std::ostream& err) {
+  std::string error;
+  int client = FindClient(people, command.clientName, error);
+  if (client == 0) {
+    err << "pimo-clients: " << error << "\n";
+    return ExitProblems;
+  }
+  std::set<std::string> checked;
+  const bool pdf = !command.pdfPath.empty();
+  if (!CheckReportFiles(people, client, pdf, checked, err)) return ExitUsage;
+  report::ComposeReport(client);
+  if (!pdf) {
+    out << ReportText();
+    return ExitOk;
+  }
+  std::string written = WriteReportPdf(command.pdfPath, err);
+  if (written.empty()) return ExitUsage;
+  out << Printable(written) << "\n";
+  return ExitOk;
+}
+
+int ExportAllReports(const std::vector<records::SubjectRecord>& people, const Command& command, bool terminal,
+                     std::ostream& out, std::ostream& err) {
+  const std::size_t total = people.size() - 1;
+  std::set<std::string> checked;
+  for (std::size_t n = 1; n <= total; ++n)
+    if (!CheckReportFiles(people, static_cast<int>(n), true, checked, err)) return ExitUsage;
+
+  const std::filesystem::path folder = command.pdfPath;
+  std::error_code code;
+  std::filesystem::create_directories(folder, code);
+  if (code || !std::filesystem::is_directory(folder, code)) {
+    err << "pimo-clients: " << Printable(folder.string()) << ": cannot make the folder: "
+        << (code ? code.message() : "not a directory") << "\n";
+    return ExitUsage;
+  }
+  for (std::size_t n = 1; n <= total; ++n) {
+    const std::string name = ReportFileName(people[n]);
+    if (terminal) DrawProgress(out, n - 1, total, name);
+    report::ComposeReport(static_cast<int>(n));
+    std::string written = WriteReportPdf((folder / name).string(), err);
+    if (written.empty()) {
+      if (terminal) out << "\n";
+      err << "pimo-clients: stopped after " << n - 1 << " of " << total << " reports\n";
+      return ExitUsage;
+    }
+    if (!terminal) out << Printable(written) << "\n";
+  }
+  if (terminal) DrawProgress(out, total, total, "");
+  if (terminal) out << "\r\x1b[K";
+  out << total << (total == 1 ? " report" : " reports") << " written to " << Printable(folder.string()) << "\n";
+  return ExitOk;
+}
+
+}  // namespace clienttool
