@@ -204,7 +204,7 @@ std::uint8_t GetKey() {
 bool KeyWaiting() {
   if (backend == Backend::Headless) return !scriptKeys.empty();
   if (pendingKey >= 0) return true;
-  Present();
+  PresentIfDue();  // a check during long work, not a wait: the page catches up when due
   pendingKey = terminal::ReadKey(0);
   return pendingKey >= 0;
 }
