@@ -6,6 +6,7 @@
 
 #include "clients/removal.h"
 #include "records/working_copy.h"
+#include "screen/attributes.h"
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/list_window.h"
@@ -50,8 +51,8 @@ Str80 ClientListLine(const std::vector<records::SubjectRecord>& list, int j) {
 void NoClientsNotice() {
   console::ConsoleClear();
   screen::ShadowBox(7, 9, 72, 15);
-  screen::WriteAt(12, 12, 63, "Sorry!  There Are No Client Datafiles In The Database...");
-  screen::WriteAt(27, 24, 31, "Press Any Key To Continue");
+  screen::WriteAt(12, 12, attr::WhiteOnCyan, "Sorry!  There Are No Client Datafiles In The Database...");
+  screen::WriteAt(27, 24, attr::WhiteOnBlue, "Press Any Key To Continue");
   screen::ParkCursor();
   console::GetKey();
 }
@@ -64,7 +65,7 @@ void ChooseClient(int purpose) {
     return;
   }
   screen::ChooserFrame();
-  screen::WriteAt(29, 3, 30, "Client Chooser Section");
+  screen::WriteAt(29, 3, attr::YellowOnBlue, "Client Chooser Section");
 
   for (int row = screen::ListTopRow; row <= screen::ListBottomRow; ++row) {
     int j = row - 6;

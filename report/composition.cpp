@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "records/subject_record.h"
 #include "report/template_codes.h"
+#include "screen/attributes.h"
 #include "screen/prompts.h"
 #include "screen/writer.h"
 
@@ -197,7 +198,7 @@ void ComposeReport(int recordNumber) {
     AdvanceProgress(progress);
   }
 
-  screen::WriteAt(27, 13, 14, "Formatting!  Please Wait...");
+  screen::WriteAt(27, 13, attr::YellowOnBlack, "Formatting!  Please Wait...");
   progress = 0;
 
   // Lines after the loaded ones start empty: a paragraph may flow into them.
