@@ -57,7 +57,7 @@ void NoClientsNotice() {
   console::GetKey();
 }
 
-void ChooseClient(int purpose) {
+void ChooseClient(Purpose purpose) {
   std::vector<records::SubjectRecord> list = records::ReadWorkingCopy();
   int count = static_cast<int>(list.size()) - 1;
   if (count == 0) {
@@ -95,8 +95,8 @@ void ChooseClient(int purpose) {
   } while (key != keys::Enter && key != keys::Esc);
 
   if (key == keys::Esc) return;
-  if (purpose == PurposeRemove) RemoveClient(list, current, count);
-  if (purpose == PurposeReport) viewer::ViewReport(current);
+  if (purpose == Purpose::Remove) RemoveClient(list, current, count);
+  if (purpose == Purpose::Report) viewer::ViewReport(current);
 }
 
 }  // namespace clients

@@ -30,8 +30,8 @@ records::SubjectRecord SubjectNames(const records::Subject& subject) {
 }
 
 void ExpandForSubject(Str80& line, const records::SubjectRecord& names) {
-  report::ExpandCodes(line, names, names, 40, 1);
-  report::ExpandCodes(line, names, names, 40, 2);
+  report::ExpandCodes(line, names, names, 40, report::PronounsOf::Subject1);
+  report::ExpandCodes(line, names, names, 40, report::PronounsOf::Subject2);
 }
 
 void ExpandQuestion(QuestionRecord& question, const records::SubjectRecord& names) {

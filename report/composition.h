@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "report/report_state.h"
+#include "report/template_codes.h"
 
 namespace report {
 
@@ -16,8 +17,8 @@ namespace report {
 void ComposeReport(int recordNumber);
 
 // Appends the lines of one fragment file to ReportLines; the owner's fragment
-// speaks of subject 1 (pronounSubject 1), all others of the client (2).
-void LoadFragment(std::string_view fileName, int pronounSubject);
+// speaks of subject 1, the owner; all others of subject 2, the client.
+void LoadFragment(std::string_view fileName, PronounsOf pronouns);
 
 // Whether line b is joined to line a when paragraphs are re-broken.
 bool NeedsJoin(std::string_view a, std::string_view b);

@@ -95,7 +95,7 @@ void MainMenu() {
         PrintClientListKey();
         break;
       case '5':
-        if (clients::HasClients()) clients::ChooseClient(clients::PurposeReport);
+        if (clients::HasClients()) clients::ChooseClient(clients::Purpose::Report);
         else clients::NoClientsNotice();
         break;
       default:

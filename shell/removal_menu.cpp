@@ -31,7 +31,7 @@ void RemovalMenu() {
   screen::DrawTexts(RemovalMenuTexts);
   console::CurrentAttr = attr::YellowOnBlue;
   char key = screen::AskChoice(47, 24, 31, "12E");
-  if (key == '1') clients::ChooseClient(clients::PurposeRemove);
+  if (key == '1') clients::ChooseClient(clients::Purpose::Remove);
   if (key == '2') clients::DeleteAllClients();
   console::CurrentAttr = attr::YellowOnBlue;
 }
