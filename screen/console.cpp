@@ -8,6 +8,7 @@
 #include <deque>
 #include <thread>
 
+#include "platform/graphics/graphics.h"
 #include "platform/runtime_error.h"
 #include "platform/terminal/terminal.h"
 #include "screen/video.h"
@@ -101,9 +102,12 @@ std::uint8_t TerminalKey() {
     pendingKey = -1;
     return key;
   }
-  Present();
+  // A resize while an image shows ends the read early: present (redraw) and wait on.
   int key = -1;
-  while (key < 0) key = terminal::ReadKey(-1);
+  while (key < 0) {
+    Present();
+    key = terminal::ReadKey(-1);
+  }
   return static_cast<std::uint8_t>(key);
 }
 
@@ -198,7 +202,7 @@ std::uint8_t GetKey() {
 bool KeyWaiting() {
   if (backend == Backend::Headless) return !scriptKeys.empty();
   if (pendingKey >= 0) return true;
-  Present();
+  PresentIfDue();  // a check during long work, not a wait: the page catches up when due
   pendingKey = terminal::ReadKey(0);
   return pendingKey >= 0;
 }
@@ -214,7 +218,9 @@ void WaitMs(int milliseconds) {
 }
 
 void Present() {
-  if (backend == Backend::Terminal && started) terminal::Present(CurrentPageView());
+  if (backend != Backend::Terminal || !started) return;
+  terminal::Present(CurrentPageView());
+  graphics::ShowPending();
 }
 
 void PresentIfDue() {

@@ -8,6 +8,7 @@
 
 #include "billboard/billboard.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/scaling.h"
 #include "platform/graphics/sixel.h"
 
 int main(int argc, char** argv) {
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
   constexpr int Rounds = 50;
   std::string sixel;
   auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < Rounds; ++i) sixel = graphics::EncodeSixel(fb);
+  for (int i = 0; i < Rounds; ++i) sixel = graphics::EncodeSixel(graphics::Unscaled(fb));
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / Rounds;
 
   std::ofstream ppm(argv[2], std::ios::binary);

@@ -37,18 +37,16 @@ Probe ChooseProtocol(const TerminalReplies& replies, bool insideTmux) {
   return probe;
 }
 
-Mode ChooseMode(const PixelArea& area) {
-  for (int height : {480, 350, 200})
-    if (area.width >= 640 && area.height >= height + area.cellHeight) return {640, height};
-  return {};
-}
-
-PixelArea CombineArea(int winWidth, int winHeight, int rows, const TerminalReplies& replies) {
+PixelArea CombineArea(int winWidth, int winHeight, int columns, int rows, const TerminalReplies& replies) {
   auto pick = [](int a, int b) { return a > 0 && b > 0 ? std::min(a, b) : std::max(a, b); };
+  int width = pick(winWidth, replies.geometryWidth);
+  int height = pick(winHeight, replies.geometryHeight);
   PixelArea area;
-  area.width = pick(winWidth, replies.geometryWidth);
-  area.height = pick(winHeight, replies.geometryHeight);
-  area.cellHeight = rows > 0 && winHeight > 0 ? (winHeight + rows - 1) / rows : 0;
+  if (columns > 0) area.width = width / columns * columns;
+  if (rows > 0) {
+    area.cellHeight = height / rows;
+    area.height = area.cellHeight * rows;
+  }
   return area;
 }
 

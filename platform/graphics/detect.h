@@ -1,5 +1,5 @@
-// Finding out whether and how the user's terminal shows images, and which of
-// the three 640-pixel-wide modes fits in its window.
+// Finding out whether and how the user's terminal shows images, and how large
+// its text area is in pixels.
 #pragma once
 #include <string>
 #include <string_view>
@@ -10,11 +10,7 @@ namespace graphics {
 
 enum class Protocol { None, Sixel, Kitty };
 
-struct Mode {
-  int width = 0, height = 0;  // 0 x 0: no mode fits
-};
-
-// The window in pixels: TIOCGWINSZ and the XTSMGRAPHICS geometry (0 where unknown).
+// The text area in pixels, whole cells only (0 where unknown).
 struct PixelArea {
   int width = 0, height = 0;
   int cellHeight = 0;  // one text row; the image must leave it free so nothing scrolls
@@ -30,10 +26,11 @@ struct Probe {
 // outer terminal's sixel support shows as a successful colour-register reply,
 // since tmux answers DA1 itself.
 Probe ChooseProtocol(const TerminalReplies& replies, bool insideTmux);
-// 640x480 where it fits, else 640x350, else 640x200, else none.
-Mode ChooseMode(const PixelArea& area);
-// The area from the window size and the geometry reply; the smaller where both are known.
-PixelArea CombineArea(int winWidth, int winHeight, int rows, const TerminalReplies& replies);
+// The text area from the window's pixel size (TIOCGWINSZ, which may count a
+// border) and the geometry reply, the smaller where both are known, cut to whole cells.
+PixelArea CombineArea(int winWidth, int winHeight, int columns, int rows, const TerminalReplies& replies);
+// The pixels an image may cover: the text area but its last row.
+inline int ImageHeight(const PixelArea& area) { return area.height - area.cellHeight; }
 
 // The queries sent to the terminal, DA1 last (every terminal answers it).
 std::string ProbeQueries(bool insideTmux);

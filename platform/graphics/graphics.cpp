@@ -8,13 +8,16 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
 
 #include "platform/fd_io.h"
 #include "platform/graphics/detect.h"
+#include "platform/graphics/scaling.h"
 #include "platform/graphics/sixel.h"
+#include "platform/terminal/colours.h"
 #include "platform/terminal/terminal.h"
 
 namespace graphics {
@@ -31,6 +34,10 @@ struct Kit {
   // Terminal output; fd < 0 when headless.
   int fd = -1;
   Probe probe;
+  PixelArea area;        // the text area the image was made for
+  winsize window{};      // the window size that area came from
+  bool pending = false;  // drawn since the image was last sent
+  bool kittyShown = false;
   bool exitHookSet = false;
 };
 
@@ -45,29 +52,69 @@ std::string ForOuter(std::string_view sequence) {
   return kit.probe.passthrough ? WrapForTmux(sequence) : std::string(sequence);
 }
 
-// The whole frame, drawn from the top-left corner; the cursor goes back to
-// where the text page left it.
-void ShowPicture() {
-  if (!kit.active || kit.fd < 0) return;
-  if (kit.probe.protocol == Protocol::Kitty) {
-    WriteAll(ForOuter("\x1b" "7\x1b[H"));
-    WriteAll(EncodeKitty(kit.picture, kit.probe.passthrough));
+// Clears the screen that shows the image, in the picture's background colour
+// (the row below the image shows it too). Through tmux the outer terminal is
+// cleared as well: tmux then knows its screen is blank and redraws what comes next.
+void ClearScreens(int colour) {
+  if (kit.probe.passthrough) WriteAll(ForOuter("\x1b[2J"));
+  WriteAll(terminal::BackgroundRendition(colour) + "\x1b[2J\x1b[0m");
+}
+
+// Colour registers a sixel image may use: what the terminal said, else what most have.
+int SixelRegisters() {
+  const TerminalReplies& replies = kit.probe.replies;
+  return replies.colourRegistersKnown && replies.colourRegisters > 0 ? replies.colourRegisters : 256;
+}
+
+// Where the image starts: the top-left cell, or, when the terminal takes
+// smaller images than its window (xterm's largest graphic), the cell that
+// centres it in the window; the margin around it is the cleared background.
+std::string ImageStart(const Placement& placement) {
+  const winsize& ws = kit.window;
+  PixelArea window = CombineArea(ws.ws_xpixel, ws.ws_ypixel, ws.ws_col, ws.ws_row, TerminalReplies{});
+  if (ws.ws_col == 0 || window.cellHeight == 0) return "\x1b[H";
+  int cellWidth = window.width / ws.ws_col;
+  int column = cellWidth > 0 ? std::max(0, (window.width - placement.areaWidth) / 2 / cellWidth) : 0;
+  int row = std::max(0, (ImageHeight(window) - placement.areaHeight) / 2 / window.cellHeight);
+  std::string out = "\x1b[";
+  terminal::AppendNumber(out, row + 1);
+  out += ';';
+  terminal::AppendNumber(out, column + 1);
+  return out + "H";
+}
+
+// The picture scaled to the text area and sent; the cursor goes back to where
+// the text page left it.
+void SendPicture() {
+  Placement placement = PlacePicture(kit.area.width, ImageHeight(kit.area));
+  bool kitty = kit.probe.protocol == Protocol::Kitty;
+  IndexedImage image = ScalePicture(kit.picture, placement, kitty ? 256 : SixelRegisters());
+  if (kitty && kit.kittyShown) WriteAll(DeleteKittyImage(kit.probe.passthrough));
+  ClearScreens(kit.picture.palette[0]);
+  if (kitty) {
+    WriteAll(ForOuter("\x1b" "7" + ImageStart(placement)));
+    WriteAll(EncodeKitty(image, kit.probe.passthrough));
     WriteAll(ForOuter("\x1b" "8"));
+    kit.kittyShown = true;
   } else {
-    WriteAll(ForOuter("\x1b" "7\x1b[H" + EncodeSixel(kit.picture) + "\x1b" "8"));
+    WriteAll(ForOuter("\x1b" "7" + ImageStart(placement) + EncodeSixel(image) + "\x1b" "8"));
   }
 }
 
-// Clears the screen that shows the image and, through tmux, tmux's pane as
-// well: tmux then knows the outer screen is blank and redraws what comes next.
-void ClearScreens() {
-  WriteAll(ForOuter("\x1b[2J"));
-  if (kit.probe.passthrough) WriteAll("\x1b[2J");
+winsize WindowSize(int fd) {
+  winsize ws{};
+  ioctl(fd, TIOCGWINSZ, &ws);
+  return ws;
+}
+
+bool SameSize(const winsize& a, const winsize& b) {
+  return a.ws_row == b.ws_row && a.ws_col == b.ws_col && a.ws_xpixel == b.ws_xpixel && a.ws_ypixel == b.ws_ypixel;
 }
 
 void RemovePicture() {
-  if (kit.probe.protocol == Protocol::Kitty) WriteAll(DeleteKittyImage(kit.probe.passthrough));
-  ClearScreens();
+  if (kit.kittyShown) WriteAll(DeleteKittyImage(kit.probe.passthrough));
+  if (kit.probe.passthrough) WriteAll(ForOuter("\x1b[2J"));
+  WriteAll("\x1b[2J");
   WriteAll("\x1b[?25h");
 }
 
@@ -126,27 +173,44 @@ void Start() {
   if (raw) tcsetattr(fd, TCSANOW, &saved);
   Probe probe = ChooseProtocol(replies, tmux);
 
-  winsize ws{};
-  ioctl(fd, TIOCGWINSZ, &ws);
-  Mode mode = ChooseMode(CombineArea(ws.ws_xpixel, ws.ws_ypixel, ws.ws_row, replies));
-  int result = probe.protocol == Protocol::None ? NoImageSupport : mode.width == 0 ? NoModeFits : Ok;
+  winsize ws = WindowSize(fd);
+  PixelArea area = CombineArea(ws.ws_xpixel, ws.ws_ypixel, ws.ws_col, ws.ws_row, replies);
+  Placement placement = PlacePicture(area.width, ImageHeight(area));
+  int result = probe.protocol == Protocol::None ? NoImageSupport : !Readable(placement) ? NoModeFits : Ok;
   if (result != Ok) {
     close(fd);
     terminal::HoldPresentation(false);
     kit.result = result;
     return;
   }
-  StartFramebuffer(mode.width, mode.height);
+  StartFramebuffer(640, ModeHeightFor(placement));
   kit.fd = fd;
   kit.probe = probe;
+  kit.area = area;
+  kit.window = ws;
   if (!kit.exitHookSet) {
     std::atexit(LeaveAtExit);
     kit.exitHookSet = true;
   }
-  // A cleared screen, as a mode switch gives; the cursor would cut into the image.
-  ClearScreens();
+  // The cursor would cut into the image. The picture itself goes out at the
+  // first wait, once it is drawn.
   WriteAll("\x1b[?25l");
-  ShowPicture();
+  kit.pending = true;
+}
+
+void ShowPending() {
+  if (!kit.active || kit.fd < 0) return;
+  winsize ws = WindowSize(kit.fd);
+  if (!SameSize(ws, kit.window)) {
+    // The geometry reply described the old window: the new size alone counts.
+    PixelArea area = CombineArea(ws.ws_xpixel, ws.ws_ypixel, ws.ws_col, ws.ws_row, TerminalReplies{});
+    if (area.width > 0 && area.height > 0) kit.area = area;
+    kit.window = ws;
+    kit.pending = true;
+  }
+  if (!kit.pending) return;
+  kit.pending = false;
+  SendPicture();
 }
 
 void StartHeadless(int width, int height) {
@@ -163,7 +227,7 @@ void SetPaletteEntry(int entry, int colour) {
   if (!kit.active) { kit.result = NotStarted; return; }
   if (entry < 0 || entry > 15 || colour < 0 || colour > 15) return;
   kit.picture.palette[entry] = static_cast<std::uint8_t>(colour);
-  ShowPicture();
+  kit.pending = true;
 }
 
 void SetJustification(Horizontal horizontal, Vertical vertical) {
@@ -181,7 +245,7 @@ void SetTextStyle(Font font, Direction, int size) {
 void DrawTextAt(int x, int y, std::string_view text) {
   if (!kit.active) { kit.result = NotStarted; return; }
   DrawText(kit.picture, kit.style, x, y, text, kit.colour);
-  ShowPicture();
+  kit.pending = true;
 }
 
 void ReturnToText() {
@@ -194,6 +258,8 @@ void ReturnToText() {
   kit.active = false;
   kit.picture = Framebuffer{};
   kit.probe = Probe{};
+  kit.pending = false;
+  kit.kittyShown = false;
 }
 
 const Framebuffer& Picture() { return kit.picture; }

@@ -1,6 +1,7 @@
 // The graphics kit as the program sees it: start graphics on the user's
 // terminal (or headless), draw text in 16 colours, give the screen back.
-// Every drawing call shows at once, as on a graphics adapter.
+// Drawing changes the picture; it goes to the terminal at the program's next
+// wait (ShowPending), scaled to the window, and again after a resize.
 #pragma once
 #include <string_view>
 
@@ -19,7 +20,7 @@ enum ResultCode : int {
   Ok = 0,
   NoTerminal = 1,     // standard output (or /dev/tty) is not a terminal
   NoImageSupport = 2, // no sixel or kitty reply within the probe time
-  NoModeFits = 3,     // the window is smaller than 640x200
+  NoModeFits = 3,     // the window is too small for a readable picture, or its pixel size is unknown
   NoDriver = 4,       // the EGA/VGA kind was not registered
   NotStarted = 5,     // drawing while graphics is off
 };
@@ -28,10 +29,14 @@ enum ResultCode : int {
 int RegisterDriver(DriverKind kind);
 int RegisterFont(Font font);
 
-// Detects the terminal's image protocol and picks the mode; sets Result().
+// Detects the terminal's image protocol and picks the mode that suits the
+// shown size (see scaling.h); sets Result().
 // The probe waits at most ProbeTimeoutMs for the terminal's answers.
 constexpr int ProbeTimeoutMs = 300;
 void Start();
+// Sends the picture when it has changed since it was last sent or the window
+// has changed size; the console calls it whenever the program waits.
+void ShowPending();
 // Graphics in a framebuffer of the given mode without any terminal (tests, benchmarks).
 void StartHeadless(int width, int height);
 int Result();

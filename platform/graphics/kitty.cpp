@@ -8,6 +8,9 @@
 namespace graphics {
 namespace {
 
+// The image is mostly one colour: a fast level packs it nearly as well as the best.
+constexpr int KittyCompression = 1;
+
 std::string Base64(const std::vector<unsigned char>& data) {
   static constexpr char Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
@@ -31,17 +34,16 @@ std::string Apc(const std::string& body, bool wrapForTmux) {
 
 }  // namespace
 
-std::string EncodeKitty(const Framebuffer& fb, bool wrapForTmux) {
+std::string EncodeKitty(const IndexedImage& image, bool wrapForTmux) {
   std::vector<unsigned char> rgb;
-  rgb.reserve(fb.pixels.size() * 3);
-  for (int y = 0; y < fb.height; ++y)
-    for (int x = 0; x < fb.width; ++x) {
-      Rgb c = ShownColour(fb, x, y);
-      rgb.insert(rgb.end(), {c.r, c.g, c.b});
-    }
+  rgb.reserve(image.pixels.size() * 3);
+  for (std::uint8_t p : image.pixels) {
+    Rgb c = image.palette[p < image.palette.size() ? p : 0];
+    rgb.insert(rgb.end(), {c.r, c.g, c.b});
+  }
   uLongf packedSize = compressBound(static_cast<uLong>(rgb.size()));
   std::vector<unsigned char> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, rgb.data(), static_cast<uLong>(rgb.size()), 9) != Z_OK) return {};
+  if (compress2(packed.data(), &packedSize, rgb.data(), static_cast<uLong>(rgb.size()), KittyCompression) != Z_OK) return {};
   packed.resize(packedSize);
   std::string payload = Base64(packed);
 
@@ -49,8 +51,8 @@ std::string EncodeKitty(const Framebuffer& fb, bool wrapForTmux) {
   std::string out;
   for (std::size_t pos = 0; pos < payload.size() || pos == 0; pos += Chunk) {
     bool last = pos + Chunk >= payload.size();
-    std::string control = pos == 0 ? "a=T,f=24,o=z,i=1,q=2,C=1,s=" + std::to_string(fb.width) +
-                                         ",v=" + std::to_string(fb.height) + ","
+    std::string control = pos == 0 ? "a=T,f=24,o=z,i=1,q=2,C=1,s=" + std::to_string(image.width) +
+                                         ",v=" + std::to_string(image.height) + ","
                                    : "";
     control += last ? "m=0" : "m=1";
     out += Apc(control + ";" + payload.substr(pos, Chunk), wrapForTmux);

@@ -1,44 +1,106 @@
-// Sixel encoding through libsixel with 8-bit indexed input: the framebuffer's
-// registers go through unchanged, so no colour is quantised or dithered.
+// Sixel encoding. Each band of six rows is first filled with its most common
+// colour in one repeated character; the other colours are then drawn over it,
+// each from the left edge to its last pixel in the band. Runs of four or more
+// equal characters are sent as a repeat ("!count char").
 #include "platform/graphics/sixel.h"
 
-#include <sixel.h>
+#include <cmath>
+
+#include "platform/terminal/colours.h"
 
 namespace graphics {
 namespace {
 
-int Collect(char* data, int size, void* priv) {
-  static_cast<std::string*>(priv)->append(data, static_cast<std::size_t>(size));
-  return 0;
+constexpr char EmptySixel = '?';  // no pixel of the six set
+
+void AppendRun(std::string& out, char ch, int count) {
+  if (count >= 4) {
+    out += '!';
+    terminal::AppendNumber(out, count);
+    out += ch;
+  } else {
+    out.append(static_cast<std::size_t>(count), ch);
+  }
 }
+
+// One colour's sixels of a band; empty sixels at the end are left out.
+void AppendSixels(std::string& out, const std::uint8_t* sixels, int width) {
+  int end = width;
+  while (end > 0 && sixels[end - 1] == 0) --end;
+  for (int x = 0; x < end;) {
+    int run = 1;
+    while (x + run < end && sixels[x + run] == sixels[x]) ++run;
+    AppendRun(out, static_cast<char>(EmptySixel + sixels[x]), run);
+    x += run;
+  }
+}
+
+void AppendRegister(std::string& out, int index) {
+  out += '#';
+  terminal::AppendNumber(out, index);
+}
+
+// Sixel colours are percentages.
+int Percent(std::uint8_t value) { return static_cast<int>(std::lround(value * 100.0 / 255.0)); }
 
 }  // namespace
 
-std::string EncodeSixel(const Framebuffer& fb) {
-  std::string out;
-  if (fb.width <= 0 || fb.height <= 0) return out;
-  sixel_output_t* output = nullptr;
-  sixel_dither_t* dither = nullptr;
-  if (SIXEL_FAILED(sixel_output_new(&output, Collect, &out, nullptr))) return {};
-  if (SIXEL_FAILED(sixel_dither_new(&dither, 16, nullptr))) {
-    sixel_output_unref(output);
-    return {};
+std::string EncodeSixel(const IndexedImage& image) {
+  if (image.width <= 0 || image.height <= 0) return {};
+  std::size_t colours = image.palette.size();
+  std::vector<bool> used(colours, false);
+  for (std::uint8_t p : image.pixels) used[p < colours ? p : 0] = true;
+
+  std::string out = "\x1bPq\"1;1;";
+  terminal::AppendNumber(out, image.width);
+  out += ';';
+  terminal::AppendNumber(out, image.height);
+  for (std::size_t i = 0; i < colours; ++i) {
+    if (!used[i]) continue;
+    AppendRegister(out, static_cast<int>(i));
+    out += ";2";
+    for (std::uint8_t v : {image.palette[i].r, image.palette[i].g, image.palette[i].b}) {
+      out += ';';
+      terminal::AppendNumber(out, Percent(v));
+    }
   }
-  unsigned char palette[16 * 3];
-  for (int i = 0; i < 16; ++i) {
-    Rgb c = PcColours[fb.palette[i] & 15];
-    palette[i * 3] = c.r;
-    palette[i * 3 + 1] = c.g;
-    palette[i * 3 + 2] = c.b;
+
+  // sixels[c * width + x]: the bits of colour c in column x of the band.
+  std::vector<std::uint8_t> sixels(colours * static_cast<std::size_t>(image.width));
+  std::vector<int> count(colours);
+  for (int top = 0; top < image.height; top += 6) {
+    int rows = std::min(6, image.height - top);
+    std::fill(count.begin(), count.end(), 0);
+    for (int r = 0; r < rows; ++r) {
+      const std::uint8_t* row = &image.pixels[static_cast<std::size_t>(top + r) * image.width];
+      for (int x = 0; x < image.width; ++x) {
+        ++count[row[x] < colours ? row[x] : 0];
+      }
+    }
+    // Clear the rows of the colours present, then set their bits.
+    for (std::size_t c = 0; c < colours; ++c)
+      if (count[c] > 0) std::fill_n(&sixels[c * image.width], image.width, 0);
+    for (int r = 0; r < rows; ++r) {
+      const std::uint8_t* row = &image.pixels[static_cast<std::size_t>(top + r) * image.width];
+      for (int x = 0; x < image.width; ++x) {
+        std::size_t c = row[x] < colours ? row[x] : 0;
+        sixels[c * image.width + x] |= static_cast<std::uint8_t>(1 << r);
+      }
+    }
+    std::size_t fill = 0;
+    for (std::size_t c = 1; c < colours; ++c)
+      if (count[c] > count[fill]) fill = c;
+    AppendRegister(out, static_cast<int>(fill));
+    AppendRun(out, static_cast<char>(EmptySixel + (1 << rows) - 1), image.width);
+    for (std::size_t c = 0; c < colours; ++c) {
+      if (c == fill || count[c] == 0) continue;
+      out += '$';
+      AppendRegister(out, static_cast<int>(c));
+      AppendSixels(out, &sixels[c * image.width], image.width);
+    }
+    if (top + 6 < image.height) out += '-';
   }
-  sixel_dither_set_palette(dither, palette);
-  sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
-  sixel_output_set_encode_policy(output, SIXEL_ENCODEPOLICY_SIZE);
-  std::vector<unsigned char> pixels(fb.pixels.begin(), fb.pixels.end());
-  SIXELSTATUS status = sixel_encode(pixels.data(), fb.width, fb.height, 8, dither, output);
-  sixel_dither_unref(dither);
-  sixel_output_unref(output);
-  if (SIXEL_FAILED(status)) return {};
+  out += "\x1b\\";
   return out;
 }
 

@@ -1,17 +1,16 @@
-// Framebuffer to sixel and kitty-protocol images.
+// The shown image as sixel and kitty-protocol sequences.
 #pragma once
 #include <string>
 
-#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/scaling.h"
 
 namespace graphics {
 
-// The frame as one sixel sequence (DCS ... ST): the 16 registers as they are,
-// with their palette colours, encoded for the smallest output.
-std::string EncodeSixel(const Framebuffer& fb);
-// The frame as kitty-protocol chunks (zlib-compressed RGB, image id 1,
+// The image as one sixel sequence (DCS ... ST) declaring only the colours it uses.
+std::string EncodeSixel(const IndexedImage& image);
+// The image as kitty-protocol chunks (zlib-compressed RGB, image id 1,
 // cursor left in place, replies suppressed).
-std::string EncodeKitty(const Framebuffer& fb, bool wrapForTmux);
+std::string EncodeKitty(const IndexedImage& image, bool wrapForTmux);
 // Removes what EncodeKitty showed.
 std::string DeleteKittyImage(bool wrapForTmux);
 

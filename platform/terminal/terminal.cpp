@@ -15,6 +15,7 @@ namespace terminal {
 namespace {
 
 constexpr int kPresentEveryMs = 30;
+constexpr std::int64_t kCheckEveryUs = 1000;
 
 Presenter gPresenter;
 KeyDecoder gDecoder;
@@ -22,6 +23,7 @@ std::string gOut;
 std::int64_t gLastPresentMs = 0;
 bool gStarted = false;
 bool gHeld = false;  // the graphics kit owns the screen: present nothing
+std::int64_t gLastEmptyCheckUs = -kCheckEveryUs;  // a keyboard check that found nothing
 
 // The last page presented, so that a resize or a resume can draw it again.
 std::vector<std::uint8_t> gCells;
@@ -56,6 +58,19 @@ void KeepView(const PageView& view) {
     gLastView.written = gWritten.data();
   }
   gHaveView = true;
+}
+
+// Whether the page is the one last presented, cell for cell, cursor and border too.
+bool SameAsShown(const PageView& view) {
+  if (!gHaveView || gPresenter.clearFirst) return false;
+  const PageView& last = gLastView;
+  if (view.columns != last.columns || view.rows != last.rows || view.cursorColumn != last.cursorColumn ||
+      view.cursorRow != last.cursorRow || view.cursorShape != last.cursorShape || view.border != last.border ||
+      view.monochrome != last.monochrome || (view.written == nullptr) != (last.written == nullptr))
+    return false;
+  std::size_t cells = static_cast<std::size_t>(view.columns) * view.rows;
+  if (std::memcmp(view.cells, last.cells, cells * 2) != 0) return false;
+  return view.written == nullptr || std::memcmp(view.written, last.written, cells) == 0;
 }
 
 void Draw(const PageView& view) {
@@ -119,6 +134,10 @@ bool HasColour() {
 void Present(const PageView& page) {
   if (!gStarted || gHeld || page.cells == nullptr) return;
   HandleEvents();
+  if (SameAsShown(page)) {
+    gLastPresentMs = NowMs();  // the terminal is up to date as of now
+    return;
+  }
   KeepView(page);
   Draw(gLastView);
 }
@@ -130,20 +149,26 @@ void PresentIfDue(const PageView& page) {
 
 int ReadKey(int timeoutMs) {
   if (!gStarted) return -1;
+  // A keyboard check looks at the terminal at most once a millisecond: printing
+  // checks after every character, and a poll each time would double its cost.
+  if (timeoutMs == 0 && gDecoder.codes.empty() && gDecoder.pending.empty() &&
+      NowUs() - gLastEmptyCheckUs < kCheckEveryUs)
+    return -1;
   std::int64_t deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
   std::uint8_t buffer[256];
   for (;;) {
     int code = 0;
     if (DecoderTake(gDecoder, code)) return code;
-    HandleEvents();
+    if (HandleEvents() && gHeld) return -1;
     std::int64_t now = NowMs();
     int wait = deadline < 0 ? -1 : static_cast<int>(deadline > now ? deadline - now : 0);
     int decide = DecoderWaitMs(gDecoder, now);
     if (decide >= 0 && (wait < 0 || decide < wait)) wait = decide;
     int n = TtyRead(buffer, sizeof(buffer), wait);
-    if (n > 0 && gPresenter.notice) {
+    if (n > 0 && gPresenter.notice && !gHeld) {
       // Typed behind the "too small" notice: the user cannot see what the keys
-      // would do, so they are dropped, never kept for later.
+      // would do, so they are dropped, never kept for later. An image shown
+      // over the page (the title) takes its keys as they come.
       gDecoder.pending.clear();
       continue;
     }
@@ -159,6 +184,7 @@ int ReadKey(int timeoutMs) {
     if (n == 0) {
       DecoderExpire(gDecoder, NowMs());
       if (DecoderTake(gDecoder, code)) return code;
+      if (timeoutMs == 0) gLastEmptyCheckUs = NowUs();
       if (deadline >= 0 && NowMs() >= deadline) return -1;
     }
   }
@@ -168,6 +194,13 @@ void HoldPresentation(bool held) {
   // Given back, the screen holds whatever the kit left: draw it all anew.
   if (gHeld && !held) PresenterRedraw(gPresenter);
   gHeld = held;
+}
+
+std::string BackgroundRendition(int colour) {
+  std::string out;
+  AppendPenChange(out, nullptr, BorderPen(static_cast<std::uint8_t>(colour), gPresenter.facts.mode),
+                  gPresenter.facts.mode);
+  return out;
 }
 
 void Bell() {

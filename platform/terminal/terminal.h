@@ -37,8 +37,9 @@ void Present(const PageView& page);
 // when the last presentation is at least 30 ms old, and is cheap otherwise.
 void PresentIfDue(const PageView& page);
 // Next PC key code (an extended key gives 0, then its scan code on the next call).
-// timeoutMs < 0 waits for ever; returns -1 when nothing came in time. Keys typed
-// while the terminal is too small for the page (the notice shows) are dropped.
+// timeoutMs < 0 waits for ever; returns -1 when nothing came in time, and at
+// once after a resize while presentation is held (the holder redraws then).
+// Keys typed while the terminal is too small for the page (the notice shows) are dropped.
 int ReadKey(int timeoutMs);
 // Sounds the terminal bell.
 void Bell();
@@ -47,6 +48,8 @@ void Bell();
 // back (held = false) what the terminal shows is unknown: the next Present
 // redraws every cell, the colours and the cursor.
 void HoldPresentation(bool held);
+// The rendition whose background is the PC colour, in the terminal's colour mode.
+std::string BackgroundRendition(int colour);
 
 // Sends request and waits up to timeoutMs for the reply "Esc [ parameters final";
 // reply gets the parameters (for "Esc [ 6 n": "row;column"). Keys typed

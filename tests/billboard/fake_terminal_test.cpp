@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,17 +11,27 @@
 #include <chrono>
 #include <string>
 
+#include "platform/graphics/framebuffer.h"
+#include "tests/support/decoded_image.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 const std::string Vt340 = "\x1b[?1;0;1024S\x1b[?2;0;660;520S\x1b[?63;1;2;4;6;9;15;16;22;28c";
 const std::string PlainXterm = "\x1b[?1;3S\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
+// xterm's graphics geometry is its window's size.
+std::string Vt340Sized(int width, int height) {
+  return "\x1b[?1;0;1024S\x1b[?2;0;" + std::to_string(width) + ";" + std::to_string(height) +
+         "S\x1b[?63;1;2;4;6;9;15;16;22;28c";
+}
+const std::string Vt340WithoutGeometry = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
 const std::string Kitty = "\x1b_Gi=31;OK\x1b\\\x1b[?62;c";
 
 struct Terminal {
   std::string reply;  // empty: the terminal stays silent
   int xpixel = 664, ypixel = 524;
+  int columns = 110, rows = 40;
+  winsize resizeTo{};  // once the output is quiet the window takes this size (when set)
 };
 
 struct Outcome {
@@ -29,12 +40,13 @@ struct Outcome {
 };
 
 // Runs build/billboard in dir; answers the probe, waits until the output has
-// been quiet for a while (the program waits for its key), presses a key, and
+// been quiet for a while (the program waits for its key), resizes the window
+// if asked and waits for quiet again, presses a key, and
 // collects everything up to the end. Bounded: about 6 seconds at most.
 Outcome RunBillboard(const Terminal& terminal, const std::string& dir) {
   winsize ws{};
-  ws.ws_row = 40;
-  ws.ws_col = 110;
+  ws.ws_row = static_cast<unsigned short>(terminal.rows);
+  ws.ws_col = static_cast<unsigned short>(terminal.columns);
   ws.ws_xpixel = static_cast<unsigned short>(terminal.xpixel);
   ws.ws_ypixel = static_cast<unsigned short>(terminal.ypixel);
   int master = -1;
@@ -53,7 +65,7 @@ Outcome RunBillboard(const Terminal& terminal, const std::string& dir) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   };
   std::size_t answered = 0;
-  bool keySent = false;
+  bool keySent = false, resized = terminal.resizeTo.ws_col == 0;
   long lastOutputMs = 0;
   while (elapsedMs() < 6000) {
     pollfd p{master, POLLIN, 0};
@@ -69,7 +81,10 @@ Outcome RunBillboard(const Terminal& terminal, const std::string& dir) {
         answered = q + 3;
         if (!terminal.reply.empty() && write(master, terminal.reply.data(), terminal.reply.size()) < 0) break;
       }
-    } else if (!keySent && answered > 0 && elapsedMs() - lastOutputMs > 600) {
+    } else if (!resized && answered > 0 && elapsedMs() - lastOutputMs > 600) {
+      resized = ioctl(master, TIOCSWINSZ, &terminal.resizeTo) == 0;
+      lastOutputMs = elapsedMs();
+    } else if (!keySent && resized && answered > 0 && elapsedMs() - lastOutputMs > 600) {
       keySent = write(master, "x", 1) == 1;
     }
   }
@@ -92,30 +107,103 @@ class FakeTerminal : public ::testing::Test {
   testdir::Scope dir;
 };
 
+// Where the picture must show: its rectangle in the decoded image.
+struct Expected {
+  int imageWidth, imageHeight;  // the text area but its last row
+  int left, top, width, height;
+};
+
 struct Case {
   const char* name;
   Terminal terminal;
-  const char* expected;  // in the output
-  const char* absent;
+  bool kitty;
+  Expected expected;
 };
 
-TEST_F(FakeTerminal, ProtocolAndModeFollowTheReplies) {
+// Whether a pixel shows a PC colour (sixel brings 0xAA back as 171).
+bool Shows(const unsigned char* c, int pc) {
+  const graphics::Rgb& want = graphics::PcColours[pc];
+  return std::abs(c[0] - want.r) <= 2 && std::abs(c[1] - want.g) <= 2 && std::abs(c[2] - want.b) <= 2;
+}
+
+// The picture's bounds: the outermost non-blue pixels; everything else is blue.
+TEST_F(FakeTerminal, TitleFillsTheTextAreaCentredOnBlue) {
   const Case cases[] = {
-      {"xterm vt340", {Vt340}, "\x1bPq\"1;1;640;480", "Graphics Error"},
-      {"xterm vt340 in a short window", {Vt340, 664, 300}, "\x1bPq\"1;1;640;200", "Graphics Error"},
-      {"kitty", {Kitty, 693, 540}, "\x1b_Ga=T,f=24,o=z,i=1,q=2,C=1,s=640,v=480", "Graphics Error"},
-      {"plain xterm", {PlainXterm}, "A Graphics Error Has Occured!", "\x1bPq"},
-      {"silent terminal", {""}, "A Graphics Error Has Occured!", "\x1bPq"},
-      {"window too small", {Vt340, 600, 400}, "A Graphics Error Has Occured!", "\x1bPq"},
+      // 80x26 cells of 6x13: 480x325 above the last row; 640x200 shown at 433x324.
+      {"xterm vt340 480x338", {Vt340Sized(480, 338), 480, 338, 80, 26}, false, {480, 325, 23, 0, 433, 324}},
+      // 160x45 cells of 12x24: twice 640x480.
+      {"xterm vt340 1920x1080", {Vt340Sized(1920, 1080), 1920, 1080, 160, 45}, false, {1920, 1056, 320, 48, 1280, 960}},
+      {"kitty 800x600", {Kitty, 800, 600, 80, 30}, true, {800, 580, 80, 50, 640, 480}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Outcome run = RunBillboard(c.terminal, dir.path);
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.output.find(c.expected), std::string::npos);
-    EXPECT_EQ(run.output.find(c.absent), std::string::npos);
+    EXPECT_EQ(run.output.find("Graphics Error"), std::string::npos);
+    EXPECT_NE(run.output.find("Information text"), std::string::npos);
+    decoded::Image image = c.kitty ? decoded::FromKitty(run.output) : decoded::FromSixel(run.output);
+    ASSERT_EQ(image.width, c.expected.imageWidth);
+    ASSERT_EQ(image.height, c.expected.imageHeight);
+    int left = image.width, right = -1, top = image.height, bottom = -1;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x)
+        if (!Shows(image.At(x, y), 1)) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    // The text lies inside the picture: its bounds are within the expected
+    // rectangle and, the titles being wide and centred, symmetric in it.
+    const Expected& e = c.expected;
+    EXPECT_GE(left, e.left);
+    EXPECT_LT(right, e.left + e.width);
+    EXPECT_GE(top, e.top);
+    EXPECT_LT(bottom, e.top + e.height);
+    EXPECT_NEAR(left - e.left, e.left + e.width - 1 - right, 2 + e.width / 80);
+    // The first title's top: at y = MaxY div 9 of the mode, scaled.
+    int modeHeight = e.height >= 480 ? 480 : e.height >= 350 ? 350 : 200;
+    EXPECT_NEAR(top, e.top + (modeHeight - 1) / 9 * e.height / modeHeight, 1 + e.height / modeHeight);
+  }
+}
+
+TEST_F(FakeTerminal, ErrorScreenWithoutImagesOrPixelSize) {
+  const Terminal terminals[] = {
+      {PlainXterm},
+      {""},                     // silent
+      {Vt340Sized(400, 200), 400, 200, 80, 25},  // too small to read
+      {Vt340WithoutGeometry, 0, 0, 80, 25},  // no pixel size
+  };
+  for (const Terminal& t : terminals) {
+    SCOPED_TRACE(std::to_string(t.reply.size()) + " " + std::to_string(t.xpixel));
+    Outcome run = RunBillboard(t, dir.path);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find("A Graphics Error Has Occured!"), std::string::npos);
+    EXPECT_EQ(run.output.find("\x1bPq"), std::string::npos);
     EXPECT_NE(run.output.find("Information text"), std::string::npos);
   }
+}
+
+TEST_F(FakeTerminal, TheTitleIsSentOnce) {
+  Outcome run = RunBillboard({Vt340}, dir.path);
+  std::size_t first = run.output.find("\x1bPq");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(run.output.find("\x1bPq", first + 1), std::string::npos);
+}
+
+TEST_F(FakeTerminal, AResizeRedrawsTheTitleAtTheNewSize) {
+  Terminal terminal{Vt340Sized(480, 338), 480, 338, 80, 26};
+  terminal.resizeTo = {45, 160, 1920, 1080};
+  Outcome run = RunBillboard(terminal, dir.path);
+  std::size_t first = run.output.find("\x1bPq");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(run.output.find("\"1;1;480;325", first), first + 3);
+  std::size_t second = run.output.find("\x1bPq", first + 1);
+  ASSERT_NE(second, std::string::npos);
+  decoded::Image image = decoded::FromSixel(run.output.substr(second));
+  EXPECT_EQ(image.width, 1920);
+  EXPECT_EQ(image.height, 1056);
+  // The picture keeps the mode it was drawn in (640x200) and fills 1280x960.
+  EXPECT_TRUE(Shows(image.At(319, 500), 1));
+  EXPECT_NE(run.output.find("Information text"), std::string::npos);
 }
 
 TEST_F(FakeTerminal, ImageShowsWithoutCursorAndGoesBeforeTheTextPage) {
@@ -130,16 +218,13 @@ TEST_F(FakeTerminal, ImageShowsWithoutCursorAndGoesBeforeTheTextPage) {
   EXPECT_NE(text, std::string::npos);
 }
 
-TEST_F(FakeTerminal, MissingScreenDatReportsAfterTheImageIsGone) {
+TEST_F(FakeTerminal, MissingScreenDatReportsWithoutAnImage) {
   unlink((dir.path + "/Screen.Dat").c_str());
   Outcome run = RunBillboard({Vt340}, dir.path);
   EXPECT_EQ(run.status, 2);
   std::size_t report = run.output.find("Runtime error 2 at open Screen.Dat");
   ASSERT_NE(report, std::string::npos) << run.output;
-  std::size_t image = run.output.rfind("\x1bPq", report);
-  ASSERT_NE(image, std::string::npos);
-  std::size_t cleared = run.output.find("\x1b[2J", image);
-  EXPECT_LT(cleared, report);
+  EXPECT_EQ(run.output.find("\x1bPq"), std::string::npos);
   EXPECT_EQ(run.output.find("Information text"), std::string::npos);
 }
 

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "billboard/billboard.h"
+#include "platform/graphics/detect.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/scaling.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -45,67 +47,81 @@ int NearestPcColour(const unsigned char* c) {
   return best;
 }
 
-// Pixels of the 640 x h picture at (left, top) of the shot whose colour differs from the framebuffer's.
-long Differences(const Image& shot, const graphics::Framebuffer& fb, int left, int top) {
-  if (shot.width < left + fb.width || shot.height < top + fb.height) return -1;
-  long wrong = 0;
-  for (int y = 0; y < fb.height; ++y)
-    for (int x = 0; x < fb.width; ++x) {
-      const auto* c = reinterpret_cast<const unsigned char*>(&shot.rgb[((top + y) * shot.width + left + x) * 3]);
-      if (NearestPcColour(c) != fb.palette[fb.pixels[y * fb.width + x]]) ++wrong;
-    }
-  return wrong;
+bool Near(const unsigned char* c, graphics::Rgb want) {
+  // Sixel colours are percentages: 0xAA comes back as 171.
+  return std::abs(c[0] - want.r) <= 3 && std::abs(c[1] - want.g) <= 3 && std::abs(c[2] - want.b) <= 3;
 }
 
-// Runs the program straight in xterm, or in tmux (passthrough on) in xterm, and
-// compares the shots. One X server at a time: the two runs go one after the other.
-void ShootAndCompare(bool throughTmux) {
-  testdir::Scope dir;
-  testdir::WriteFile("tmux.conf", "set -g allow-passthrough on\nset -g status off\n");
-  std::string program = std::string(PIMO_BINARY_DIR "/billboard; sleep 2");
-  std::string command = throughTmux ? "tmux -L billboardshot$$ -f tmux.conf new-session \"" + program + "\""
-                                    : "sh -c \"" + program + "\"";
-  testdir::WriteFile("Screen.Dat", testdir::CrLf({"Personal Inner Motivational", "P I M O", "Copyright (c) 1991",
-                                                  "All rights reserved", "Press any key"}));
-  testdir::WriteFile("Inform.Dat", testdir::CrLf({"Information"}));
-
+// The image BILLBOARD sends for a window: the title drawn in the mode that
+// suits the shown size, scaled into the text area above its last row.
+graphics::IndexedImage ExpectedImage(int windowWidth, int windowHeight, int columns, int rows) {
+  graphics::PixelArea area = graphics::CombineArea(windowWidth, windowHeight, columns, rows, {});
+  graphics::Placement placement = graphics::PlacePicture(area.width, graphics::ImageHeight(area));
   graphics::ResetForTest();
   billboard::RegisterGraphics();
-  graphics::StartHeadless(640, 480);
+  graphics::StartHeadless(640, graphics::ModeHeightFor(placement));
   billboard::ScreenCentre();
   billboard::ReadScreenFile();
   billboard::DrawTitles();
   billboard::DrawScreenLines();
-  const graphics::Framebuffer expected = graphics::Picture();
+  graphics::IndexedImage image = graphics::ScalePicture(graphics::Picture(), placement, 256);
   graphics::ResetForTest();
-  {
-    std::ofstream ppm(dir.path + "/expected.ppm", std::ios::binary);
-    ppm << "P6\n640 480\n255\n";
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) {
-        graphics::Rgb c = graphics::ShownColour(expected, x, y);
-        ppm.put(static_cast<char>(c.r)).put(static_cast<char>(c.g)).put(static_cast<char>(c.b));
-      }
-  }
+  return image;
+}
 
-  // xterm's 6x13 font in 110x40 cells gives 660x520 pixels inside a 2-pixel border.
-  // Poll the window until the picture is complete (sixel colours are percentages,
-  // hence the fuzz), shoot it, press a key, and shoot the screen that follows.
+// Pixels of the image at (left, top) of the shot whose colour differs from it.
+long Differences(const Image& shot, const graphics::IndexedImage& expected, int left, int top) {
+  if (expected.width == 0 || shot.width < left + expected.width || shot.height < top + expected.height) return -1;
+  long wrong = 0;
+  for (int y = 0; y < expected.height; ++y)
+    for (int x = 0; x < expected.width; ++x) {
+      const auto* c = reinterpret_cast<const unsigned char*>(&shot.rgb[((top + y) * shot.width + left + x) * 3]);
+      wrong += !Near(c, expected.palette[expected.pixels[y * expected.width + x]]);
+    }
+  return wrong;
+}
+
+struct Shot {
+  const char* name;
+  const char* fontOptions;  // xterm's own default when empty
+  bool throughTmux;
+};
+
+// Runs the program in xterm (80x26: 480x338 pixels in the default font), straight or in tmux
+// with passthrough on, shoots the window once the picture stands still, and
+// compares it with the image computed for the window's size.
+void ShootAndCompare(const Shot& r) {
+  testdir::Scope dir;
+  testdir::WriteFile("tmux.conf", "set -g allow-passthrough on\nset -g status off\n");
+  std::string program = "stty size >size.txt; " PIMO_BINARY_DIR "/billboard; sleep 2";
+  std::string command = r.throughTmux ? "tmux -L billboardshot$$ -f tmux.conf new-session \"" + program + "\""
+                                      : "sh -c \"" + program + "\"";
+  testdir::WriteFile("Screen.Dat", testdir::CrLf({"Personal Inner Motivational", "P I M O", "Copyright (c) 1991",
+                                                  "All rights reserved", "Press any key"}));
+  testdir::WriteFile("Inform.Dat", testdir::CrLf({"Information"}));
+
+  // xterm's largest graphic is made larger than the window, so the image can
+  // fill it with the large font too. The picture is complete when two shots in a row are equal and the text
+  // area's corner is blue (xterm's own background is white).
   testdir::WriteFile("shoot.sh",
-                     "xterm -ti vt340 -name billboardshot -geometry 110x40+0+0 -e " + command + " 2>/dev/null &\n"
+                     std::string("xterm -ti vt340 -xrm 'XTerm*maxGraphicSize: 2000x2000' -name billboardshot ") + r.fontOptions +
+                         " -geometry 80x26+0+0 -e " + command + " 2>/dev/null &\n"
                      "WID=$(timeout 15 xdotool search --sync --classname billboardshot | head -1)\n"
                      "[ -n \"$WID\" ] || exit 3\n"
-                     "for i in $(seq 1 60); do\n"
-                     "  import -window $WID -depth 8 shot.ppm 2>/dev/null &&\n"
-                     "  convert shot.ppm -depth 8 -crop 640x480+2+2 +repage crop.ppm &&\n"
-                     "  [ \"$(compare -fuzz 3% -metric AE crop.ppm expected.ppm null: 2>&1)\" = 0 ] && break\n"
-                     "  sleep 0.1\n"
+                     "for i in $(seq 1 80); do\n"
+                     "  sleep 0.15\n"
+                     "  import -window $WID -depth 8 shot.ppm 2>/dev/null || continue\n"
+                     "  corner=$(convert shot.ppm -crop 1x1+2+2 -depth 8 -format '%[hex:u]' info: 2>/dev/null)\n"
+                     "  if [ -f previous.ppm ] && [ \"${corner#0000}\" != \"$corner\" ] &&\n"
+                     "     [ \"$(compare -metric AE previous.ppm shot.ppm null: 2>&1)\" = 0 ]; then break; fi\n"
+                     "  cp shot.ppm previous.ppm\n"
                      "done\n"
+                     "xdotool getwindowgeometry $WID | sed -n 's/.*Geometry: *//p' >geometry.txt\n"
                      "xdotool windowfocus --sync $WID; xdotool key space; sleep 1\n"
                      "import -window $WID -depth 8 after.ppm\n"
                      "wait\n");
   std::string run = "unset TMUX; cd '" + dir.path +
-                    "' && timeout 60 xvfb-run -a -s '-screen 0 800x600x24' sh shoot.sh >log.txt 2>&1";
+                    "' && timeout 90 xvfb-run -a -s '-screen 0 1600x1000x24' sh shoot.sh >log.txt 2>&1";
   // A machine busy with other tests can start xterm too slowly for one run: a second try.
   Image shot;
   long wrong = -1;
@@ -114,16 +130,25 @@ void ShootAndCompare(bool throughTmux) {
     ASSERT_EQ(rc, 0) << testdir::ReadFile("log.txt");
     shot = ReadPpm(dir.path + "/shot.ppm");
     ASSERT_GT(shot.width, 0) << "no screenshot";
+    int rows = 0, columns = 0, width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(testdir::ReadFile("size.txt").c_str(), "%d %d", &rows, &columns), 2);
+    ASSERT_EQ(std::sscanf(testdir::ReadFile("geometry.txt").c_str(), "%dx%d", &width, &height), 2);
+    ASSERT_EQ(width, shot.width);
+    // The pane is the window through tmux (no status line): the same text area.
+    graphics::IndexedImage expected = ExpectedImage(width, height, columns, rows);
     wrong = Differences(shot, expected, 2, 2);
   }
-  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(wrong, 0) << testdir::ReadFile("size.txt") << testdir::ReadFile("geometry.txt");
   // After the key the image is gone: the information screen's text page shows.
   Image after = ReadPpm(dir.path + "/after.ppm");
   ASSERT_GT(after.width, 0);
-  // Cells of 6x13 pixels: inside the cyan box (column 40, row 12), the blue
-  // screen beside it (column 78), and nowhere the title's yellow.
+  int rows = 0, columns = 0;
+  std::sscanf(testdir::ReadFile("size.txt").c_str(), "%d %d", &rows, &columns);
+  int cellWidth = (after.width - 4) / columns, cellHeight = (after.height - 4) / rows;
+  // Inside the cyan box (column 40, row 12), the blue screen beside it (column
+  // 78), and nowhere the title's yellow.
   auto colourAt = [&](int col, int row) {
-    int x = 2 + (col - 1) * 6 + 3, y = 2 + (row - 1) * 13 + 6;
+    int x = 2 + (col - 1) * cellWidth + cellWidth / 2, y = 2 + (row - 1) * cellHeight + cellHeight / 2;
     return NearestPcColour(reinterpret_cast<const unsigned char*>(&after.rgb[(y * after.width + x) * 3]));
   };
   EXPECT_EQ(colourAt(40, 12), 3);
@@ -134,12 +159,17 @@ void ShootAndCompare(bool throughTmux) {
   EXPECT_EQ(yellow, 0);
 }
 
-TEST(XtermScreenshot, TitleScreenMatchesTheFramebufferDirectAndThroughTmux) {
+TEST(XtermScreenshot, TitleScreenIsTheScaledPictureInXterm) {
   for (const char* tool : {"xvfb-run", "xterm", "xdotool", "import", "compare", "convert", "tmux"})
     if (!Have(tool)) GTEST_SKIP() << tool << " is not installed";
-  for (bool throughTmux : {false, true}) {
-    SCOPED_TRACE(throughTmux ? "through tmux" : "direct");
-    ShootAndCompare(throughTmux);
+  const Shot runs[] = {
+      {"default font: 640x200 scaled down", "", false},
+      {"large font: 640x480 centred", "-fa 'DejaVu Sans Mono' -fs 20", false},
+      {"default font through tmux", "", true},
+  };
+  for (const Shot& r : runs) {
+    SCOPED_TRACE(r.name);
+    ShootAndCompare(r);
   }
 }
 

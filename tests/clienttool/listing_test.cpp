@@ -10,6 +10,7 @@
 
 #include "records/subject_record.h"
 #include "tests/clienttool/run_tool.h"
+#include "tests/printer/pdf_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -235,6 +236,91 @@ TEST(ClientTool, DirDefaultsAsTheLauncherChoosesIt) {
   testdir::WriteFile("Codes.Fmt", "");
   records::WriteClientFile({MakeRecord("Here", "Cwd", "F", 23)});
   EXPECT_NE(RunTool({"list"}, ".", home).out.find("Here"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A restore checks the backup first and waits for PIMO's change lock; a
+// refusal leaves "Pimo.Dat" as it was.
+TEST(ClientTool, RestoreRefusesADamagedBackupAndALockedFile) {
+  testdir::Scope dir;
+  records::WriteClientFile({MakeRecord("Olga", "Owner", "F", 23)});
+  const std::string current = testdir::ReadFile("Pimo.Dat");
+  std::filesystem::create_directory("Pimo.Dat.backups");
+  testdir::WriteFile("Pimo.Dat.backups/20260101T000000Z-0001", current.substr(0, 30));
+  testdir::WriteFile("Pimo.Dat.backups/20260102T000000Z-0001", current + current);
+
+  tooltest::ToolRun listed = RunTool({".", "backups"});
+  EXPECT_EQ(listed.out,
+            "BACKUP                 TIME                     OWNER       CLIENTS\n"
+            "20260102T000000Z-0001  2026-01-02 00:00:00 UTC  Olga Owner        1\n"
+            "20260101T000000Z-0001  2026-01-01 00:00:00 UTC  damaged: is cut short: 30 bytes are not whole records of 36\n");
+
+  tooltest::ToolRun damaged = RunTool({".", "restore", "20260101T000000Z-0001"});
+  EXPECT_EQ(damaged.status, 1);
+  EXPECT_EQ(damaged.err,
+            "pimo-clients: Pimo.Dat.backups/20260101T000000Z-0001 is cut short: 30 bytes are not whole records of 36; "
+            "it was not restored\n");
+  EXPECT_EQ(RunTool({".", "restore", "../Pimo.Dat"}).status, 2);
+
+  files::ChangeLock held;
+  ASSERT_EQ(records::LockClientFile(held), files::LockResult::Locked);
+  tooltest::ToolRun busy = RunTool({".", "restore", "20260102T000000Z-0001"});
+  EXPECT_EQ(busy.status, 1);
+  EXPECT_EQ(busy.err, "pimo-clients: Pimo.Dat is being changed by another program; nothing was restored\n");
+  files::Unlock(held);
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), current);
+
+  EXPECT_EQ(RunTool({".", "restore", "20260102T000000Z-0001"}).status, 0);
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), current + current);
+}
+
+}  // namespace
+
+namespace {
+
+void CopyDeliveredData() {
+  for (const auto& entry : std::filesystem::directory_iterator(PIMO_BINARY_DIR "/data"))
+    std::filesystem::copy_file(entry.path(), entry.path().filename());
+}
+
+// One PDF per client, named safely and never over another file; a line per
+// file when the output is no terminal, and the summary.
+TEST(ClientTool, ReportsWritesOnePdfPerClientUnderSafeNames) {
+  testdir::Scope dir;
+  CopyDeliveredData();
+  records::WriteClientFile({MakeRecord("Olga", "Owner", "F", 23), MakeRecord(".x/y", "-Zo\x89", "F", 24),
+                            MakeRecord("Ann", "Lee", "F", 31), MakeRecord("Ann", "Lee", "M", 12)});
+  std::filesystem::create_directory("out");
+  testdir::WriteFile("out/Lee_Ann.pdf", "kept");
+  tooltest::ToolRun run = RunTool({".", "reports", "--pdf", "out"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string out = dir.path + "/out/";
+  EXPECT_EQ(run.out, out + "_Zoë_.x_y.pdf\n" + out + "Lee_Ann-2.pdf\n" + out + "Lee_Ann-3.pdf\n" +
+                         "3 reports written to " + dir.path + "/out\n");
+  EXPECT_EQ(testdir::ReadFile("out/Lee_Ann.pdf"), "kept");
+  EXPECT_GT(printer_test::PdfPageCount(out + "_Zoë_.x_y.pdf"), 1);
+
+  // A missing text stops everything before the first file.
+  std::filesystem::remove("Scrn240D.Dat");
+  tooltest::ToolRun missing = RunTool({".", "reports", "--pdf", "again"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err,
+            "pimo-clients: Scrn240D.Dat: cannot read: No such file or directory (needed for the report on .x/y -Zoë); "
+            "nothing was exported\n");
+  EXPECT_FALSE(std::filesystem::exists("again"));
+}
+
+TEST(ClientTool, ReportsForFiveHundredClients) {
+  testdir::Scope dir;
+  CopyDeliveredData();
+  records::WriteClientFile(FiveHundredClients());
+  tooltest::ToolRun run = RunTool({".", "reports", "--pdf", "out"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.out.ends_with("500 reports written to " + dir.path + "/out\n"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("out"), std::filesystem::directory_iterator()), 500);
 }
 
 }  // namespace

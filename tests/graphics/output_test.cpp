@@ -1,116 +1,82 @@
-// The frame as the terminal receives it: decoded again, it is the framebuffer.
+// The image as the terminal receives it: decoded again, it is what was sent.
 #include <gtest/gtest.h>
-#include <sixel.h>
-#include <zlib.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "platform/graphics/scaling.h"
 #include "platform/graphics/sixel.h"
 #include "platform/graphics/text.h"
+#include "tests/support/decoded_image.h"
 
 using namespace graphics;
 
 namespace {
 
-Framebuffer TitleFrame() {
-  Framebuffer fb = MakeFramebuffer(640, 480);
+Framebuffer TitleFrame(int height) {
+  Framebuffer fb = MakeFramebuffer(640, height);
   fb.palette[0] = 1;
   DrawText(fb, {Font::Triplex, 4, Horizontal::Centre, Vertical::Top}, 319, 53, "Title One", 15);
-  DrawText(fb, {Font::Triplex, 6, Horizontal::Centre, Vertical::Top}, 319, 159, "Second", 14);
-  DrawText(fb, {Font::Default8x8, 1, Horizontal::Centre, Vertical::Top}, 319, 353, "a line", 4);
+  DrawText(fb, {Font::Triplex, 6, Horizontal::Centre, Vertical::Top}, 319, height / 3, "Second", 14);
+  DrawText(fb, {Font::Default8x8, 1, Horizontal::Centre, Vertical::Top}, 319, height - 30, "a line", 4);
   return fb;
 }
 
-// Sixel keeps colours in percent: compare by the nearest PC colour.
-int NearestPcColour(int r, int g, int b) {
-  int best = 0, bestDistance = 1 << 30;
-  for (int i = 0; i < 16; ++i) {
-    int d = (r - PcColours[i].r) * (r - PcColours[i].r) + (g - PcColours[i].g) * (g - PcColours[i].g) +
-            (b - PcColours[i].b) * (b - PcColours[i].b);
-    if (d < bestDistance) { bestDistance = d; best = i; }
-  }
-  return best;
+// Pixels whose decoded colour is off by more than `tolerance` in a channel.
+long Differences(const decoded::Image& got, const IndexedImage& sent, int tolerance) {
+  if (got.width != sent.width || got.height != sent.height) return -1;
+  long wrong = 0;
+  for (int y = 0; y < sent.height; ++y)
+    for (int x = 0; x < sent.width; ++x) {
+      Rgb want = sent.palette[sent.pixels[y * sent.width + x]];
+      const unsigned char* c = got.At(x, y);
+      wrong += std::abs(c[0] - want.r) > tolerance || std::abs(c[1] - want.g) > tolerance ||
+               std::abs(c[2] - want.b) > tolerance;
+    }
+  return wrong;
 }
 
-int ShownPcColour(const Framebuffer& fb, int x, int y) { return fb.palette[fb.pixels[y * fb.width + x]]; }
+// Whole frames, one whole factor with a margin, and a smooth scale with blends.
+struct Case {
+  const char* name;
+  int frameHeight, areaWidth, areaHeight;
+};
+const Case Cases[] = {
+    {"unscaled 640x480", 480, 640, 480},
+    {"twice, centred", 480, 1400, 1000},
+    {"640x200 scaled to 433x324", 200, 480, 325},
+    {"640x350 in an odd height", 350, 700, 461},
+};
 
-TEST(SixelOutput, DecodesBackToTheFramebuffer) {
-  Framebuffer fb = TitleFrame();
-  std::string sixel = EncodeSixel(fb);
-  ASSERT_EQ(sixel.rfind("\x1bP", 0), 0u);
-  ASSERT_EQ(sixel.substr(sixel.size() - 2), "\x1b\\");
-  unsigned char* pixels = nullptr;
-  unsigned char* palette = nullptr;
-  int width = 0, height = 0, colours = 0;
-  ASSERT_EQ(sixel_decode_raw(reinterpret_cast<unsigned char*>(sixel.data()), static_cast<int>(sixel.size()),
-                             &pixels, &width, &height, &palette, &colours, nullptr),
-            SIXEL_OK);
-  ASSERT_EQ(width, 640);
-  ASSERT_EQ(height, 480);
-  int wrong = 0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const unsigned char* c = &palette[pixels[y * width + x] * 3];
-      if (NearestPcColour(c[0], c[1], c[2]) != ShownPcColour(fb, x, y)) ++wrong;
-    }
-  EXPECT_EQ(wrong, 0);
-  std::free(pixels);
-  std::free(palette);
+TEST(SixelOutput, DecodesBackToTheImageSent) {
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.name);
+    IndexedImage image = ScalePicture(TitleFrame(c.frameHeight), PlacePicture(c.areaWidth, c.areaHeight), 256);
+    std::string sixel = EncodeSixel(image);
+    ASSERT_EQ(sixel.rfind("\x1bPq\"1;1;" + std::to_string(c.areaWidth) + ";" + std::to_string(c.areaHeight), 0), 0u);
+    ASSERT_EQ(sixel.substr(sixel.size() - 2), "\x1b\\");
+    // Sixel colours are percentages: 0xAA comes back as 171.
+    EXPECT_EQ(Differences(decoded::FromSixel(sixel), image, 2), 0);
+  }
 }
 
-std::string Unbase64(const std::string& text) {
-  std::string out;
-  unsigned value = 0;
-  int bits = 0;
-  for (char ch : text) {
-    const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    const char* p = std::strchr(digits, ch);
-    if (ch == '=' || !p) continue;
-    value = value << 6 | static_cast<unsigned>(p - digits);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out += static_cast<char>((value >> bits) & 0xFF);
-    }
-  }
-  return out;
+TEST(SixelOutput, DeclaresOnlyTheColoursUsed) {
+  IndexedImage image = Unscaled(TitleFrame(480));
+  image.palette.push_back({1, 2, 3});  // in the palette, on no pixel
+  std::string sixel = EncodeSixel(image);
+  EXPECT_EQ(sixel.find("#3;2;0;1;1"), std::string::npos);
+  EXPECT_NE(sixel.find("#0;2;0;0;67"), std::string::npos);
 }
 
-TEST(KittyOutput, ChunksCarryTheCompressedRgbFrame) {
-  Framebuffer fb = TitleFrame();
-  std::string out = EncodeKitty(fb, false);
-  std::string payload;
-  std::size_t pos = 0, chunks = 0;
-  bool lastSeen = false;
-  while ((pos = out.find("\x1b_G", pos)) != std::string::npos) {
-    std::size_t semi = out.find(';', pos);
-    std::size_t end = out.find("\x1b\\", pos);
-    ASSERT_LT(semi, end);
-    std::string control = out.substr(pos + 3, semi - pos - 3);
-    std::string data = out.substr(semi + 1, end - semi - 1);
-    EXPECT_LE(data.size(), 4096u);
-    if (chunks == 0) {
-      EXPECT_NE(control.find("s=640,v=480"), std::string::npos);
-    }
-    lastSeen = control.find("m=0") != std::string::npos;
-    payload += data;
-    ++chunks;
-    pos = end;
+TEST(KittyOutput, ChunksCarryTheCompressedRgbImage) {
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.name);
+    IndexedImage image = ScalePicture(TitleFrame(c.frameHeight), PlacePicture(c.areaWidth, c.areaHeight), 256);
+    std::string out = EncodeKitty(image, false);
+    for (std::size_t pos = 0; (pos = out.find("\x1b_G", pos)) != std::string::npos; pos += 3)
+      EXPECT_LE(out.find("\x1b\\", pos) - out.find(';', pos) - 1, 4096u);
+    EXPECT_EQ(Differences(decoded::FromKitty(out), image, 0), 0);
   }
-  EXPECT_TRUE(lastSeen);
-  std::string packed = Unbase64(payload);
-  std::vector<unsigned char> rgb(640 * 480 * 3);
-  uLongf size = rgb.size();
-  ASSERT_EQ(uncompress(rgb.data(), &size, reinterpret_cast<const Bytef*>(packed.data()), packed.size()), Z_OK);
-  ASSERT_EQ(size, rgb.size());
-  for (int y = 0; y < 480; y += 7)
-    for (int x = 0; x < 640; ++x) {
-      Rgb c = ShownColour(fb, x, y);
-      const unsigned char* got = &rgb[(y * 640 + x) * 3];
-      ASSERT_TRUE(got[0] == c.r && got[1] == c.g && got[2] == c.b) << x << "," << y;
-    }
 }
 
 }  // namespace

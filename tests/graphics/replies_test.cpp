@@ -58,33 +58,19 @@ TEST(TerminalReplies, GraphicsGeometryAndRegisters) {
   EXPECT_FALSE(ParseReplies("\x1b[?1;3S").colourRegistersKnown);
 }
 
-TEST(TerminalModes, LargestModeThatLeavesARowFree) {
-  struct { PixelArea area; int height; } cases[] = {
-      {{664, 524, 13}, 480},  // xterm 110x40
-      {{693, 540, 20}, 480},  // kitty
-      {{640, 490, 13}, 350},  // 480 would scroll the last row
-      {{640, 400, 16}, 350},
-      {{800, 300, 15}, 200},
-      {{639, 800, 16}, 0},    // too narrow
-      {{640, 150, 10}, 0},
-      {{0, 0, 0}, 0},         // the terminal tells no pixel size
-  };
-  for (const auto& c : cases) {
-    Mode mode = ChooseMode(c.area);
-    EXPECT_EQ(mode.height, c.height) << c.area.width << "x" << c.area.height;
-    EXPECT_EQ(mode.width, c.height ? 640 : 0);
-  }
-}
-
-TEST(TerminalModes, AreaFromWindowAndGeometry) {
+TEST(TerminalModes, AreaFromWindowAndGeometryInWholeCells) {
   TerminalReplies geometry = ParseReplies("\x1b[?2;0;660;520S");
-  PixelArea both = CombineArea(664, 524, 40, geometry);
+  PixelArea both = CombineArea(664, 524, 110, 40, geometry);  // xterm counts its 2-pixel border
   EXPECT_EQ(both.width, 660);
   EXPECT_EQ(both.height, 520);
-  EXPECT_EQ(both.cellHeight, 14);
-  PixelArea geometryOnly = CombineArea(0, 0, 25, geometry);  // tmux hides the pixel size
-  EXPECT_EQ(geometryOnly.width, 660);
-  EXPECT_EQ(geometryOnly.cellHeight, 0);
+  EXPECT_EQ(both.cellHeight, 13);
+  EXPECT_EQ(ImageHeight(both), 507);
+  PixelArea geometryOnly = CombineArea(0, 0, 80, 25, geometry);  // tmux hides the pixel size
+  EXPECT_EQ(geometryOnly.width, 640);
+  EXPECT_EQ(geometryOnly.cellHeight, 20);
+  PixelArea unknown = CombineArea(0, 0, 80, 25, TerminalReplies{});
+  EXPECT_EQ(unknown.width, 0);
+  EXPECT_EQ(unknown.height, 0);
 }
 
 TEST(TerminalQueries, TmuxPassthroughDoublesEscapes) {

@@ -1,6 +1,7 @@
 // Finding, checking and naming the people of the client file.
 #include "tools/clients/client_data.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "records/client_file_check.h"
@@ -92,6 +93,10 @@ std::string Utf8Text(std::string_view bytes) {
 }
 
 std::string NameText(std::string_view stored) { return Utf8Text(stored); }
+
+std::size_t Columns(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
 
 std::string FullName(const records::SubjectRecord& record) {
   return NameText(record.FirstName) + " " + NameText(record.LastName);

@@ -25,6 +25,9 @@ int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRec
 std::string Utf8Text(std::string_view bytes);
 // A stored name without its trailing blanks, code page 437 decoded to UTF-8.
 std::string NameText(std::string_view stored);
+// The columns UTF-8 text takes on a terminal: one per code point, which is
+// right for every glyph of code page 437.
+std::size_t Columns(std::string_view text);
 // "FIRST LAST" as the user would type it.
 std::string FullName(const records::SubjectRecord& record);
 // The name of the primary style, by the last digit of the profile code;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "records/subject_record.h"
+#include "tools/clients/backups.h"
 #include "tools/clients/client_data.h"
 #include "tools/clients/command_line.h"
 #include "tools/clients/listing.h"
@@ -44,10 +45,9 @@ std::string Absolute(const std::string& path) {
 int RunVerb(const Command& command, const std::string& dir, bool terminal, std::ostream& out, std::ostream& err) {
   std::vector<records::SubjectRecord> people;
   const std::string shownFile = InDir(dir, records::ClientFileName);
-  if (command.verb == Verb::Backups || command.verb == Verb::Restore) {
-    err << "pimo-clients: backups are not kept yet\n";
-    return ExitProblems;
-  }
+  // The backups are read apart from the client file, which may be the damaged one.
+  if (command.verb == Verb::Backups) return ListClientBackups(dir, out);
+  if (command.verb == Verb::Restore) return RestoreClientBackup(dir, command.backupName, out, err);
   int loaded = LoadClientFile(shownFile, people, err);
   if (loaded != ExitOk) return loaded;
   switch (command.verb) {

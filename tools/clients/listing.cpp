@@ -25,11 +25,6 @@ Row MakeRow(const std::vector<records::SubjectRecord>& people, std::size_t n) {
           r.Sex.str(), std::to_string(r.ProfileCode), std::string(StyleName(r.ProfileCode))};
 }
 
-// Code points, which is columns for the glyphs a name can hold.
-std::size_t Columns(const std::string& text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
 void WriteTable(const std::vector<Row>& rows, std::ostream& out) {
   std::array<std::size_t, FieldCount> width{};
   for (std::size_t f = 0; f < FieldCount; ++f) width[f] = Columns(TableHeader[f]);

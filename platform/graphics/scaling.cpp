@@ -1,0 +1,192 @@
+// Scaling the 640-pixel-wide picture to the terminal's text area. A PC monitor
+// showed every mode at 4:3, so 640x350 and 640x200 are stretched upright.
+#include "platform/graphics/scaling.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace graphics {
+namespace {
+
+constexpr int DisplayWidth = 640, DisplayHeight = 480;
+
+// One source pixel's share of a shown pixel along one axis.
+struct Share {
+  int source;
+  float weight;
+};
+
+// For each shown coordinate, the source coordinates under it and their shares (summing to 1).
+std::vector<std::vector<Share>> Shares(int sourceSize, int shownSize) {
+  std::vector<std::vector<Share>> shares(static_cast<std::size_t>(shownSize));
+  double step = static_cast<double>(sourceSize) / shownSize;
+  for (int d = 0; d < shownSize; ++d) {
+    double from = d * step, to = (d + 1) * step;
+    for (int s = static_cast<int>(from); s < sourceSize && s < to; ++s) {
+      double overlap = std::min<double>(to, s + 1) - std::max<double>(from, s);
+      if (overlap > 1e-9) shares[d].push_back({s, static_cast<float>(overlap / step)});
+    }
+  }
+  return shares;
+}
+
+// A shown pixel as the two colours that cover most of it and the second's share.
+struct Mix {
+  std::uint8_t first = 0, second = 0;
+  float share = 0;  // of `second`, 0..0.5
+};
+
+// Steps of a blend between two colours, tried from fine to none until the colours fit.
+constexpr int BlendSteps[] = {8, 4, 2, 0};
+
+// A blend rounded to `steps`; a minority colour is made a little stronger so
+// that thin strokes scaled down stay visible.
+int Step(const Mix& mix, int steps) {
+  if (steps == 0) return 0;
+  float boosted = std::min(0.5f, mix.share * 1.5f);
+  return static_cast<int>(std::lround(boosted * steps));
+}
+
+int KeyOf(const Mix& mix, int steps) {
+  int step = Step(mix, steps);
+  return step == 0 ? mix.first * 16 * 5 : (mix.first * 16 + mix.second) * 5 + step;
+}
+
+Rgb Blend(Rgb a, Rgb b, int step, int steps) {
+  auto channel = [&](int x, int y) {
+    return static_cast<std::uint8_t>(std::lround(x + (y - x) * static_cast<double>(step) / steps));
+  };
+  return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b)};
+}
+
+std::uint8_t PcColourAt(const Framebuffer& fb, int x, int y) {
+  return fb.palette[fb.pixels[static_cast<std::size_t>(y) * fb.width + x] & 15] & 15;
+}
+
+// An image of the area, every pixel the background (index 0).
+IndexedImage BlankArea(const Framebuffer& fb, const Placement& placement) {
+  IndexedImage image;
+  image.width = placement.areaWidth;
+  image.height = placement.areaHeight;
+  image.pixels.assign(static_cast<std::size_t>(image.width) * image.height, 0);
+  image.palette.push_back(PcColours[fb.palette[0] & 15]);
+  return image;
+}
+
+// Whole factors: every source pixel becomes a block of the same colour.
+IndexedImage Repeated(const Framebuffer& fb, const Placement& placement) {
+  IndexedImage image = BlankArea(fb, placement);
+  std::array<int, 16> indexOf;
+  indexOf.fill(-1);
+  indexOf[fb.palette[0] & 15] = 0;
+  int fx = placement.width / fb.width, fy = placement.height / fb.height;
+  for (int y = 0; y < placement.height; ++y) {
+    std::uint8_t* row = &image.pixels[static_cast<std::size_t>(placement.top + y) * image.width + placement.left];
+    for (int x = 0; x < placement.width; ++x) {
+      std::uint8_t colour = PcColourAt(fb, x / fx, y / fy);
+      if (indexOf[colour] < 0) {
+        indexOf[colour] = static_cast<int>(image.palette.size());
+        image.palette.push_back(PcColours[colour]);
+      }
+      row[x] = static_cast<std::uint8_t>(indexOf[colour]);
+    }
+  }
+  return image;
+}
+
+IndexedImage Averaged(const Framebuffer& fb, const Placement& placement, int maxColours) {
+  auto across = Shares(fb.width, placement.width);
+  auto down = Shares(fb.height, placement.height);
+  std::vector<Mix> mixes(static_cast<std::size_t>(placement.width) * placement.height);
+  for (int y = 0; y < placement.height; ++y)
+    for (int x = 0; x < placement.width; ++x) {
+      std::array<float, 16> cover{};
+      for (const Share& v : down[y])
+        for (const Share& h : across[x]) cover[PcColourAt(fb, h.source, v.source)] += v.weight * h.weight;
+      Mix mix;
+      for (int c = 1; c < 16; ++c)
+        if (cover[c] > cover[mix.first]) mix.first = static_cast<std::uint8_t>(c);
+      mix.second = mix.first == 0 ? 1 : 0;
+      for (int c = 0; c < 16; ++c)
+        if (c != mix.first && cover[c] > cover[mix.second]) mix.second = static_cast<std::uint8_t>(c);
+      float both = cover[mix.first] + cover[mix.second];
+      mix.share = both > 0 ? cover[mix.second] / both : 0;
+      mixes[static_cast<std::size_t>(y) * placement.width + x] = mix;
+    }
+
+  // The finest blend steps whose colours fit in the registers the terminal has.
+  int background = fb.palette[0] & 15;
+  int steps = 0;
+  for (int candidate : BlendSteps) {
+    std::vector<bool> seen(16 * 16 * 5, false);
+    seen[background * 16 * 5] = true;
+    int count = 1;
+    for (const Mix& mix : mixes) {
+      int key = KeyOf(mix, candidate);
+      if (!seen[key]) seen[key] = true, ++count;
+    }
+    steps = candidate;
+    if (count <= maxColours) break;
+  }
+
+  IndexedImage image = BlankArea(fb, placement);
+  std::vector<int> indexOf(16 * 16 * 5, -1);
+  indexOf[background * 16 * 5] = 0;
+  for (int y = 0; y < placement.height; ++y)
+    for (int x = 0; x < placement.width; ++x) {
+      const Mix& mix = mixes[static_cast<std::size_t>(y) * placement.width + x];
+      int key = KeyOf(mix, steps);
+      if (indexOf[key] < 0) {
+        if (image.palette.size() >= 256) continue;  // cannot happen: 16 solid colours at the least
+        indexOf[key] = static_cast<int>(image.palette.size());
+        image.palette.push_back(Blend(PcColours[mix.first], PcColours[mix.second], Step(mix, steps), steps == 0 ? 1 : steps));
+      }
+      image.pixels[static_cast<std::size_t>(placement.top + y) * image.width + placement.left + x] =
+          static_cast<std::uint8_t>(indexOf[key]);
+    }
+  return image;
+}
+
+}  // namespace
+
+Placement PlacePicture(int areaWidth, int areaHeight) {
+  Placement p;
+  p.areaWidth = std::max(areaWidth, 0);
+  p.areaHeight = std::max(areaHeight, 0);
+  int whole = std::min(p.areaWidth / DisplayWidth, p.areaHeight / DisplayHeight);
+  if (whole >= 1) {
+    p.width = DisplayWidth * whole;
+    p.height = DisplayHeight * whole;
+  } else {
+    p.width = std::min(p.areaWidth, p.areaHeight * 4 / 3);
+    p.height = p.width * 3 / 4;
+  }
+  p.left = (p.areaWidth - p.width) / 2;
+  p.top = (p.areaHeight - p.height) / 2;
+  return p;
+}
+
+bool Readable(const Placement& placement) {
+  return placement.width >= SmallestShownWidth && placement.height >= SmallestShownHeight;
+}
+
+int ModeHeightFor(const Placement& placement) {
+  if (placement.height >= 480) return 480;
+  if (placement.height >= 350) return 350;
+  return 200;
+}
+
+IndexedImage ScalePicture(const Framebuffer& fb, const Placement& placement, int maxColours) {
+  if (fb.width <= 0 || fb.height <= 0) return {};
+  if (placement.width <= 0 || placement.height <= 0) return BlankArea(fb, placement);
+  if (placement.width % fb.width == 0 && placement.height % fb.height == 0) return Repeated(fb, placement);
+  return Averaged(fb, placement, std::clamp(maxColours, 16, 256));
+}
+
+IndexedImage Unscaled(const Framebuffer& fb) {
+  Placement whole{fb.width, fb.height, 0, 0, fb.width, fb.height};
+  return ScalePicture(fb, whole, 16);
+}
+
+}  // namespace graphics

@@ -1,0 +1,17 @@
+// The backups PIMO keeps of "Pimo.Dat": listed with what each holds, and one
+// put back as the client file under the change lock.
+#pragma once
+#include <ostream>
+#include <string>
+
+namespace clienttool {
+
+// backups: newest first, each with its time, the owner's name and the number
+// of clients; a damaged one says so. dir is the data directory as given.
+int ListClientBackups(const std::string& dir, std::ostream& out);
+
+// restore BACKUP: checks the backup, then replaces "Pimo.Dat" with it through
+// the atomic replacement, which keeps the current file as a backup first.
+int RestoreClientBackup(const std::string& dir, const std::string& backup, std::ostream& out, std::ostream& err);
+
+}  // namespace clienttool
