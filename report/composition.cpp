@@ -255,6 +255,6 @@ int MeasureReport(std::span<const FragmentLines, FragmentCount> fragments, recor
   return static_cast<int>(ComposeFragments(fragments, std::move(owner), std::move(client)).size());
 }
 
-int FragmentPronounSubject(int order) { return Fragments[order - 1].pronounSubject; }
+PronounsOf FragmentPronouns(int order) { return Fragments[order - 1].pronouns; }
 
 }  // namespace report

@@ -50,8 +50,8 @@ std::vector<std::string> ComposeFragments(std::span<const FragmentLines, Fragmen
 int MeasureReport(std::span<const FragmentLines, FragmentCount> fragments, records::SubjectRecord owner,
                   records::SubjectRecord client);
 
-// The subject whose pronouns fragment 1..8 speaks of: 1 (the owner) for the
-// owner's fragment, 2 (the client) for all others.
-int FragmentPronounSubject(int order);
+// Whose pronouns fragment 1..8 speaks of: subject 1 (the owner) for the
+// owner's fragment, subject 2 (the client) for all others.
+PronounsOf FragmentPronouns(int order);
 
 }  // namespace report
