@@ -98,6 +98,23 @@ bool HandleEvents() {
   return true;
 }
 
+// Typed bytes to the decoder; the suspend key stops the job where a shell
+// can continue it, and is an ordinary key (26) where none can.
+void FeedKeys(const std::uint8_t* bytes, std::size_t count) {
+  int suspend = TtySuspendByte();
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (bytes[i] != suspend) continue;
+    DecoderFeed(gDecoder, bytes + start, i - start, NowMs());
+    if (TtySuspend()) {
+      start = i + 1;
+    } else {
+      start = i;
+    }
+  }
+  DecoderFeed(gDecoder, bytes + start, count - start, NowMs());
+}
+
 }  // namespace
 
 bool Start() {
@@ -173,7 +190,7 @@ int ReadKey(int timeoutMs) {
       continue;
     }
     if (n > 0) {
-      DecoderFeed(gDecoder, buffer, static_cast<std::size_t>(n), NowMs());
+      FeedKeys(buffer, static_cast<std::size_t>(n));
       continue;
     }
     if (n == -2) {
