@@ -219,8 +219,8 @@ void ComposeReport(int recordNumber) {
   while (ReportLineCount > 0 && IsBlankLine(ReportLines[ReportLineCount])) --ReportLineCount;
 }
 
-int MeasureReport(std::span<const FragmentLines, FragmentCount> fragments, records::SubjectRecord owner,
-                  records::SubjectRecord client) {
+std::vector<std::string> ComposeFragments(std::span<const FragmentLines, FragmentCount> fragments,
+                                          records::SubjectRecord owner, records::SubjectRecord client) {
   TrimNames(owner);
   TrimNames(client);
   std::vector<std::string> lines(1);  // from 1, as in ReportLines
@@ -238,9 +238,20 @@ int MeasureReport(std::span<const FragmentLines, FragmentCount> fragments, recor
     if (NeedsJoin(lines[i], lines[i + 1])) Rebreak(lines[i], lines[i + 1]);
     if (i + 2 == lines.size() && !lines.back().empty()) lines.emplace_back();
   }
-  int count = static_cast<int>(lines.size()) - 1;
-  while (count > 0 && lines[count].substr(0, ReportWidth).find_first_not_of(' ') == std::string::npos) --count;
-  return count;
+  lines.erase(lines.begin());
+  for (std::string& line : lines) {
+    line.resize(std::min<std::size_t>(line.size(), ReportWidth));
+    TrimRightInPlace(line);
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
 }
+
+int MeasureReport(std::span<const FragmentLines, FragmentCount> fragments, records::SubjectRecord owner,
+                  records::SubjectRecord client) {
+  return static_cast<int>(ComposeFragments(fragments, std::move(owner), std::move(client)).size());
+}
+
+int FragmentPronounSubject(int order) { return Fragments[order - 1].pronounSubject; }
 
 }  // namespace report

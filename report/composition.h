@@ -37,11 +37,20 @@ inline constexpr int FragmentCount = 8;
 // The lines of one fragment as its file gives them.
 using FragmentLines = std::vector<std::string>;
 
-// How many lines the report of these eight fragments (in loading order) needs
-// for this owner and client, were the table unlimited: the loading, blank-line
-// rule and re-break of ComposeReport, on texts in memory, with no file and no
-// screen. Above MaxReportLines the program's report loses text at its end.
+// The report of these eight fragments (in loading order) for this owner and
+// client, were the table unlimited: the loading, blank-line rule and re-break
+// of ComposeReport, on texts in memory, with no file and no screen. Its lines
+// are cut to the report width without trailing blanks, up to the last that
+// holds text. Above MaxReportLines the program's report loses text at its end.
+std::vector<std::string> ComposeFragments(std::span<const FragmentLines, FragmentCount> fragments,
+                                          records::SubjectRecord owner, records::SubjectRecord client);
+
+// How many lines ComposeFragments gives.
 int MeasureReport(std::span<const FragmentLines, FragmentCount> fragments, records::SubjectRecord owner,
                   records::SubjectRecord client);
+
+// The subject whose pronouns fragment 1..8 speaks of: 1 (the owner) for the
+// owner's fragment, 2 (the client) for all others.
+int FragmentPronounSubject(int order);
 
 }  // namespace report

@@ -31,6 +31,7 @@ int pendingKey = -1;  // a key that KeyWaiting has already read from the termina
 std::deque<std::uint8_t> scriptKeys;
 unsigned long clockMs = 0;
 unsigned long bells = 0;
+script::FrameWatcher frameWatcher = nullptr;
 
 int WindowLeft() { return ConsoleWindow.topLeft & 0xFF; }
 int WindowTop() { return ConsoleWindow.topLeft >> 8; }
@@ -85,6 +86,7 @@ void WriteChar(std::uint8_t ch) {
 }
 
 std::uint8_t ScriptKey() {
+  if (frameWatcher) frameWatcher(CurrentPageView());
   if (scriptKeys.empty()) {
     std::string page = DumpPage();
     std::fprintf(stderr, "The key script ran out while the program waits for a key. The page:\n%s",
@@ -204,7 +206,7 @@ std::uint8_t GetKey() {
 bool KeyWaiting() {
   if (backend == Backend::Headless) return !scriptKeys.empty();
   if (pendingKey >= 0) return true;
-  Present();
+  PresentIfDue();  // a check during long work, not a wait: the page catches up when due
   pendingKey = terminal::ReadKey(0);
   return pendingKey >= 0;
 }
@@ -212,6 +214,7 @@ bool KeyWaiting() {
 void WaitMs(int milliseconds) {
   if (milliseconds <= 0) return;
   if (backend == Backend::Headless) {
+    if (frameWatcher) frameWatcher(CurrentPageView());
     clockMs += static_cast<unsigned long>(milliseconds);
     return;
   }
@@ -272,6 +275,7 @@ void Extended(std::uint8_t scanCode) {
 std::size_t Remaining() { return scriptKeys.size(); }
 unsigned long ClockMs() { return clockMs; }
 unsigned long Bells() { return bells; }
+void WatchFrames(FrameWatcher watcher) { frameWatcher = watcher; }
 }  // namespace script
 
 }  // namespace console

@@ -86,6 +86,10 @@ std::size_t Remaining();
 unsigned long ClockMs();
 // Bells sounded so far.
 unsigned long Bells();
+// Called with the page wherever the terminal would be brought up to date
+// (every wait for a key and every delay), to record sessions; null stops it.
+using FrameWatcher = void (*)(const terminal::PageView& page);
+void WatchFrames(FrameWatcher watcher);
 }  // namespace script
 
 }  // namespace console

@@ -1,6 +1,10 @@
-// Bytes and CPU time of the presenter against ncursesw drawing the same frames
-// into a pty. Run by hand: build/bench/bench_terminal
-#include <fcntl.h>
+// Bytes and render CPU of the presenter against ncursesw drawing the same
+// frames into a pty, on the made-up session and on the one recorded from PIMO.
+// ncursesw's CPU is that of its drawing thread alone (a second thread drains
+// the pty); ours is reported cold (caches flushed before every frame, as after
+// a key press) and warm (frames back to back). A libvterm replay of every frame
+// of both sides proves that both drew the same screens.
+// Run by hand: build/bench/bench_terminal
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
@@ -12,6 +16,8 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,18 +25,20 @@
 #include <ncursesw/curses.h>
 
 #include "bench/terminal/session.h"
-#include "platform/terminal/colours.h"
 #include "platform/cp437.h"
+#include "platform/terminal/colours.h"
 #include "platform/terminal/presenter.h"
+#include "tests/terminal/vterm_screen.h"
 
 namespace {
 
 using bench_terminal::Frame;
 using bench_terminal::kPhases;
+using terminal::ColourMode;
 
-double CpuMicros() {
+double ThreadCpuMicros() {
   timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
   return ts.tv_sec * 1e6 + ts.tv_nsec / 1e3;
 }
 
@@ -40,72 +48,129 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-struct Result {
-  long bytes[5] = {};
-  std::vector<double> micros;
-};
-
-terminal::PageView ViewOf(const Frame& f) {
-  terminal::PageView view;
-  view.cells = f.cells.data();
-  view.cursorColumn = f.cursorColumn;
-  view.cursorRow = f.cursorRow;
-  view.border = 1;
-  return view;
+// Pushes the caches out, so that the next render starts as after an idle wait for a key.
+void FlushCaches() {
+  static std::vector<unsigned char> sweep(64 << 20);
+  static unsigned char round = 0;
+  ++round;
+  for (std::size_t i = 0; i < sweep.size(); i += 64) sweep[i] = round;
 }
 
-Result RunPresenter(const std::vector<Frame>& frames, terminal::ColourMode mode) {
-  Result result;
+struct Result {
+  long bytes[5] = {};
+  long total = 0;
+  std::vector<double> cold, warm;  // CPU per frame, microseconds
+  std::vector<std::string> streams;  // what each frame sent
+};
+
+terminal::Presenter NewPresenter(ColourMode mode) {
   terminal::Presenter p;
   terminal::TerminalFacts facts;  // xterm-256color: bce, scroll region, SU/SD
   facts.mode = mode;
   facts.backColourErase = true;
   terminal::PresenterSetFacts(p, facts);
-  std::string out;
+  return p;
+}
+
+Result RunPresenter(const std::vector<Frame>& frames, ColourMode mode) {
+  Result result;
+  terminal::Presenter cold = NewPresenter(mode);
   for (const Frame& f : frames) {
-    out.clear();
-    double start = CpuMicros();
-    terminal::PresenterRender(p, ViewOf(f), out);
-    result.micros.push_back(CpuMicros() - start);
+    std::string out;
+    FlushCaches();
+    double start = ThreadCpuMicros();
+    terminal::PresenterRender(cold, bench_terminal::ViewOf(f), out);
+    result.cold.push_back(ThreadCpuMicros() - start);
     result.bytes[f.phase] += static_cast<long>(out.size());
+    result.total += static_cast<long>(out.size());
+    result.streams.push_back(std::move(out));
+  }
+  for (int pass = 0; pass < 5; ++pass) {
+    terminal::Presenter warm = NewPresenter(mode);
+    std::string out;
+    for (const Frame& f : frames) {
+      out.clear();
+      double start = ThreadCpuMicros();
+      terminal::PresenterRender(warm, bench_terminal::ViewOf(f), out);
+      result.warm.push_back(ThreadCpuMicros() - start);
+    }
   }
   return result;
 }
 
-// The same frames through ncursesw on a pty; a thread counts what arrives on the master side.
-Result RunNcurses(const std::vector<Frame>& frames, const char* term) {
-  Result result;
+// A pty whose master side a thread drains into a buffer.
+struct Pty {
   int master = -1, slave = -1;
-  winsize ws{25, 80, 0, 0};
-  if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) {
-    std::perror("openpty");
-    std::exit(1);
-  }
-  termios mode{};
-  tcgetattr(slave, &mode);
-  cfmakeraw(&mode);
-  tcsetattr(slave, TCSANOW, &mode);
-  std::atomic<long> received{0};
+  std::mutex lock;
+  std::string received;
+  std::atomic<long> count{0};
   std::atomic<bool> stop{false};
-  std::thread reader([&] {
-    char buffer[65536];
-    while (!stop) {
-      pollfd pfd{master, POLLIN, 0};
-      if (poll(&pfd, 1, 10) > 0) {
-        ssize_t n = read(master, buffer, sizeof(buffer));
-        if (n > 0) received += n;
-      }
+  std::thread reader;
+
+  Pty() {
+    winsize ws{25, 80, 0, 0};
+    if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) {
+      std::perror("openpty");
+      std::exit(1);
     }
-  });
-  auto settle = [&] {  // wait until the pty is drained
+    termios mode{};
+    tcgetattr(slave, &mode);
+    cfmakeraw(&mode);
+    tcsetattr(slave, TCSANOW, &mode);
+    reader = std::thread([this] {
+      char buffer[65536];
+      while (!stop) {
+        pollfd pfd{master, POLLIN, 0};
+        if (poll(&pfd, 1, 10) <= 0) continue;
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) continue;
+        std::lock_guard<std::mutex> guard(lock);
+        received.append(buffer, static_cast<std::size_t>(n));
+        count += n;
+      }
+    });
+  }
+  ~Pty() {
+    stop = true;
+    reader.join();
+    close(master);
+    close(slave);
+  }
+  // Waits until nothing more arrives, then hands over what came.
+  std::string Settle() {
     long last = -1;
-    while (last != received) {
-      last = received;
+    while (last != count) {
+      last = count;
       usleep(20000);
     }
-  };
-  FILE* out = fdopen(dup(slave), "w");
-  FILE* in = fdopen(dup(slave), "r");
+    std::lock_guard<std::mutex> guard(lock);
+    std::string taken;
+    taken.swap(received);
+    return taken;
+  }
+};
+
+void DrawWithCurses(const Frame& f) {
+  for (int r = 0; r < 25; ++r) {
+    for (int c = 0; c < 80; ++c) {
+      std::uint8_t code = f.cells[(r * 80 + c) * 2], attribute = f.cells[(r * 80 + c) * 2 + 1];
+      wchar_t text[2] = {static_cast<wchar_t>(cp437::ToUnicode(code)), 0};
+      cchar_t cell;
+      setcchar(&cell, text, attribute & 0x80 ? A_BLINK : A_NORMAL, static_cast<short>((attribute & 0x7F) + 1),
+               nullptr);
+      mvwadd_wch(stdscr, r, c, &cell);
+    }
+  }
+  bool visible = f.cursorRow < 25 && ((f.cursorShape >> 8) & 0x60) != 0x20;
+  curs_set(visible ? 1 : 0);
+  if (visible) wmove(stdscr, f.cursorRow, f.cursorColumn);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+SCREEN* StartCurses(Pty& pty, const char* term, FILE*& out, FILE*& in) {
+  out = fdopen(dup(pty.slave), "w");
+  in = fdopen(dup(pty.slave), "r");
   SCREEN* screen = newterm(term, out, in);
   set_term(screen);
   raw();
@@ -119,90 +184,152 @@ Result RunNcurses(const std::vector<Frame>& frames, const char* term) {
               static_cast<short>(terminal::AnsiOf(bg)));
   }
   fflush(out);
-  settle();
-  long before = received;
-  for (const Frame& f : frames) {
-    double start = CpuMicros();
-    for (int r = 0; r < 25; ++r) {
-      for (int c = 0; c < 80; ++c) {
-        std::uint8_t code = f.cells[(r * 80 + c) * 2], attribute = f.cells[(r * 80 + c) * 2 + 1];
-        wchar_t text[2] = {static_cast<wchar_t>(cp437::ToUnicode(code)), 0};
-        cchar_t cell;
-        setcchar(&cell, text, A_NORMAL, static_cast<short>((attribute & 0x7F) + 1), nullptr);
-        mvwadd_wch(stdscr, r, c, &cell);
-      }
-    }
-    bool visible = f.cursorRow < 25;
-    curs_set(visible ? 1 : 0);
-    if (visible) wmove(stdscr, f.cursorRow, f.cursorColumn);
-    wnoutrefresh(stdscr);
-    doupdate();
-    fflush(out);
-    result.micros.push_back(CpuMicros() - start);
-    settle();
-    result.bytes[f.phase] += received - before;
-    before = received;
-  }
+  return screen;
+}
+
+void StopCurses(SCREEN* screen, FILE* out, FILE* in) {
   endwin();
   delscreen(screen);
   fclose(out);
   fclose(in);
-  stop = true;
-  reader.join();
-  close(master);
-  close(slave);
+}
+
+// Cold: caches flushed before each frame, the pty drained after it (the bytes
+// of each frame kept). Warm: the frames again, back to back, on a new screen.
+Result RunNcurses(const std::vector<Frame>& frames, const char* term) {
+  Result result;
+  {
+    Pty pty;
+    FILE *out, *in;
+    SCREEN* screen = StartCurses(pty, term, out, in);
+    pty.Settle();
+    for (const Frame& f : frames) {
+      FlushCaches();
+      double start = ThreadCpuMicros();
+      DrawWithCurses(f);
+      fflush(out);
+      result.cold.push_back(ThreadCpuMicros() - start);
+      std::string sent = pty.Settle();
+      result.bytes[f.phase] += static_cast<long>(sent.size());
+      result.total += static_cast<long>(sent.size());
+      result.streams.push_back(std::move(sent));
+    }
+    StopCurses(screen, out, in);
+  }
+  for (int pass = 0; pass < 5; ++pass) {
+    Pty pty;
+    FILE *out, *in;
+    SCREEN* screen = StartCurses(pty, term, out, in);
+    pty.Settle();
+    for (const Frame& f : frames) {
+      double start = ThreadCpuMicros();
+      DrawWithCurses(f);
+      fflush(out);
+      result.warm.push_back(ThreadCpuMicros() - start);
+    }
+    pty.Settle();
+    StopCurses(screen, out, in);
+  }
   return result;
 }
+
+// Every frame's stream fed to libvterm must show that frame's page.
+std::string Replay(const std::vector<Frame>& frames, const Result& side, ColourMode mode) {
+  terminal_test::VtScreen vt;
+  terminal_test::VtOpen(vt, 80, 25);
+  std::string problem;
+  for (std::size_t i = 0; i < frames.size() && problem.empty(); ++i) {
+    terminal_test::VtFeed(vt, side.streams[i]);
+    std::string differences = terminal_test::VtCompare(vt, bench_terminal::ViewOf(frames[i]), mode);
+    if (!differences.empty()) problem = "frame " + std::to_string(i + 1) + ":\n" + differences;
+  }
+  terminal_test::VtClose(vt);
+  return problem;
+}
+
+double Ratio(double a, double b) { return b > 0 ? a / b : 0; }
 
 // CPU time of presenting a one-line change: a status row that alternates.
 double OneLineChangeMicros() {
   std::vector<Frame> frames = bench_terminal::MakeSession();
   Frame a = frames[0], b = frames[0];
   const char* texts[2] = {" Saving the client file ...             ", " Client saved.                          "};
-  terminal::Presenter p;
-  terminal::TerminalFacts facts;
-  facts.backColourErase = true;
-  terminal::PresenterSetFacts(p, facts);
+  terminal::Presenter p = NewPresenter(ColourMode::Ansi16);
   std::string out;
-  terminal::PresenterRender(p, ViewOf(a), out);
+  terminal::PresenterRender(p, bench_terminal::ViewOf(a), out);
   std::vector<double> times;
   for (int i = 0; i < 20000; ++i) {
     Frame& f = i % 2 ? a : b;
     for (int k = 0; k < 40; ++k) f.cells[(24 * 80 + k) * 2] = static_cast<std::uint8_t>(texts[i % 2][k]);
     out.clear();
-    timespec t0{}, t1{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
-    terminal::PresenterRender(p, ViewOf(f), out);
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
-    times.push_back((t1.tv_sec - t0.tv_sec) * 1e6 + (t1.tv_nsec - t0.tv_nsec) / 1e3);
+    double start = ThreadCpuMicros();
+    terminal::PresenterRender(p, bench_terminal::ViewOf(f), out);
+    times.push_back(ThreadCpuMicros() - start);
   }
   return Median(times);
+}
+
+bool Report(const char* name, const std::vector<Frame>& frames, bool byPhase) {
+  const ColourMode modes[3] = {ColourMode::Ansi16, ColourMode::Palette256, ColourMode::TrueColour};
+  const char* modeNames[3] = {"ours 16", "ours 256", "ours direct"};
+  Result ours[3];
+  for (int m = 0; m < 3; ++m) ours[m] = RunPresenter(frames, modes[m]);
+  Result curses = RunNcurses(frames, "xterm-256color");
+
+  std::printf("== %s session: %zu frames of an 80x25 page, terminal xterm-256color\n\n", name, frames.size());
+  std::printf("%-16s %11s %11s %11s %11s %8s %8s %8s\n", "bytes", modeNames[0], modeNames[1], modeNames[2],
+              "ncursesw", "16/nc", "256/nc", "dir/nc");
+  auto row = [&](const char* label, long a, long b, long c, long n) {
+    std::printf("%-16s %11ld %11ld %11ld %11ld %8.3f %8.3f %8.3f\n", label, a, b, c, n, Ratio(a, n), Ratio(b, n),
+                Ratio(c, n));
+  };
+  if (byPhase)
+    for (int i = 0; i < 5; ++i) row(kPhases[i], ours[0].bytes[i], ours[1].bytes[i], ours[2].bytes[i], curses.bytes[i]);
+  row("total", ours[0].total, ours[1].total, ours[2].total, curses.total);
+
+  std::printf("\n%-16s %11s %11s %11s %11s %8s %8s %8s\n", "CPU/frame, us", modeNames[0], modeNames[1],
+              modeNames[2], "ncursesw", "16/nc", "256/nc", "dir/nc");
+  auto cpu = [&](const char* label, double a, double b, double c, double n) {
+    std::printf("%-16s %11.2f %11.2f %11.2f %11.2f %8.3f %8.3f %8.3f\n", label, a, b, c, n, Ratio(a, n),
+                Ratio(b, n), Ratio(c, n));
+  };
+  double cold[3], warm[3];
+  for (int m = 0; m < 3; ++m) cold[m] = Median(ours[m].cold), warm[m] = Median(ours[m].warm);
+  cpu("cold (median)", cold[0], cold[1], cold[2], Median(curses.cold));
+  cpu("warm (median)", warm[0], warm[1], warm[2], Median(curses.warm));
+  std::printf("(ncursesw: the CPU of its drawing thread: cell writes and update)\n");
+  for (const char* kind : {"cold", "warm"}) {
+    const double* t = kind[0] == 'c' ? cold : warm;
+    double r256 = Ratio(t[1], t[0]), rDirect = Ratio(t[2], t[0]);
+    std::printf("%s: 256 / 16 colours %.2f, direct / 16 colours %.2f (bar: at most 1.2) %s\n", kind, r256, rDirect,
+                r256 <= 1.2 && rDirect <= 1.2 ? "met" : "MISSED");
+  }
+
+  bool same = true;
+  std::printf("\nlibvterm replay, every frame against its page:\n");
+  for (int m = 0; m < 3; ++m) {
+    std::string problem = Replay(frames, ours[m], modes[m]);
+    std::printf("  %-12s %s\n%s", modeNames[m], problem.empty() ? "all frames shown exactly" : "DIFFERS at", problem.c_str());
+    same = same && problem.empty();
+  }
+  std::string problem = Replay(frames, curses, ColourMode::Ansi16);
+  std::printf("  %-12s %s\n%s\n", "ncursesw", problem.empty() ? "all frames shown exactly" : "DIFFERS at", problem.c_str());
+  return same && problem.empty();
 }
 
 }  // namespace
 
 int main() {
   std::setlocale(LC_ALL, "C.UTF-8");
-  std::vector<Frame> frames = bench_terminal::MakeSession();
-  Result ours16 = RunPresenter(frames, terminal::ColourMode::Ansi16);
-  Result ours24 = RunPresenter(frames, terminal::ColourMode::TrueColour);
-  Result curses = RunNcurses(frames, "xterm-256color");
-  long total16 = 0, total24 = 0, totalCurses = 0;
-  std::printf("%d frames of an 80x25 page, terminal xterm-256color\n\n", static_cast<int>(frames.size()));
-  std::printf("%-14s %12s %12s %12s\n", "phase", "ours 16", "ours 24-bit", "ncursesw");
-  for (int i = 0; i < 5; ++i) {
-    std::printf("%-14s %12ld %12ld %12ld\n", kPhases[i], ours16.bytes[i], ours24.bytes[i], curses.bytes[i]);
-    total16 += ours16.bytes[i];
-    total24 += ours24.bytes[i];
-    totalCurses += curses.bytes[i];
+  std::vector<Frame> recorded = bench_terminal::LoadSession(PIMO_SOURCE_DIR "/bench/terminal/pimo-session.frames.gz");
+  if (recorded.empty()) {
+    std::fprintf(stderr, "the recorded session cannot be read\n");
+    return 1;
   }
-  std::printf("%-14s %12ld %12ld %12ld\n", "total", total16, total24, totalCurses);
-  double ratio = static_cast<double>(total16) / static_cast<double>(totalCurses);
-  std::printf("\nours (16 colours) / ncursesw: %.3f (bar: at most 0.85) %s\n", ratio, ratio <= 0.85 ? "met" : "MISSED");
-  std::printf("median CPU per flush: ours %.1f us, ncursesw %.1f us (drawing and update)\n", Median(ours16.micros),
-              Median(curses.micros));
+  bool same = Report("made-up", bench_terminal::MakeSession(), true);
+  same = Report("recorded", recorded, false) && same;
   double oneLine = OneLineChangeMicros();
-  std::printf("median CPU to present a one-line change: %.2f us (bar: under 20 us) %s\n", oneLine,
+  std::printf("median CPU to present a one-line change (warm): %.2f us (bar: under 20 us) %s\n", oneLine,
               oneLine < 20 ? "met" : "MISSED");
-  return 0;
+  return same ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 // in a viewer, typing into a form field and a help panel unrolled row by row.
 #include "bench/terminal/session.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 
 namespace bench_terminal {
@@ -86,7 +88,7 @@ const char* const kPhases[5] = {"menu draws", "list scroll", "page downs", "form
 std::vector<Frame> MakeSession() {
   std::vector<Frame> frames;
   Page p;
-  auto snap = [&](int phase) { frames.push_back({phase, p.cells, p.cursorColumn, p.cursorRow}); };
+  auto snap = [&](int phase) { frames.push_back({phase, p.cells, p.cursorColumn, p.cursorRow, {}}); };
 
   for (int i = 0; i < 12; ++i) {  // main menu and removal menu, back and forth
     MainMenu(p, i % 3);
@@ -154,6 +156,76 @@ std::vector<Frame> MakeSession() {
       p.WriteAt(16, line - 1, 48, "Help line " + std::to_string(line - 5) + ": keys and what they do here");
     snap(4);
   }
+  return frames;
+}
+
+terminal::PageView ViewOf(const Frame& frame) {
+  terminal::PageView view;
+  view.cells = frame.cells.data();
+  view.written = frame.written.empty() ? nullptr : frame.written.data();
+  view.columns = frame.columns;
+  view.rows = frame.rows;
+  view.cursorColumn = frame.cursorColumn;
+  view.cursorRow = frame.cursorRow;
+  view.cursorShape = frame.cursorShape;
+  view.border = frame.border;
+  view.monochrome = frame.monochrome;
+  return view;
+}
+
+// A recording, gzip-compressed: per frame eight bytes (columns, rows, cursor
+// column and row, cursor shape little-endian, border, flags: 1 monochrome,
+// 2 written bytes follow), the cells, then the written bytes.
+namespace {
+constexpr std::uint8_t kMonochrome = 1, kHasWritten = 2;
+}
+
+void AppendFrame(std::string& recording, const terminal::PageView& page) {
+  const std::size_t cells = static_cast<std::size_t>(page.columns) * page.rows;
+  std::uint8_t header[8] = {static_cast<std::uint8_t>(page.columns), static_cast<std::uint8_t>(page.rows),
+                            static_cast<std::uint8_t>(page.cursorColumn), static_cast<std::uint8_t>(page.cursorRow),
+                            static_cast<std::uint8_t>(page.cursorShape & 0xFF),
+                            static_cast<std::uint8_t>(page.cursorShape >> 8), page.border,
+                            static_cast<std::uint8_t>((page.monochrome ? kMonochrome : 0) |
+                                                      (page.written ? kHasWritten : 0))};
+  recording.append(reinterpret_cast<const char*>(header), sizeof header);
+  recording.append(reinterpret_cast<const char*>(page.cells), cells * 2);
+  if (page.written) recording.append(reinterpret_cast<const char*>(page.written), cells);
+}
+
+bool SaveSession(const std::string& path, const std::string& recording) {
+  gzFile file = gzopen(path.c_str(), "wb9");
+  if (!file) return false;
+  bool written = gzwrite(file, recording.data(), static_cast<unsigned>(recording.size())) ==
+                 static_cast<int>(recording.size());
+  return gzclose(file) == Z_OK && written;
+}
+
+std::vector<Frame> LoadSession(const std::string& path) {
+  std::vector<Frame> frames;
+  gzFile file = gzopen(path.c_str(), "rb");
+  if (!file) return frames;
+  auto read = [&](void* into, std::size_t n) {
+    return gzread(file, into, static_cast<unsigned>(n)) == static_cast<int>(n);
+  };
+  std::uint8_t header[8];
+  while (read(header, sizeof header)) {
+    Frame f{0, {}, header[2], header[3], {}};
+    f.columns = header[0];
+    f.rows = header[1];
+    f.cursorShape = static_cast<std::uint16_t>(header[4] | header[5] << 8);
+    f.border = header[6];
+    f.monochrome = header[7] & kMonochrome;
+    const std::size_t cells = static_cast<std::size_t>(f.columns) * f.rows;
+    f.cells.resize(cells * 2);
+    if (!read(f.cells.data(), cells * 2)) break;
+    if (header[7] & kHasWritten) {
+      f.written.resize(cells);
+      if (!read(f.written.data(), cells)) break;
+    }
+    frames.push_back(std::move(f));
+  }
+  gzclose(file);
   return frames;
 }
 

@@ -1,15 +1,40 @@
 // Colour tables and SGR building for the presenter.
 #include "platform/terminal/colours.h"
 
+#include <array>
+
 namespace terminal {
 namespace {
 
 constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-int Distance(Rgb a, int r, int g, int b) {
+constexpr int Distance(Rgb a, int r, int g, int b) {
   int dr = a.r - r, dg = a.g - g, db = a.b - b;
   return dr * dr + dg * dg + db * db;
 }
+
+// The xterm 256-colour entry nearest to a VGA colour, from the 6x6x6 cube and the grey ramp.
+constexpr int SearchNearest256(Rgb want) {
+  constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
+  int best = 16, bestDistance = 1 << 30;
+  for (int i = 0; i < 216; ++i) {
+    int d = Distance(want, kLevels[i / 36], kLevels[i / 6 % 6], kLevels[i % 6]);
+    if (d < bestDistance) best = 16 + i, bestDistance = d;
+  }
+  for (int i = 0; i < 24; ++i) {
+    int level = 8 + 10 * i;
+    int d = Distance(want, level, level, level);
+    if (d < bestDistance) best = 232 + i, bestDistance = d;
+  }
+  return best;
+}
+
+// Searched once, by the compiler: every pen change asks for it.
+constexpr std::array<int, 16> kNearest256 = [] {
+  std::array<int, 16> table{};
+  for (int colour = 0; colour < 16; ++colour) table[colour] = SearchNearest256(vga::Palette[colour]);
+  return table;
+}();
 
 void AppendParam(std::string& params, int n) {
   if (!params.empty()) params += ';';
@@ -70,21 +95,7 @@ Rgb VgaRgb(int colour) { return vga::Palette[colour & 15]; }
 
 int AnsiOf(int colour) { return kAnsi[colour & 7]; }
 
-int Nearest256(int colour) {
-  static constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
-  Rgb want = vga::Palette[colour & 15];
-  int best = 16, bestDistance = 1 << 30;
-  for (int i = 0; i < 216; ++i) {
-    int d = Distance(want, kLevels[i / 36], kLevels[i / 6 % 6], kLevels[i % 6]);
-    if (d < bestDistance) best = 16 + i, bestDistance = d;
-  }
-  for (int i = 0; i < 24; ++i) {
-    int level = 8 + 10 * i;
-    int d = Distance(want, level, level, level);
-    if (d < bestDistance) best = 232 + i, bestDistance = d;
-  }
-  return best;
-}
+int Nearest256(int colour) { return kNearest256[colour & 15]; }
 
 Pen PenOf(std::uint8_t attribute, ColourMode mode, bool& invisible) {
   invisible = false;

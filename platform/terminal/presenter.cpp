@@ -36,9 +36,18 @@ void AppendCursorPosition(std::string& out, int row, int col) {
   out += 'H';
 }
 
+// A quick filter for equal rows (a match is confirmed byte for byte), taken
+// eight bytes at a time.
 std::uint64_t HashRow(const std::uint8_t* bytes, int count) {
   std::uint64_t h = 1469598103934665603ull;
-  for (int i = 0; i < count; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
+  for (; i < count; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
   return h;
 }
 

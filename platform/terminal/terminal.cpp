@@ -15,6 +15,7 @@ namespace terminal {
 namespace {
 
 constexpr int kPresentEveryMs = 30;
+constexpr std::int64_t kCheckEveryUs = 1000;
 
 Presenter gPresenter;
 KeyDecoder gDecoder;
@@ -22,6 +23,7 @@ std::string gOut;
 std::int64_t gLastPresentMs = 0;
 bool gStarted = false;
 bool gHeld = false;  // the graphics kit owns the screen: present nothing
+std::int64_t gLastEmptyCheckUs = -kCheckEveryUs;  // a keyboard check that found nothing
 
 // The last page presented, so that a resize or a resume can draw it again.
 std::vector<std::uint8_t> gCells;
@@ -56,6 +58,19 @@ void KeepView(const PageView& view) {
     gLastView.written = gWritten.data();
   }
   gHaveView = true;
+}
+
+// Whether the page is the one last presented, cell for cell, cursor and border too.
+bool SameAsShown(const PageView& view) {
+  if (!gHaveView || gPresenter.clearFirst) return false;
+  const PageView& last = gLastView;
+  if (view.columns != last.columns || view.rows != last.rows || view.cursorColumn != last.cursorColumn ||
+      view.cursorRow != last.cursorRow || view.cursorShape != last.cursorShape || view.border != last.border ||
+      view.monochrome != last.monochrome || (view.written == nullptr) != (last.written == nullptr))
+    return false;
+  std::size_t cells = static_cast<std::size_t>(view.columns) * view.rows;
+  if (std::memcmp(view.cells, last.cells, cells * 2) != 0) return false;
+  return view.written == nullptr || std::memcmp(view.written, last.written, cells) == 0;
 }
 
 void Draw(const PageView& view) {
@@ -119,6 +134,10 @@ bool HasColour() {
 void Present(const PageView& page) {
   if (!gStarted || gHeld || page.cells == nullptr) return;
   HandleEvents();
+  if (SameAsShown(page)) {
+    gLastPresentMs = NowMs();  // the terminal is up to date as of now
+    return;
+  }
   KeepView(page);
   Draw(gLastView);
 }
@@ -130,6 +149,11 @@ void PresentIfDue(const PageView& page) {
 
 int ReadKey(int timeoutMs) {
   if (!gStarted) return -1;
+  // A keyboard check looks at the terminal at most once a millisecond: printing
+  // checks after every character, and a poll each time would double its cost.
+  if (timeoutMs == 0 && gDecoder.codes.empty() && gDecoder.pending.empty() &&
+      NowUs() - gLastEmptyCheckUs < kCheckEveryUs)
+    return -1;
   std::int64_t deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
   std::uint8_t buffer[256];
   for (;;) {
@@ -160,6 +184,7 @@ int ReadKey(int timeoutMs) {
     if (n == 0) {
       DecoderExpire(gDecoder, NowMs());
       if (DecoderTake(gDecoder, code)) return code;
+      if (timeoutMs == 0) gLastEmptyCheckUs = NowUs();
       if (deadline >= 0 && NowMs() >= deadline) return -1;
     }
   }

@@ -33,6 +33,8 @@ TerminalFacts ReadFacts(int columns, int rows);
 // The current terminal's key strings from terminfo.
 std::vector<KeyString> TerminfoKeys();
 
+// The monotonic clock.
 std::int64_t NowMs();
+std::int64_t NowUs();
 
 }  // namespace terminal

@@ -145,6 +145,27 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ReportOver750Lines",
              {{"Scrn270.Dat", CrLf(Paragraphs(374))}},
              {"11-1.Typ: with client code 11 the report composes to 759 lines, more than 750"}},
+        Case{"RepeatedSentenceAndParagraphOpening",
+             {{"Scrn270.Dat", CrLf({"", "Keep notes after every meeting", "with $F2 and read them again.", "",
+                                    "Keep notes after a call, too."})},
+              {"Scrn790.Dat", CrLf({"", "Last of all. Keep notes after every", "meeting with $F2, and read them again!"})}},
+             {"Scrn270.Dat:5: warning: the paragraph opens with \"keep notes after\" as the one at Scrn270.Dat:2 "
+              "does (report for owner code 11 and client code 11)",
+              "Scrn790.Dat:2: warning: the sentence \"keep notes after every meeting with ...\" (11 words) repeats the "
+              "one at Scrn270.Dat:2 (report for owner code 11 and client code 11)"}},
+        Case{"PageBreaksLeavingShortPages",
+             {{"Scrn240S.Dat", CrLf({"", "$FF", "", "What motivates $F2: security."})},
+              {"Cloz-S.Dat", CrLf({"Give $S2 time to decide.", "", "$FF"})}},
+             {"11-1.Typ: warning: with client code 11 the report prints on 4 pages; its 17 lines need 1 at 52 lines "
+              "a page",
+              "Cloz-S.Dat:3: warning: the page break leaves page 3 with 6 of 52 lines, less than half full (report "
+              "for owner code 11 and client code 11)",
+              "Scrn240S.Dat:2: warning: the page break leaves page 2 with 6 of 52 lines, less than half full (report "
+              "for owner code 11 and client code 11)"}},
+        Case{"OwnersPartFillsItsPageSoTheBreakGetsAPageOfItsOwn",
+             {{"11-1.Typ", CrLf(Paragraphs(26))}},
+             {"11-2.Typ:1: warning: the page break leaves page 2 with 1 of 52 lines, less than half full (report "
+              "for owner code 11 and client code 11)"}},
         Case{"HeaderMissing",
              {{"Header.Dat", std::nullopt}},
              {"Header.Dat: missing: printing a report ends with a run-time error"}},
@@ -214,6 +235,25 @@ TEST(CheckerProgram, ExitCodesAndSummary) {
   EXPECT_EQ(RunChecker({"pimo-check", "Inform.Dat"}, out, err), 2);
   EXPECT_EQ(RunChecker({"pimo-check", "a", "b"}, out, err), 2);
   EXPECT_EQ(err, "usage: pimo-check [DIR]\n");
+}
+
+TEST(CheckerProgram, WarningsAreListedAndCountedButLeaveTheExitCodeZero) {
+  testdir::Scope dir;
+  minimalset::Files files = minimalset::Clean();
+  files["Cloz-S.Dat"] = CrLf({"Give $S2 time to decide.", "", "$FF"});
+  minimalset::Write(".", files);
+  std::string out, err;
+  EXPECT_EQ(RunChecker({"pimo-check"}, out, err), 0);
+  EXPECT_EQ(out, "11-1.Typ: warning: with client code 11 the report prints on 3 pages; its 14 lines need 1 at 52 "
+                 "lines a page\n"
+                 "Cloz-S.Dat:3: warning: the page break leaves page 2 with 9 of 52 lines, less than half full "
+                 "(report for owner code 11 and client code 11)\n"
+                 ".: 2 warnings (1 question, 1 profile code, 1 owner-and-client pair composed, longest report 14 "
+                 "lines)\n");
+
+  testdir::WriteFile("Notes.Typ", "");
+  EXPECT_EQ(RunChecker({"pimo-check"}, out, err), 1);
+  EXPECT_NE(out.find(".: 1 problem, 2 warnings ("), std::string::npos) << out;
 }
 
 TEST(CheckerProgram, ListsAtMostFiftyProblemsOfOneFile) {

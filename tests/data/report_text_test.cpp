@@ -1,6 +1,11 @@
 // Every owner and client pair, composed by the program from the delivered data set, gives
-// a report that fits, loses no words and keeps its paragraphs apart.
+// a report that fits, loses no words, keeps its paragraphs apart and reads as one
+// coach's letter: no repeated advice, the owner addressed as "you", one title, and
+// page breaks only where the client's part begins.
 #include "composed_report.h"
+#include "data_set.h"
+#include "report/composition.h"
+#include "tools/check/checks.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +18,61 @@ namespace {
 using composed::Person;
 
 const int Codes[] = {11, 12, 13, 14, 21, 22, 23, 24, 31, 32, 33, 34};
+const char* const StyleNames[] = {"", "Steady", "Analytical", "Expressive", "Driving"};
+constexpr int PageBodyLines = 52;
+
+std::vector<std::string> FileLines(const std::string& name)
+{
+  bool wellEnded = true;
+  return dataset::ReadLines(name, wellEnded);
+}
+
+std::string FileText(const std::string& name)
+{
+  std::string text;
+  for (const std::string& line : FileLines(name)) text += line + "\n";
+  return text;
+}
+
+// The file's lines run together, so that a phrase can be found across a line end.
+std::string Prose(const std::string& name)
+{
+  std::string text;
+  for (const std::string& line : FileLines(name)) text += line + " ";
+  return text;
+}
+
+bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The checker's warnings on repeated sentences, paragraph openings and page fill,
+// here on the report the program composed for these people.
+std::vector<std::string> ReadingWarnings(int owner, int client, const Person& ownerPerson, const Person& clientPerson,
+                                         const std::vector<std::string>& report)
+{
+  check::ComposedPair pair;
+  pair.ownerCode = owner;
+  pair.clientCode = client;
+  for (int order = 1; order <= report::FragmentCount; ++order) {
+    pair.names[order - 1] = report::FragmentName(order, owner, client);
+    pair.fragments[order - 1] = FileLines(pair.names[order - 1]);
+  }
+  pair.owner = records::MakeRecord(ownerPerson.first, ownerPerson.last, std::string(1, ownerPerson.sex), owner);
+  pair.client = records::MakeRecord(clientPerson.first, clientPerson.last, std::string(1, clientPerson.sex), client);
+  pair.lines = report;
+  std::set<std::string> seen;
+  check::Problems warnings;
+  check::CheckReportText(pair, seen, warnings);
+  std::vector<std::string> shown;
+  for (const check::Problem& w : warnings) shown.push_back(check::FormatProblem(w));
+  return shown;
+}
+
+size_t FirstPageBreak(const std::vector<std::string>& report)
+{
+  for (size_t i = 0; i < report.size(); ++i)
+    if (report[i].find('\0') != std::string::npos) return i + 1;
+  return 0;
+}
 
 std::vector<std::string> Words(const std::vector<std::string>& lines)
 {
@@ -81,9 +141,98 @@ TEST(ReportText, EveryPairFitsKeepsEveryWordAndKeepsItsParagraphsApart)
             << pair << ": words were lost or cut on the way from the fragment files";
         ASSERT_TRUE(Paragraphs(report) == Paragraphs(loaded)) << pair << ": paragraphs ran together or split";
         ASSERT_LE(LongestBlankRun(report), LongestBlankRun(loaded)) << pair << ": a paragraph left an extra blank line";
+        ASSERT_EQ(ReadingWarnings(owner, client, names.owner, names.client, report), std::vector<std::string>{})
+            << pair;
+        // The body opens with the owner's section, whose heading is its first line, and that
+        // section fills the first page and no more: the client's part starts page 2.
+        ASSERT_FALSE(report.empty()) << pair;
+        ASSERT_TRUE(Holds(report[0], "YOUR OWN STYLE")) << pair << ": " << report[0];
+        ASSERT_GT(FirstPageBreak(report), 0u) << pair;
+        ASSERT_LE(FirstPageBreak(report), static_cast<size_t>(PageBodyLines)) << pair;
       }
     }
   EXPECT_GT(longest, 100u);
+}
+
+TEST(ReportText, TheDeliveredDataSetGivesTheCheckerNothingToReport)
+{
+  std::vector<std::string> found;
+  for (const check::Problem& p : check::CheckDataSet(dataset::DataDir).problems) found.push_back(check::FormatProblem(p));
+  EXPECT_EQ(found, std::vector<std::string>{});
+}
+
+// The owner's fragment speaks to the owner and about how the owner meets each style;
+// the client's fragments speak of the client by name and pronoun and point back to
+// the owner's paragraph on the client's style.
+TEST(ReportText, OwnerIsYouClientIsNamedAndThePairIsLinkedByStyle)
+{
+  const char* const clientCodesOnly[] = {"$S1", "$S2", "$S3", "$S4", "$S5", "$CS", "$F2", "$L2"};
+  for (int code : Codes) {
+    const std::string style = StyleNames[code % 10];
+    const std::string ownerFile = std::to_string(code) + "-1.Typ";
+    std::string ownerBody;
+    for (const std::string& line : FileLines(ownerFile)) {
+      const bool heading = line.rfind("$CL$CP ", 0) == 0;
+      if (!heading) ownerBody += line + " ";
+      EXPECT_FALSE(heading && Holds(line, "$S")) << ownerFile << ": " << line;
+    }
+    EXPECT_TRUE(Holds(FileText(ownerFile), "$CL$CP Your Own Style: " + style)) << ownerFile;
+    for (const char* code : clientCodesOnly) EXPECT_FALSE(Holds(ownerBody, code)) << ownerFile << ": " << code;
+    EXPECT_FALSE(Holds(ownerBody, "$F1") || Holds(ownerBody, "$L1")) << ownerFile << ": names belong in headings";
+    for (int other = 1; other <= 4; ++other)
+      EXPECT_TRUE(Holds(ownerBody, std::string(StyleNames[other]) + " client")) << ownerFile << ": " << StyleNames[other];
+
+    const std::string clientFile = std::to_string(code) + "-2.Typ";
+    const std::string letter(report::StyleLetter(code));
+    for (const std::string& name : {clientFile, "Scrn240" + letter + ".Dat", "Scrn260" + letter + ".Dat",
+                                    "Cloz-" + letter + ".Dat"}) {
+      const std::string text = Prose(name);
+      EXPECT_TRUE(Holds(text, "$F2") && (Holds(text, "$S") || Holds(text, "$CS"))) << name;
+      EXPECT_FALSE(Holds(text, "$F1") || Holds(text, "$L1")) << name << ": the owner is \"you\"";
+    }
+    EXPECT_TRUE(Holds(Prose(clientFile), "Your own section describes how you tend to come across to " + style +
+                                                " clients"))
+        << clientFile;
+  }
+}
+
+// Strength 1 is balanced with a lean, strength 3 strongly marked, strength 2 plainly
+// marked; no wording calls a balanced profile's style its "leading" one.
+TEST(ReportText, EachStrengthHasItsOwnWording)
+{
+  for (int code : Codes) {
+    const int strength = code / 10;
+    for (const std::string& name : {std::to_string(code) + "-1.Typ", std::to_string(code) + "-2.Typ"}) {
+      const std::string text = Prose(name);
+      EXPECT_EQ(Holds(text, "balanced") && Holds(text, "lean toward"), strength == 1) << name;
+      EXPECT_EQ(Holds(text, "strongly marked"), strength == 3) << name;
+      EXPECT_EQ(Holds(text, "a marked "), strength == 2) << name;
+      EXPECT_FALSE(Holds(text, "leading style")) << name;
+    }
+  }
+  // Six answers of each style tie every level, and the tie is read as balanced.
+  EXPECT_EQ(static_cast<unsigned char>(dataset::ReadBytes("Codes.Fmt").at(6666)), 11);
+}
+
+// The page header carries the title and nothing else does; the only page break
+// opens the client's part.
+TEST(ReportText, OneTitleAndOnePageBreak)
+{
+  const std::string title = "Personal Inner Motivational Objectives";
+  EXPECT_TRUE(Holds(FileLines("Header.Dat").at(0), title));
+  for (const std::string& name : dataset::FileNames()) {
+    if (name == "Codes.Fmt" || name == "Header.Dat" || name == "Screen.Dat" || name == "Inform.Dat" ||
+        name == "Questions.Dat")
+      continue;
+    const std::string text = FileText(name);
+    EXPECT_FALSE(Holds(text, title)) << name;
+    const bool clientFragment = name.size() == 8 && name.compare(2, 6, "-2.Typ") == 0;
+    EXPECT_EQ(Holds(text, "$FF"), clientFragment) << name;
+    if (clientFragment) {
+      EXPECT_EQ(text.find("$FF"), text.rfind("$FF")) << name;
+      EXPECT_EQ(text.rfind("\n$FF\n\n$CL$CP ", 0), 0u) << name << ": the break opens the client's part";
+    }
+  }
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ Result CheckDataSet(const std::filesystem::path& dir) {
 std::string FormatProblem(const Problem& problem) {
   std::string text = problem.file + ":";
   if (problem.line > 0) text += std::to_string(problem.line) + ":";
-  return text + " " + problem.message;
+  return text + (problem.warning ? " warning: " : " ") + problem.message;
 }
 
 int RunCheck(int argc, char** argv, std::ostream& out, std::ostream& err) {
@@ -91,13 +91,16 @@ int RunCheck(int argc, char** argv, std::ostream& out, std::ostream& err) {
   for (const auto& [file, count] : perFile)
     if (count > ShownPerFile) out << file << ": " << Plural(count - ShownPerFile, "more problem") << " not listed\n";
 
+  const int warnings = static_cast<int>(
+      std::count_if(result.problems.begin(), result.problems.end(), [](const Problem& p) { return p.warning; }));
+  const int errors = static_cast<int>(result.problems.size()) - warnings;
+  std::string verdict = errors > 0 ? Plural(errors, "problem") : "";
+  if (warnings > 0) verdict += (verdict.empty() ? "" : ", ") + Plural(warnings, "warning");
   const Summary& s = result.summary;
-  out << Shown(dir) << ": "
-      << (result.problems.empty() ? std::string("clean") : Plural(static_cast<int>(result.problems.size()), "problem"))
-      << " (" << Plural(s.questions, "question") << ", " << Plural(s.profileCodes, "profile code") << ", "
+  out << Shown(dir) << ": " << (verdict.empty() ? std::string("clean") : verdict) << " (" << Plural(s.questions, "question") << ", " << Plural(s.profileCodes, "profile code") << ", "
       << Plural(s.pairsComposed, "owner-and-client pair") << " composed, longest report "
       << Plural(s.longestReport, "line") << ")\n";
-  return result.problems.empty() ? 0 : 1;
+  return errors == 0 ? 0 : 1;
 }
 
 }  // namespace check

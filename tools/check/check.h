@@ -12,6 +12,8 @@ struct Problem {
   std::string file;
   int line = 0;  // 0 where no line applies
   std::string message;
+  // A warning points at text a reader would stumble over; the programs run on it.
+  bool warning = false;
 };
 
 struct Summary {
@@ -30,11 +32,13 @@ struct Result {
 
 Result CheckDataSet(const std::filesystem::path& dir);
 
-// "FILE:LINE: message", or "FILE: message" where no line applies.
+// "FILE:LINE: message", or "FILE: message" where no line applies; a warning
+// reads "FILE:LINE: warning: message".
 std::string FormatProblem(const Problem& problem);
 
 // The program: checks argv[1] (or "."), prints the problems and a summary to
-// out; exit code 0 when clean, 1 with problems, 2 when the directory cannot be read.
+// out; exit code 0 when clean or with warnings only, 1 with problems, 2 when
+// the directory cannot be read.
 int RunCheck(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 }  // namespace check

@@ -1,5 +1,6 @@
 // The single checks of a data set, each adding what it finds to the problems.
 #pragma once
+#include <array>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "records/subject_record.h"
+#include "report/composition.h"
 #include "tools/check/check.h"
 #include "tools/check/data_files.h"
 
@@ -15,6 +17,7 @@ namespace check {
 using Problems = std::vector<Problem>;
 
 void Add(Problems& problems, const std::string& file, int line, std::string message);
+void AddWarning(Problems& problems, const std::string& file, int line, std::string message);
 
 // Reads a file the checks need: a missing one or one that cannot be read is a
 // problem (with what its absence does), and comes back not present.
@@ -44,6 +47,21 @@ std::set<int> CheckProfileTable(const std::filesystem::path& dir, bool& tableRea
 // length of every owner-and-client pair's report.
 void CheckFragments(const std::filesystem::path& dir, const std::vector<std::string>& entries,
                     const std::set<int>& codes, Problems& problems, Summary& summary);
+// One owner-and-client pair's report, composed by the report's own code from
+// the fragment files named in loading order.
+struct ComposedPair {
+  int ownerCode = 0;
+  int clientCode = 0;
+  std::array<std::string, report::FragmentCount> names;
+  std::array<report::FragmentLines, report::FragmentCount> fragments;
+  records::SubjectRecord owner, client;
+  std::vector<std::string> lines;  // the report, as ComposeFragments gives it
+};
+// Warnings on text a reader would stumble over: a sentence of eight words or
+// more that the report repeats, two paragraphs that open alike, and printed
+// pages left less than half full. `seen` keeps each warning to its first pair.
+void CheckReportText(const ComposedPair& pair, std::set<std::string>& seen, Problems& problems);
+
 // Whether a file name has the form of a fragment file.
 bool LooksLikeFragment(std::string_view name);
 

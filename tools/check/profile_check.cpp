@@ -1,8 +1,8 @@
 // "Codes.Fmt" and the fragment files: the codes the table can produce, the
 // files each of them needs, the files none of them reaches, and the length of
-// every owner-and-client pair's report, composed by the report's own code.
+// every owner-and-client pair's report, composed by the report's own code,
+// with the warnings on its text.
 #include <algorithm>
-#include <array>
 #include <map>
 
 #include "evaluation/profile_index.h"
@@ -128,27 +128,35 @@ void CheckFragments(const std::filesystem::path& dir, const std::vector<std::str
   }
 
   // Every pair, with the longest names and both sexes on each side.
+  std::set<std::string> seen;
   for (int owner : codes) {
     for (int client : codes) {
-      std::array<report::FragmentLines, report::FragmentCount> fragments;
+      ComposedPair pair;
+      pair.ownerCode = owner;
+      pair.clientCode = client;
       bool complete = true;
       for (int order = 1; order <= report::FragmentCount && complete; ++order) {
-        auto found = texts.find(report::FragmentName(order, owner, client));
+        pair.names[order - 1] = report::FragmentName(order, owner, client);
+        auto found = texts.find(pair.names[order - 1]);
         if (found == texts.end())
           complete = false;
         else
-          fragments[order - 1] = found->second;
+          pair.fragments[order - 1] = found->second;
       }
       if (!complete) continue;
       int longest = 0;
       for (const char* ownerSex : {"M", "F"})
-        for (const char* clientSex : {"M", "F"})
-          longest = std::max(longest, report::MeasureReport(fragments, LongNamed(ownerSex, owner),
-                                                            LongNamed(clientSex, client)));
+        for (const char* clientSex : {"M", "F"}) {
+          pair.owner = LongNamed(ownerSex, owner);
+          pair.client = LongNamed(clientSex, client);
+          pair.lines = report::ComposeFragments(pair.fragments, pair.owner, pair.client);
+          longest = std::max(longest, static_cast<int>(pair.lines.size()));
+          CheckReportText(pair, seen, problems);
+        }
       ++summary.pairsComposed;
       summary.longestReport = std::max(summary.longestReport, longest);
       if (longest > report::MaxReportLines)
-        Add(problems, report::FragmentName(1, owner, client), 0,
+        Add(problems, pair.names[0], 0,
             "with client code " + std::to_string(client) + " the report composes to " + std::to_string(longest) +
                 " lines, more than " + std::to_string(report::MaxReportLines));
     }

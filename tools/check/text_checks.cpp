@@ -48,6 +48,10 @@ void Add(Problems& problems, const std::string& file, int line, std::string mess
   problems.push_back({file, line, std::move(message)});
 }
 
+void AddWarning(Problems& problems, const std::string& file, int line, std::string message) {
+  problems.push_back({file, line, std::move(message), true});
+}
+
 DataFile NeedFile(const std::filesystem::path& dir, const std::string& name, std::string_view whenMissing,
                   Problems& problems, std::size_t maxBytes) {
   DataFile file = ReadDataFile(dir, name, maxBytes);

@@ -1,0 +1,112 @@
+// The real PIMO printing a long report into a file, counted with strace: the
+// per-character protocol costs the write of each character and hardly more,
+// its status and keyboard checks included.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "records/subject_record.h"
+#include "report/composition.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tmux_session.h"
+
+namespace {
+
+namespace tmux = tmux_test;
+
+void WaitFor(tmux::TmuxSession& s, const std::string& text) {
+  ASSERT_TRUE(tmux::TmuxWaitFor(s, text, 20000)) << tmux::TmuxScreen(s);
+}
+
+void Answer(tmux::TmuxSession& s, const std::string& key) {
+  tmux::TmuxText(s, key);
+  tmux::TmuxKeys(s, {"Enter"});
+}
+
+struct Counts {
+  long total = -1;
+  long writes = -1;
+};
+
+// The calls of strace -c: the total and the writes.
+Counts CountsOf(const std::string& summary) {
+  Counts counts;
+  std::istringstream in(summary);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::vector<std::string> words;
+    for (std::string w; fields >> w;) words.push_back(w);
+    // % time, seconds, usecs/call, calls, [errors], name
+    if (words.size() < 5 || words[0] == "%") continue;
+    if (words.back() == "total") counts.total = std::stol(words[3]);
+    if (words.back() == "write") counts.writes = std::stol(words[3]);
+  }
+  return counts;
+}
+
+// One session: the report of a client of about 600 lines, shown in the viewer,
+// the print question answered with `answer`, then out with E.
+Counts CountSession(const std::string& answer, std::string& printed) {
+  testdir::Scope dir;
+  records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 23), records::MakeRecord("Hij", "Abc", "M", 41),
+                            records::MakeRecord("Defg", "Klm", "F", 42)});
+  for (int order = 1; order <= 8; ++order) testdir::WriteFile(report::FragmentName(order, 23, 42), "");
+  std::vector<std::string> text;
+  for (int i = 0; i < 600; ++i)
+    text.push_back("Line " + std::to_string(i) + " of the report, long enough to fill most of a row.");
+  testdir::WriteFile("23-1.Typ", testdir::CrLf(text));
+  testdir::WriteFile("Header.Dat", testdir::CrLf({"PIMO report on $F2 $L2"}));
+
+  tmux::TmuxSession s;
+  tmux::TmuxOptions options;
+  options.directory = dir.path;
+  options.environment = {{"PIMO_PRINTER", dir.path + "/lpt1.prn"}};
+  EXPECT_TRUE(tmux::TmuxStart(s, "strace -f -c -o trace.txt " PIMO_BINARY_DIR "/pimo", options));
+  WaitFor(s, "Your Choice :");
+  Answer(s, "5");
+  WaitFor(s, "Klm, Defg");
+  tmux::TmuxKeys(s, {"Down"});
+  tmux::TmuxKeys(s, {"Enter"});
+  WaitFor(s, "To EXIT");
+  tmux::TmuxText(s, "p");
+  WaitFor(s, "Send Report To Printer ( Y / N ) :");
+  Answer(s, answer);
+  if (answer == "y") {
+    WaitFor(s, "Print Job Complete!  When Ready To Proceed...");
+    tmux::TmuxText(s, "x");
+  }
+  WaitFor(s, "To EXIT");
+  tmux::TmuxKeys(s, {"Enter"});
+  WaitFor(s, "Exit PIMO Program");
+  Answer(s, "e");
+  int status = -1;
+  EXPECT_TRUE(tmux::TmuxWaitExit(s, status, 20000)) << tmux::TmuxScreen(s);
+  printed = testdir::ReadFile(dir.path + "/lpt1.prn");
+  return CountsOf(testdir::ReadFile(dir.path + "/trace.txt"));
+}
+
+// The job's one write per character, and little besides: the keyboard is
+// checked after every character without a system call each time, and an
+// unchanged page is not drawn again.
+TEST(PrintSyscalls, OneWritePerCharacterAndLittleElse) {
+  if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  std::string printed, nothing;
+  Counts job = CountSession("y", printed);
+  Counts none = CountSession("n", nothing);
+  ASSERT_GT(job.total, 0);
+  ASSERT_GT(none.total, 0);
+  ASSERT_GT(printed.size(), 30000u);
+  EXPECT_EQ(nothing, "");
+  double characters = static_cast<double>(printed.size());
+  std::string counts = std::to_string(job.total) + " calls (" + std::to_string(job.writes) + " writes) with the job, " +
+                       std::to_string(none.total) + " without, " + std::to_string(printed.size()) + " characters";
+  EXPECT_LE((job.writes - none.writes) / characters, 1.02) << counts;
+  EXPECT_LE((job.total - none.total) / characters, 1.1) << counts;
+}
+
+}  // namespace
