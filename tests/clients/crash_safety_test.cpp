@@ -58,7 +58,7 @@ long ClientCount() { return static_cast<long>(testdir::ReadFile("Pimo.Dat").size
           script::Extended(keys::Down);
         script::Key(keys::Enter);
         script::Type("yx");
-        clients::ChooseClient(clients::PurposeRemove);
+        clients::ChooseClient(clients::Purpose::Remove);
       } else {
         script::Type("y\rx");
         clients::DeleteAllClients();
