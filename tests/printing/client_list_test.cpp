@@ -14,6 +14,7 @@
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "tests/printing/print_fixture.h"
+#include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
 #include "tests/support/temp_dir.h"
 
@@ -68,8 +69,7 @@ TEST_F(ClientList, PrintsTheListByteForByte) {
   EXPECT_EQ(printtest::ListPage(1, {}).size(), 3 * 2 + 80 + 80 + 4 * 2 + 25 * 5 + 3u);  // the table's shape
   for (int count : {1, 3, 50, 51, 500}) {
     SCOPED_TRACE(count);
-    console::StartHeadless(3);
-    screen::InitScreen();
+    headless::StartScreen();
     pp::UseScript({});
     WriteClientFile(count);
     std::string expected = ExpectedList(count);
