@@ -4,6 +4,7 @@
 
 #include "billboard/billboard.h"
 #include "platform/files.h"
+#include "screen/attributes.h"
 #include "screen/console.h"
 #include "screen/prompts.h"
 #include "screen/writer.h"
@@ -17,7 +18,7 @@ constexpr int BoxText = 63;  // bright white on cyan
 
 void InformScreen() {
   screen::SetBorder(1);
-  console::CurrentAttr = 30;
+  console::CurrentAttr = attr::YellowOnBlue;
   console::ConsoleClear();
   screen::ShadowBox(5, 2, 74, 22);
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "records/subject_record.h"
+#include "screen/attributes.h"
 #include "screen/console.h"
 #include "screen/prompts.h"
 #include "screen/writer.h"
@@ -17,7 +18,7 @@ constexpr int PageCells = 80 * 25;
 
 void BusyBox() {
   screen::ShadowBox(14, 9, 66, 15);
-  screen::WriteAt(18, 11, 62, "Another Program Is Changing The Client File!");
+  screen::WriteAt(18, 11, attr::YellowOnCyan, "Another Program Is Changing The Client File!");
 }
 
 bool AskTryAgain(bool mayGiveUp) {
@@ -27,10 +28,10 @@ bool AskTryAgain(bool mayGiveUp) {
   BusyBox();
   char answer = 'Y';
   if (mayGiveUp) {
-    screen::WriteAt(28, 13, 63, "Try Again ( Y / N ) :");
+    screen::WriteAt(28, 13, attr::WhiteOnCyan, "Try Again ( Y / N ) :");
     answer = screen::AskChoice(50, 13, 48, "YN");
   } else {
-    screen::WriteAt(27, 13, 63, "Press Any Key To Try Again");
+    screen::WriteAt(27, 13, attr::WhiteOnCyan, "Press Any Key To Try Again");
     screen::ParkCursor();
     console::GetKey();
   }
@@ -42,7 +43,7 @@ bool AskTryAgain(bool mayGiveUp) {
 
 void NothingChangedNotice() {
   BusyBox();
-  screen::WriteAt(17, 13, 63, "Nothing Was Changed!  Press Any Key To Continue");
+  screen::WriteAt(17, 13, attr::WhiteOnCyan, "Nothing Was Changed!  Press Any Key To Continue");
   screen::ParkCursor();
   console::GetKey();
 }

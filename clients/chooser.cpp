@@ -6,6 +6,7 @@
 
 #include "clients/removal.h"
 #include "records/working_copy.h"
+#include "screen/attributes.h"
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/list_window.h"
@@ -50,13 +51,13 @@ Str80 ClientListLine(const std::vector<records::SubjectRecord>& list, int j) {
 void NoClientsNotice() {
   console::ConsoleClear();
   screen::ShadowBox(7, 9, 72, 15);
-  screen::WriteAt(12, 12, 63, "Sorry!  There Are No Client Datafiles In The Database...");
-  screen::WriteAt(27, 24, 31, "Press Any Key To Continue");
+  screen::WriteAt(12, 12, attr::WhiteOnCyan, "Sorry!  There Are No Client Datafiles In The Database...");
+  screen::WriteAt(27, 24, attr::WhiteOnBlue, "Press Any Key To Continue");
   screen::ParkCursor();
   console::GetKey();
 }
 
-void ChooseClient(int purpose) {
+void ChooseClient(Purpose purpose) {
   std::vector<records::SubjectRecord> list = records::ReadWorkingCopy();
   int count = static_cast<int>(list.size()) - 1;
   if (count == 0) {
@@ -64,7 +65,7 @@ void ChooseClient(int purpose) {
     return;
   }
   screen::ChooserFrame();
-  screen::WriteAt(29, 3, 30, "Client Chooser Section");
+  screen::WriteAt(29, 3, attr::YellowOnBlue, "Client Chooser Section");
 
   for (int row = screen::ListTopRow; row <= screen::ListBottomRow; ++row) {
     int j = row - 6;
@@ -94,8 +95,8 @@ void ChooseClient(int purpose) {
   } while (key != keys::Enter && key != keys::Esc);
 
   if (key == keys::Esc) return;
-  if (purpose == PurposeRemove) RemoveClient(list, current, count);
-  if (purpose == PurposeReport) viewer::ViewReport(current);
+  if (purpose == Purpose::Remove) RemoveClient(list, current, count);
+  if (purpose == Purpose::Report) viewer::ViewReport(current);
 }
 
 }  // namespace clients

@@ -1,5 +1,5 @@
 // The client chooser: the sorted client list in a framed window with a
-// highlight bar, for removing a client (purpose 3) or reading a report (5).
+// highlight bar, for removing a client or reading a report.
 #pragma once
 #include <vector>
 
@@ -8,11 +8,11 @@
 
 namespace clients {
 
-inline constexpr int PurposeRemove = 3;
-inline constexpr int PurposeReport = 5;
+// What the chosen client is for: removal (menu key 3) or the report (key 5).
+enum class Purpose { Remove, Report };
 
 // Lists any number of clients: the list lives in memory only while it runs.
-void ChooseClient(int purpose);
+void ChooseClient(Purpose purpose);
 void NoClientsNotice();
 
 // The line of client j of the list (list[0] the owner): "Last, First ",

@@ -5,6 +5,7 @@
 #include "clients/change_wait.h"
 #include "platform/files.h"
 #include "records/subject_record.h"
+#include "screen/attributes.h"
 #include "screen/console.h"
 #include "screen/prompts.h"
 #include "screen/writer.h"
@@ -25,8 +26,8 @@ long StoredRecords() {
 void SaveOwner(const records::Subject& owner, int code) {
   console::ConsoleClear();  // in the questionnaire's attribute, yellow on blue
   screen::ShadowBox(18, 9, 61, 15);
-  screen::WriteAt(27, 11, 62, "Saving Owners Information!");
-  screen::WriteAt(33, 13, 63, "Please Wait...");
+  screen::WriteAt(27, 11, attr::YellowOnCyan, "Saving Owners Information!");
+  screen::WriteAt(33, 13, attr::WhiteOnCyan, "Please Wait...");
   screen::ParkCursor();
 
   records::SubjectRecord record = records::MakeRecord(owner.FirstName, owner.LastName, owner.Sex, code);
@@ -41,8 +42,8 @@ void SaveOwner(const records::Subject& owner, int code) {
   records::ReplaceClientFile(lock, stored);
   files::Unlock(lock);
 
-  screen::WriteAt(27, 13, 63, "Owner Information Updated!");
-  screen::WriteAt(27, 24, 31, "Press Any Key To Continue");
+  screen::WriteAt(27, 13, attr::WhiteOnCyan, "Owner Information Updated!");
+  screen::WriteAt(27, 24, attr::WhiteOnBlue, "Press Any Key To Continue");
   screen::ParkCursor();
   console::GetKey();
 }
@@ -62,8 +63,8 @@ bool CheckRoom() {
   if (StoredRecords() - 1 < records::MaxClients) return true;
 
   screen::ShadowBox(18, 9, 61, 15);
-  screen::WriteAt(23, 13, 63, "Sorry!  No More Room In Database..");
-  screen::WriteAt(27, 24, 31, "Press Any Key To Continue ");
+  screen::WriteAt(23, 13, attr::WhiteOnCyan, "Sorry!  No More Room In Database..");
+  screen::WriteAt(27, 24, attr::WhiteOnBlue, "Press Any Key To Continue ");
   console::GetKey();
   return false;
 }

@@ -6,6 +6,7 @@
 
 #include "clients/change_wait.h"
 #include "records/working_copy.h"
+#include "screen/attributes.h"
 #include "screen/console.h"
 #include "screen/frame.h"
 #include "screen/prompts.h"
@@ -47,10 +48,10 @@ char AskYesNo() {
 }  // namespace
 
 void DeleteAllClients() {
-  console::CurrentAttr = 31;
+  console::CurrentAttr = attr::WhiteOnBlue;
   console::ConsoleClear();
   screen::ShadowBox(15, 9, 65, 15);
-  screen::WriteAt(22, 12, 63, "Delete Entire Client List ( Y / N ) :");
+  screen::WriteAt(22, 12, attr::WhiteOnCyan, "Delete Entire Client List ( Y / N ) :");
   char answer = screen::AskChoice(60, 12, 48, "YN");
   if (answer == 'Y') {
     screen::ParkCursor();
@@ -60,12 +61,12 @@ void DeleteAllClients() {
     records::ReplaceClientFile(lock, {owner});
     files::Unlock(lock);
     screen::ShadowBox(15, 9, 65, 15);
-    screen::WriteAt(30, 11, 63, "Client List Deleted!");
+    screen::WriteAt(30, 11, attr::WhiteOnCyan, "Client List Deleted!");
   } else {
     screen::ShadowBox(15, 9, 65, 15);
-    screen::WriteAt(26, 11, 63, "Client List Deletion Aborted!");
+    screen::WriteAt(26, 11, attr::WhiteOnCyan, "Client List Deletion Aborted!");
   }
-  screen::WriteAt(27, 13, 62, "Press Any Key To Continue");
+  screen::WriteAt(27, 13, attr::YellowOnCyan, "Press Any Key To Continue");
   screen::ParkCursor();
   console::GetKey();
 }
@@ -81,19 +82,19 @@ void RemoveClient(std::vector<records::SubjectRecord>& list, int& current, int& 
   Str80 message = "Remove " + screen::TrimRight(client.FirstName) + " " + screen::TrimRight(client.LastName) +
                   " From Database (Y/N)? ";
   const std::string blanks(68, ' ');
-  screen::WriteAt(11, 12, 14, blanks);
+  screen::WriteAt(11, 12, attr::YellowOnBlack, blanks);
   screen::WriteAt(43 - static_cast<int>(message.size()) / 2, 12, 14, message);
   screen::ParkCursor();
   char answer = AskYesNo();
-  screen::WriteAt(11, 12, 14, blanks);
+  screen::WriteAt(11, 12, attr::YellowOnBlack, blanks);
 
   if (answer == 'Y') {
-    screen::WriteAt(37, 12, 14, "Please Wait...");
+    screen::WriteAt(37, 12, attr::YellowOnBlack, "Please Wait...");
     screen::ParkCursor();
     if (!RemoveFromFile(client)) return;
-    screen::WriteAt(17, 12, 14, "Client Removed From Database!  Press Any Key To Continue");
+    screen::WriteAt(17, 12, attr::YellowOnBlack, "Client Removed From Database!  Press Any Key To Continue");
   } else {
-    screen::WriteAt(22, 12, 14, "Deletion Aborted!  Press Any Key To Continue");
+    screen::WriteAt(22, 12, attr::YellowOnBlack, "Deletion Aborted!  Press Any Key To Continue");
   }
   screen::ParkCursor();
   console::GetKey();

@@ -7,6 +7,7 @@
 
 #include "clients/change_wait.h"
 #include "records/working_copy.h"
+#include "screen/attributes.h"
 #include "screen/console.h"
 #include "screen/prompts.h"
 #include "screen/writer.h"
@@ -15,22 +16,22 @@ namespace clients {
 namespace {
 
 void SavingScreen() {
-  console::CurrentAttr = 30;
+  console::CurrentAttr = attr::YellowOnBlue;
   console::ConsoleClear();
   screen::ShadowBox(18, 9, 61, 15);
-  screen::WriteAt(27, 11, 62, "Saving Client Information!");
-  screen::WriteAt(33, 13, 63, "Please Wait...");
+  screen::WriteAt(27, 11, attr::YellowOnCyan, "Saving Client Information!");
+  screen::WriteAt(33, 13, attr::WhiteOnCyan, "Please Wait...");
   screen::ParkCursor();
 }
 
 void SavedScreen(bool updated) {
   screen::ShadowBox(18, 9, 61, 15);
-  screen::WriteAt(27, 11, 62, "Saving Client Information!");
+  screen::WriteAt(27, 11, attr::YellowOnCyan, "Saving Client Information!");
   if (updated)
-    screen::WriteAt(21, 13, 63, "Client Information Database Updated!");
+    screen::WriteAt(21, 13, attr::WhiteOnCyan, "Client Information Database Updated!");
   else
-    screen::WriteAt(21, 13, 63, "Client Information Saved In Database!");
-  screen::WriteAt(27, 24, 31, "Press Any Key To Continue ");
+    screen::WriteAt(21, 13, attr::WhiteOnCyan, "Client Information Saved In Database!");
+  screen::WriteAt(27, 24, attr::WhiteOnBlue, "Press Any Key To Continue ");
   console::GetKey();
 }
 

@@ -7,6 +7,7 @@
 #include "evaluation/style_tally.h"
 #include "records/subject_record.h"
 #include "report/template_codes.h"
+#include "screen/attributes.h"
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/prompts.h"
@@ -29,8 +30,8 @@ records::SubjectRecord SubjectNames(const records::Subject& subject) {
 }
 
 void ExpandForSubject(Str80& line, const records::SubjectRecord& names) {
-  report::ExpandCodes(line, names, names, 40, 1);
-  report::ExpandCodes(line, names, names, 40, 2);
+  report::ExpandCodes(line, names, names, 40, report::PronounsOf::Subject1);
+  report::ExpandCodes(line, names, names, 40, report::PronounsOf::Subject2);
 }
 
 void ExpandQuestion(QuestionRecord& question, const records::SubjectRecord& names) {
@@ -80,7 +81,7 @@ void RunQuestionnaire(const records::Subject& subject) {
   QuestionTable table;
   ReadQuestions(table);
   int numberColumn = 14;
-  console::CurrentAttr = 30;
+  console::CurrentAttr = attr::YellowOnBlue;
   for (int row : {13, 16}) {  // the loading notice goes
     console::ConsoleGoto(1, row);
     console::ConsoleClearEol();
@@ -109,14 +110,14 @@ int SelectAnswer(int markerColumn) {
 }
 
 void MarkCurrentQuestion(int column, int number) {
-  screen::WriteAt(column, 6, 15, screen::IntToText(number, 1));
-  console::CurrentAttr = 30;
+  screen::WriteAt(column, 6, attr::WhiteOnBlack, screen::IntToText(number, 1));
+  console::CurrentAttr = attr::YellowOnBlue;
 }
 
 void MarkQuestionDone(int& column, int number) {
-  screen::WriteAt(column, 6, 48, screen::IntToText(number, 1));
+  screen::WriteAt(column, 6, attr::BlackOnCyan, screen::IntToText(number, 1));
   column += number > 9 ? 3 : 2;
-  console::CurrentAttr = 30;
+  console::CurrentAttr = attr::YellowOnBlue;
 }
 
 }  // namespace evaluation

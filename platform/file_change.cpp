@@ -213,12 +213,18 @@ int MakeBackup(const std::string& target, const struct stat& old, std::string& m
   std::string folder = target + std::string(BackupFolderSuffix);
   int folderFd = OpenBackupFolder(folder);
   if (folderFd < 0) return -folderFd;
+  // The new name sorts after every backup there, also within one second and
+  // when the clock has gone back: after the newest, if it is not older.
   std::string stamp = TimeStamp();
+  int counter = 1;
+  std::vector<std::string> existing = ListBackups(folder);
+  if (!existing.empty() && existing.front().substr(0, stamp.size()) >= stamp) {
+    stamp = existing.front().substr(0, stamp.size());
+    counter = std::stoi(existing.front().substr(stamp.size() + 1)) + 1;
+  }
   int err = EEXIST;
-  for (int counter = 1; counter <= MaxCounter && err == EEXIST; ++counter) {
+  for (; counter <= MaxCounter && err == EEXIST; ++counter) {
     made = folder + "/" + WithCounter(stamp, counter);
-    struct stat taken {};
-    if (::lstat(made.c_str(), &taken) == 0) continue;
     bool link = old.st_nlink == 1 && !Faults.refuseBackupLink;
     err = link && ::link(target.c_str(), made.c_str()) == 0 ? 0 : link ? errno : EXDEV;
     if (err != 0 && err != EEXIST) err = CopyBackup(target, folder, made);

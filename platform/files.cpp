@@ -61,6 +61,24 @@ off_t ByteSize(int fd) {
 
 }  // namespace
 
+int TryReadAll(std::string_view name, std::size_t limit, std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
+  int fd = OpenRegular(name, O_RDONLY);
+  if (fd < 0) return runtime_error::FromErrno(-fd, false);
+  std::uint8_t buffer[8192];
+  int code = 0;
+  while (bytes.size() <= limit) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) code = runtime_error::FromErrno(errno, false);
+    if (n <= 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  ::close(fd);
+  if (bytes.size() > limit + 1) bytes.resize(limit + 1);
+  return code;
+}
+
 bool WriteAll(int fd, const void* data, std::size_t size, int& err) {
   err = fd_io::WriteAll(fd, std::string_view(static_cast<const char*>(data), size));
   return err == 0;

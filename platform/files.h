@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace files {
 
@@ -32,6 +33,10 @@ long Position(RecordFile& file);  // in records
 bool AtEnd(RecordFile& file);     // no whole record left to read
 void Truncate(RecordFile& file);  // at the current position
 void Close(RecordFile& file);
+
+// The whole of a regular file, at most limit bytes of it (a longer file gives
+// limit + 1, so that the caller can tell); the DOS error number, 0 on success.
+int TryReadAll(std::string_view name, std::size_t limit, std::vector<std::uint8_t>& bytes);
 
 // Writes every byte, going on after a signal; false with the errno in err.
 bool WriteAll(int fd, const void* data, std::size_t size, int& err);

@@ -5,6 +5,7 @@
 
 #include "platform/printer/printer_port.h"
 #include "platform/runtime_error.h"
+#include "screen/attributes.h"
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/prompts.h"
@@ -25,12 +26,12 @@ constexpr int PollPauseMs = 2;
 
 // The printer error box; the hint of the trouble is then written again in yellow.
 constexpr screen::ScreenText ErrorBoxTexts[] = {
-    {8, 16, 63, "PRINTER ERROR:"},
-    {8, 18, 63, "ESC To Cancel"},
-    {26, 16, 63, "1.  Your Printer Has Run Out Of Printer Paper."},
-    {26, 17, 63, "2.  Your Printer Is Not Currently On-Line."},
-    {26, 18, 63, "3.  Is Your Printer Turned On?"},
-    {26, 19, 63, "4.  Are All Of Your Cables Still Plugged In?"},
+    {8, 16, attr::WhiteOnCyan, "PRINTER ERROR:"},
+    {8, 18, attr::WhiteOnCyan, "ESC To Cancel"},
+    {26, 16, attr::WhiteOnCyan, "1.  Your Printer Has Run Out Of Printer Paper."},
+    {26, 17, attr::WhiteOnCyan, "2.  Your Printer Is Not Currently On-Line."},
+    {26, 18, attr::WhiteOnCyan, "3.  Is Your Printer Turned On?"},
+    {26, 19, attr::WhiteOnCyan, "4.  Are All Of Your Cables Still Plugged In?"},
 };
 constexpr int HintTextIndex = 2;  // ErrorBoxTexts[2] is hint 1
 
@@ -53,17 +54,17 @@ void WaitWhileBusy() {
 
 void ShowErrorBox() {
   screen::ShadowBox(5, 15, 74, 20);
-  if (const PrinterTrouble* trouble = FindTrouble(PrinterStatus())) screen::WriteAt(22, 7, 63, trouble->stateText);
+  if (const PrinterTrouble* trouble = FindTrouble(PrinterStatus())) screen::WriteAt(22, 7, attr::WhiteOnCyan, trouble->stateText);
   screen::DrawTexts(ErrorBoxTexts);
   if (const PrinterTrouble* trouble = FindTrouble(PrinterStatus())) {
     const screen::ScreenText& hint = ErrorBoxTexts[HintTextIndex + trouble->hint - 1];
-    screen::WriteAt(hint.col, hint.row, 62, hint.text);
+    screen::WriteAt(hint.col, hint.row, attr::YellowOnCyan, hint.text);
   }
   for (int i = 0; i < 3; ++i) {
     console::Bell();
     console::WaitMs(100);
   }
-  screen::WriteAt(15, 24, 31, "Press Any Key When You Have Corrected The Problem");
+  screen::WriteAt(15, 24, attr::WhiteOnBlue, "Press Any Key When You Have Corrected The Problem");
   screen::ParkCursor();
 }
 
@@ -98,7 +99,7 @@ std::uint8_t PrinterStatus() { return printer_port::Status(); }
 
 bool AskCancelPrint() {
   screen::ShadowBox(15, 16, 65, 20);
-  screen::WriteAt(27, 18, 63, "Cancel Print Job ( Y/N )? ");
+  screen::WriteAt(27, 18, attr::WhiteOnCyan, "Cancel Print Job ( Y/N )? ");
   bool yes = screen::AskChoice(54, 18, 48, "YN") == 'Y';
   ClearLowerScreen();
   return yes;
@@ -113,7 +114,7 @@ void WaitForPrinter() {
       PrintCanceled = AskCancelPrint();
     }
     // A canceled job keeps the trouble in the status field: it never came on-line.
-    if (!PrintCanceled) screen::WriteAt(22, 7, 63, OnLineText);
+    if (!PrintCanceled) screen::WriteAt(22, 7, attr::WhiteOnCyan, OnLineText);
     ClearLowerScreen();
   }
 }

@@ -51,7 +51,7 @@ HeaderLines ReadHeaderLines() {
   files::OpenText(file, HeaderFileName, buffer);
   for (int i = 1; i <= HeaderLineCount && !files::TextAtEnd(file); ++i) {
     header[i] = files::ReadLine(file, Str80::capacity);
-    report::ExpandCodes(header[i], report::ReportOwner, report::ReportClient, 40, 1);
+    report::ExpandCodes(header[i], report::ReportOwner, report::ReportClient, 40, report::PronounsOf::Subject1);
   }
   files::CloseText(file);
   return header;

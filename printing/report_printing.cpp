@@ -13,6 +13,7 @@
 #include "printing/printer_lines.h"
 #include "printing/report_pages.h"
 #include "report/report_state.h"
+#include "screen/attributes.h"
 #include "screen/console.h"
 #include "screen/prompts.h"
 #include "screen/screen_table.h"
@@ -29,15 +30,15 @@ constexpr int ScreenCells = 2000;
 
 const std::string EmptyBar = Repeat(BarCell, 50);
 const screen::ScreenText MonitorTexts[] = {
-    {29, 4, 63, "Printer Status Monitor"},
-    {15, 6, 63, "Port : "},
-    {22, 6, 62, "Sys$Print LPT1"},
-    {55, 6, 63, "Page : "},
-    {13, 7, 63, "Status : "},
-    {15, 9, 63, EmptyBar},
-    {13, 11, 62, "ESC"},
-    {17, 11, 63, "= Cancel"},
-    {30, 11, 63, "    Percent Printed"},
+    {29, 4, attr::WhiteOnCyan, "Printer Status Monitor"},
+    {15, 6, attr::WhiteOnCyan, "Port : "},
+    {22, 6, attr::YellowOnCyan, "Sys$Print LPT1"},
+    {55, 6, attr::WhiteOnCyan, "Page : "},
+    {13, 7, attr::WhiteOnCyan, "Status : "},
+    {15, 9, attr::WhiteOnCyan, EmptyBar},
+    {13, 11, attr::YellowOnCyan, "ESC"},
+    {17, 11, attr::WhiteOnCyan, "= Cancel"},
+    {30, 11, attr::WhiteOnCyan, "    Percent Printed"},
 };
 
 // Sends the laid-out pages with the monitor. The total grows page by page as
@@ -46,10 +47,10 @@ const screen::ScreenText MonitorTexts[] = {
 // last page was reached.
 void SendReport(std::int32_t charsTotal, int lastLine) {
   screen::ShadowBox(15, 9, 65, 15);
-  screen::WriteAt(23, 12, 63, "Loading Header File!  Please Wait!");
+  screen::WriteAt(23, 12, attr::WhiteOnCyan, "Loading Header File!  Please Wait!");
   screen::ParkCursor();
   const std::vector<ReportPage> pages = LayOutReport(ReadHeaderLines(), lastLine);
-  console::CurrentAttr = 31;
+  console::CurrentAttr = attr::WhiteOnBlue;
   console::ConsoleClear();
   ShowPrintMonitor();
   screen::ParkCursor();
@@ -86,9 +87,9 @@ void PrintReport() {
   PrintCanceled = false;
   std::vector<std::uint8_t> savedScreen(ScreenCells * 2);
   screen::SaveCells(1, 1, ScreenCells, savedScreen.data());
-  console::CurrentAttr = 31;
+  console::CurrentAttr = attr::WhiteOnBlue;
   console::ConsoleClear();
-  screen::WriteAt(33, 12, 31, "Please Wait...");
+  screen::WriteAt(33, 12, attr::WhiteOnBlue, "Please Wait...");
   screen::ParkCursor();
   // Never past the lines the report holds, whatever the count says.
   int lastLine = std::clamp(report::ReportLineCount, 0, report::MaxReportLines);
@@ -101,14 +102,14 @@ void PrintReport() {
 }
 
 void ShowPrintMonitor() {
-  console::CurrentAttr = 31;
+  console::CurrentAttr = attr::WhiteOnBlue;
   console::ConsoleClear();
   screen::ShadowBox(10, 3, 69, 12);
   screen::DrawTexts(MonitorTexts);
 }
 
 void PrintWithProgress(Str80 line, std::int16_t pageNumber, std::int32_t& charsSent, std::int32_t charsTotal) {
-  screen::WriteAt(62, 6, 62, screen::IntToText(pageNumber, 3));
+  screen::WriteAt(62, 6, attr::YellowOnCyan, screen::IntToText(pageNumber, 3));
   screen::ParkCursor();
   line = screen::TrimRight(line);
   charsSent += static_cast<std::int32_t>(line.size()) + 2;
@@ -119,24 +120,24 @@ void PrintWithProgress(Str80 line, std::int16_t pageNumber, std::int32_t& charsS
     long percent = std::min(100L, std::lround(static_cast<double>(charsSent) / charsTotal * 100.0));
     // Only the filled part is written: the bar keeps the longest extent reached.
     screen::WriteAt(15, 9, 56, Repeat(BarCell, static_cast<std::size_t>(percent / 2)));
-    screen::WriteAt(22, 7, 62, "On-Line / Printing");
-    screen::WriteAt(30, 11, 62, screen::IntToText(percent, 3));
+    screen::WriteAt(22, 7, attr::YellowOnCyan, "On-Line / Printing");
+    screen::WriteAt(30, 11, attr::YellowOnCyan, screen::IntToText(percent, 3));
   }
   screen::ParkCursor();
 }
 
 void ShowPrintComplete() {
   screen::ShadowBox(15, 16, 64, 23);
-  screen::WriteAt(18, 18, 62, "Print Job Complete!  When Ready To Proceed...");
-  screen::WriteAt(19, 21, 63, "Press ANY Key To Return To The Main Viewer! ");
+  screen::WriteAt(18, 18, attr::YellowOnCyan, "Print Job Complete!  When Ready To Proceed...");
+  screen::WriteAt(19, 21, attr::WhiteOnCyan, "Press ANY Key To Return To The Main Viewer! ");
   screen::ParkCursor();
   console::GetKey();
 }
 
 void ShowPrintCanceled() {
   screen::ShadowBox(15, 16, 64, 23);
-  screen::WriteAt(21, 18, 62, "PRINT JOB Canceled At User's Request!");
-  screen::WriteAt(20, 21, 63, "Press ANY Key To Return To Main Viewer!");
+  screen::WriteAt(21, 18, attr::YellowOnCyan, "PRINT JOB Canceled At User's Request!");
+  screen::WriteAt(20, 21, attr::WhiteOnCyan, "Press ANY Key To Return To Main Viewer!");
   EjectCanceledPage();
   EndPrintJob();
   screen::ParkCursor();

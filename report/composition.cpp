@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "records/subject_record.h"
 #include "report/template_codes.h"
+#include "screen/attributes.h"
 #include "screen/prompts.h"
 #include "screen/writer.h"
 
@@ -44,16 +45,18 @@ constexpr ProgressMark ProgressMarks[] = {
 };
 
 enum class Stem { OwnerCode, ClientCode, Styled, Fixed };
+constexpr PronounsOf Owner = PronounsOf::Subject1;
+constexpr PronounsOf Client = PronounsOf::Subject2;
 struct Fragment {
   Stem stem;
   std::string_view text;
-  int pronounSubject;
+  PronounsOf pronouns;
 };
 // In the order they are loaded; pronouns of the owner's fragment speak of the owner.
 constexpr Fragment Fragments[] = {
-    {Stem::OwnerCode, "-1.Typ", 1}, {Stem::ClientCode, "-2.Typ", 2}, {Stem::Styled, "Scrn240", 2},
-    {Stem::Styled, "Scrn260", 2},   {Stem::Styled, "Cloz-", 2},      {Stem::Fixed, "Scrn270.Dat", 2},
-    {Stem::Fixed, "Scrn780.Dat", 2}, {Stem::Fixed, "Scrn790.Dat", 2},
+    {Stem::OwnerCode, "-1.Typ", Owner},     {Stem::ClientCode, "-2.Typ", Client}, {Stem::Styled, "Scrn240", Client},
+    {Stem::Styled, "Scrn260", Client},      {Stem::Styled, "Cloz-", Client},      {Stem::Fixed, "Scrn270.Dat", Client},
+    {Stem::Fixed, "Scrn780.Dat", Client},   {Stem::Fixed, "Scrn790.Dat", Client},
 };
 static_assert(std::size(Fragments) == FragmentCount);
 
@@ -64,10 +67,10 @@ void TrimNames(records::SubjectRecord& subject) {
 
 // One fragment line as the report keeps it: trailing blanks off, codes filled in.
 Str80 PrepareLine(std::string_view text, const records::SubjectRecord& owner, const records::SubjectRecord& client,
-                  int pronounSubject) {
+                  PronounsOf pronouns) {
   Str80 line = screen::TrimRight(text);
   if (line.view().find('$') != std::string_view::npos)
-    ExpandCodes(line, owner, client, CentreColumn, pronounSubject);
+    ExpandCodes(line, owner, client, CentreColumn, pronouns);
   return line;
 }
 
@@ -170,7 +173,7 @@ void AdvanceProgress(int& counter) {
   screen::ParkCursor();
 }
 
-void LoadFragment(std::string_view fileName, int pronounSubject) {
+void LoadFragment(std::string_view fileName, PronounsOf pronouns) {
   std::vector<char> buffer(files::TextBufferSize);
   files::TextFile file;
   files::OpenText(file, Str80(fileName).view(), buffer);
@@ -179,7 +182,7 @@ void LoadFragment(std::string_view fileName, int pronounSubject) {
     // The table holds 750 lines; what a fragment has beyond them is dropped.
     if (ReportLineCount == MaxReportLines) continue;
     ++ReportLineCount;
-    ReportLines[ReportLineCount] = PrepareLine(text, ReportOwner, ReportClient, pronounSubject);
+    ReportLines[ReportLineCount] = PrepareLine(text, ReportOwner, ReportClient, pronouns);
     if (ThirdEmptyLineAt(ReportLines, static_cast<std::size_t>(ReportLineCount))) --ReportLineCount;
   }
   files::CloseText(file);
@@ -193,11 +196,11 @@ void ComposeReport(int recordNumber) {
 
   for (int order = 1; order <= FragmentCount; ++order) {
     LoadFragment(FragmentName(order, ReportOwner.ProfileCode, ReportClient.ProfileCode),
-                 Fragments[order - 1].pronounSubject);
+                 Fragments[order - 1].pronouns);
     AdvanceProgress(progress);
   }
 
-  screen::WriteAt(27, 13, 14, "Formatting!  Please Wait...");
+  screen::WriteAt(27, 13, attr::YellowOnBlack, "Formatting!  Please Wait...");
   progress = 0;
 
   // Lines after the loaded ones start empty: a paragraph may flow into them.
@@ -227,7 +230,7 @@ std::vector<std::string> ComposeFragments(std::span<const FragmentLines, Fragmen
   for (int order = 0; order < FragmentCount; ++order) {
     for (const std::string& text : fragments[order]) {
       Str80 cut(std::string_view(text).substr(0, Str80::capacity));
-      lines.push_back(PrepareLine(cut.view(), owner, client, Fragments[order].pronounSubject).str());
+      lines.push_back(PrepareLine(cut.view(), owner, client, Fragments[order].pronouns).str());
       if (ThirdEmptyLineAt(lines, lines.size() - 1)) lines.pop_back();
     }
   }
@@ -252,6 +255,6 @@ int MeasureReport(std::span<const FragmentLines, FragmentCount> fragments, recor
   return static_cast<int>(ComposeFragments(fragments, std::move(owner), std::move(client)).size());
 }
 
-int FragmentPronounSubject(int order) { return Fragments[order - 1].pronounSubject; }
+PronounsOf FragmentPronouns(int order) { return Fragments[order - 1].pronouns; }
 
 }  // namespace report

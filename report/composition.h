@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "report/report_state.h"
+#include "report/template_codes.h"
 
 namespace report {
 
@@ -16,8 +17,8 @@ namespace report {
 void ComposeReport(int recordNumber);
 
 // Appends the lines of one fragment file to ReportLines; the owner's fragment
-// speaks of subject 1 (pronounSubject 1), all others of the client (2).
-void LoadFragment(std::string_view fileName, int pronounSubject);
+// speaks of subject 1, the owner; all others of subject 2, the client.
+void LoadFragment(std::string_view fileName, PronounsOf pronouns);
 
 // Whether line b is joined to line a when paragraphs are re-broken.
 bool NeedsJoin(std::string_view a, std::string_view b);
@@ -49,8 +50,8 @@ std::vector<std::string> ComposeFragments(std::span<const FragmentLines, Fragmen
 int MeasureReport(std::span<const FragmentLines, FragmentCount> fragments, records::SubjectRecord owner,
                   records::SubjectRecord client);
 
-// The subject whose pronouns fragment 1..8 speaks of: 1 (the owner) for the
-// owner's fragment, 2 (the client) for all others.
-int FragmentPronounSubject(int order);
+// Whose pronouns fragment 1..8 speaks of: subject 1 (the owner) for the
+// owner's fragment, subject 2 (the client) for all others.
+PronounsOf FragmentPronouns(int order);
 
 }  // namespace report

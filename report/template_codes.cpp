@@ -58,7 +58,7 @@ Str80 ReplaceAll(std::string_view lineIn, std::string_view codeIn, std::string_v
 }
 
 void ExpandCodes(Str80& line, const records::SubjectRecord& subject1, const records::SubjectRecord& subject2,
-                 int centreColumn, int pronounSubject) {
+                 int centreColumn, PronounsOf pronouns) {
   if (!Contains(line, "$")) return;
   line = screen::TrimRight(line);
 
@@ -73,7 +73,7 @@ void ExpandCodes(Str80& line, const records::SubjectRecord& subject1, const reco
   if (Contains(line, "$FF")) line = ReplaceAll(line, "$FF", PageBreakMark);
 
   if (Contains(line, "$S") || Contains(line, "$CS")) {
-    const records::SubjectRecord& subject = pronounSubject == 2 ? subject2 : subject1;
+    const records::SubjectRecord& subject = pronouns == PronounsOf::Subject2 ? subject2 : subject1;
     char sex = subject.Sex.empty() ? ' ' : UpCase(subject.Sex[0]);
     if (sex == 'M' || sex == 'F') {
       for (const PronounCode& p : PronounCodes) line = ReplaceAll(line, p.code, sex == 'M' ? p.male : p.female);

@@ -17,8 +17,11 @@ inline constexpr std::string_view PageBreakMark{"\0", 1};
 // Whether text begins with one of the codes above ("$F1", "$CS3", ...).
 bool StartsTemplateCode(std::string_view text);
 
+// Whose sex the pronoun and title codes follow.
+enum class PronounsOf { Subject1, Subject2 };
+
 Str80 ReplaceAll(std::string_view line, std::string_view code, std::string_view replacement);
 void ExpandCodes(Str80& line, const records::SubjectRecord& subject1, const records::SubjectRecord& subject2,
-                 int centreColumn, int pronounSubject);
+                 int centreColumn, PronounsOf pronouns);
 
 }  // namespace report

@@ -158,8 +158,6 @@ void Stop() {
   started = false;
 }
 
-Backend CurrentBackend() { return backend; }
-
 void ConsoleClear() {
   video::ScrollWindowUp(0, CurrentAttr, WindowTop(), WindowLeft(), WindowBottom(), WindowRight());
   SetCursor(WindowLeft(), WindowTop());

@@ -35,7 +35,6 @@ void StartTerminal();
 void StartHeadless(std::uint8_t mode = 3, std::uint8_t page = 0);
 // Shows the last screen and gives the terminal back. Runs at exit as well.
 void Stop();
-Backend CurrentBackend();
 
 void ConsoleClear();
 void ConsoleClearEol();

@@ -1,6 +1,7 @@
 // The chooser-style frame and the highlight bar with its navigation keys.
 #include "screen/list_window.h"
 
+#include "screen/attributes.h"
 #include "screen/console.h"
 #include "screen/frame.h"
 #include "screen/keys.h"
@@ -17,18 +18,18 @@ constexpr int ScrolledInAttr = 15;
 constexpr int PageMoves = 13;
 
 constexpr ScreenText FrameTexts[] = {
-    {17, 2, 30, "( )ersonal ( )nner ( )otivational ( )bjectives"},
-    {18, 2, 28, "P"},
-    {29, 2, 28, "I"},
-    {37, 2, 28, "M"},
-    {52, 2, 28, "O"},
+    {17, 2, attr::YellowOnBlue, "( )ersonal ( )nner ( )otivational ( )bjectives"},
+    {18, 2, attr::LightRedOnBlue, "P"},
+    {29, 2, attr::LightRedOnBlue, "I"},
+    {37, 2, attr::LightRedOnBlue, "M"},
+    {52, 2, attr::LightRedOnBlue, "O"},
 };
 
 constexpr ScreenText LegendTexts[] = {
-    {28, 13, 14, "Loading!  Please Wait..."},
-    {19, 24, 31, "Use The Arrow Keys To Highlight The Client"},
-    {28, 25, 31, "Then Press The        Key"},
-    {43, 25, 30, "RETURN"},
+    {28, 13, attr::YellowOnBlack, "Loading!  Please Wait..."},
+    {19, 24, attr::WhiteOnBlue, "Use The Arrow Keys To Highlight The Client"},
+    {28, 25, attr::WhiteOnBlue, "Then Press The        Key"},
+    {43, 25, attr::YellowOnBlue, "RETURN"},
 };
 
 void DrawBar(const BarWindow& window, int line, int row) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "screen/attributes.h"
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/video.h"
@@ -21,7 +22,7 @@ void ShadowBox(int x1, int y1, int x2, int y2) {
   FillWindow(x1, y1, x2, y2, 51);
   FillWindow(x2 + 1, y1 + 1, x2 + 2, y2 + 1, 0);
   FillWindow(x1 + 2, y2 + 1, x2, y2 + 1, 0);
-  console::CurrentAttr = 63;
+  console::CurrentAttr = attr::WhiteOnCyan;
 }
 
 namespace {
@@ -56,10 +57,10 @@ char AskChoice(int col, int row, int attr, std::string_view allowed) {
 }
 
 char AskSendToPrinter() {
-  console::CurrentAttr = 31;
+  console::CurrentAttr = attr::WhiteOnBlue;
   console::ConsoleClear();
   ShadowBox(15, 9, 65, 15);
-  WriteAt(23, 12, 63, "Send Report To Printer ( Y / N ) :");
+  WriteAt(23, 12, attr::WhiteOnCyan, "Send Report To Printer ( Y / N ) :");
   char key = AskChoice(58, 12, 48, "YN");
   ParkCursor();
   return key;

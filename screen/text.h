@@ -55,7 +55,8 @@ using Str15 = Str<15>;
 using Str80 = Str<80>;
 using Str255 = Str<255>;
 
-// Concatenation gives the widest string, as in the original language: up to 255.
+// Concatenation gives a Str255 whatever the operands: the joined text is cut
+// at 255 characters, and only an assignment to a shorter string cuts it further.
 template <std::size_t A>
 Str255 operator+(const Str<A>& a, std::string_view b) {
   Str255 r(a.view());

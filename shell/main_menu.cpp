@@ -8,6 +8,7 @@
 #include "evaluation/questionnaire.h"
 #include "evaluation/style_tally.h"
 #include "printing/client_list.h"
+#include "screen/attributes.h"
 #include "screen/console.h"
 #include "screen/prompts.h"
 #include "screen/screen_table.h"
@@ -20,19 +21,19 @@ namespace shell {
 namespace {
 
 constexpr screen::ScreenText MainMenuTexts[] = {
-    {30, 9, 31, ".  Owner Evaluation"},
-    {29, 9, 30, "1"},
-    {30, 11, 31, ".  Client Evaluation"},
-    {29, 11, 30, "2"},
-    {30, 13, 31, ".  Remove Client Report"},
-    {29, 13, 30, "3"},
-    {30, 15, 31, ".  Print Client List"},
-    {29, 15, 30, "4"},
-    {30, 17, 31, ".  Print Client Report"},
-    {29, 17, 30, "5"},
-    {30, 19, 31, ".  Exit PIMO Program"},
-    {29, 19, 30, "E"},
-    {33, 22, 31, "Your Choice : "},
+    {30, 9, attr::WhiteOnBlue, ".  Owner Evaluation"},
+    {29, 9, attr::YellowOnBlue, "1"},
+    {30, 11, attr::WhiteOnBlue, ".  Client Evaluation"},
+    {29, 11, attr::YellowOnBlue, "2"},
+    {30, 13, attr::WhiteOnBlue, ".  Remove Client Report"},
+    {29, 13, attr::YellowOnBlue, "3"},
+    {30, 15, attr::WhiteOnBlue, ".  Print Client List"},
+    {29, 15, attr::YellowOnBlue, "4"},
+    {30, 17, attr::WhiteOnBlue, ".  Print Client Report"},
+    {29, 17, attr::YellowOnBlue, "5"},
+    {30, 19, attr::WhiteOnBlue, ".  Exit PIMO Program"},
+    {29, 19, attr::YellowOnBlue, "E"},
+    {33, 22, attr::WhiteOnBlue, "Your Choice : "},
 };
 
 void EvaluateClient() {
@@ -49,7 +50,7 @@ void PrintClientListKey() {
     return;
   }
   if (screen::AskSendToPrinter() != 'Y') return;
-  console::CurrentAttr = 31;
+  console::CurrentAttr = attr::WhiteOnBlue;
   console::ConsoleClear();
   printing::PrintClientList();
 }
@@ -57,14 +58,14 @@ void PrintClientListKey() {
 }  // namespace
 
 void MainMenuScreen() {
-  console::CurrentAttr = 30;
+  console::CurrentAttr = attr::YellowOnBlue;
   console::ConsoleClear();
   screen::SetBorder(1);
   MenuTitle(36, "Main Menu");
   screen::DrawTexts(MainMenuTexts);
 
   // The note line: blank, a notice while the owner's record is read, then the note.
-  console::CurrentAttr = 30;
+  console::CurrentAttr = attr::YellowOnBlue;
   console::ConsoleGoto(1, 25);
   console::ConsoleClearEol();
   screen::CenterAt("Please Wait...", 25);
@@ -94,7 +95,7 @@ void MainMenu() {
         PrintClientListKey();
         break;
       case '5':
-        if (clients::HasClients()) clients::ChooseClient(clients::PurposeReport);
+        if (clients::HasClients()) clients::ChooseClient(clients::Purpose::Report);
         else clients::NoClientsNotice();
         break;
       default:

@@ -1,6 +1,7 @@
 // The shared title box of the main and removal menus.
 #include "shell/menu_title.h"
 
+#include "screen/attributes.h"
 #include "screen/prompts.h"
 #include "screen/writer.h"
 #include "screen/screen_table.h"
@@ -10,11 +11,11 @@ namespace {
 
 // The initials fill the blanks inside the brackets.
 constexpr screen::ScreenText TitleTexts[] = {
-    {17, 3, 63, "( )ersonal ( )nner ( )otivational ( )bjectives"},
-    {18, 3, 62, "P"},
-    {29, 3, 62, "I"},
-    {37, 3, 62, "M"},
-    {52, 3, 62, "O"},
+    {17, 3, attr::WhiteOnCyan, "( )ersonal ( )nner ( )otivational ( )bjectives"},
+    {18, 3, attr::YellowOnCyan, "P"},
+    {29, 3, attr::YellowOnCyan, "I"},
+    {37, 3, attr::YellowOnCyan, "M"},
+    {52, 3, attr::YellowOnCyan, "O"},
 };
 
 }  // namespace
@@ -22,7 +23,7 @@ constexpr screen::ScreenText TitleTexts[] = {
 void MenuTitle(int nameColumn, std::string_view menuName) {
   screen::ShadowBox(5, 2, 75, 5);
   screen::DrawTexts(TitleTexts);
-  screen::WriteAt(nameColumn, 4, 63, menuName);
+  screen::WriteAt(nameColumn, 4, attr::WhiteOnCyan, menuName);
 }
 
 }  // namespace shell

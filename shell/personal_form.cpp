@@ -2,6 +2,7 @@
 // confirmation; "N" blanks the fields and starts again at the first name.
 #include "shell/personal_form.h"
 
+#include "screen/attributes.h"
 #include "screen/console.h"
 #include "screen/prompts.h"
 #include "screen/screen_table.h"
@@ -12,10 +13,10 @@ namespace shell {
 namespace {
 
 constexpr screen::ScreenText FormTexts[] = {
-    {26, 13, 49, "First Name :"},
-    {27, 15, 49, "Last Name :"},
-    {27, 17, 49, "Sex (M/F) :"},
-    {26, 24, 31, "Is This Data Correct (Y/N) ? "},
+    {26, 13, attr::BlueOnCyan, "First Name :"},
+    {27, 15, attr::BlueOnCyan, "Last Name :"},
+    {27, 17, attr::BlueOnCyan, "Sex (M/F) :"},
+    {26, 24, attr::WhiteOnBlue, "Is This Data Correct (Y/N) ? "},
 };
 
 const std::string FieldBlanks = Repeat(' ', 15);
@@ -24,7 +25,7 @@ const std::string FieldBlanks = Repeat(' ', 15);
 
 records::Subject PersonalForm() {
   screen::SetBorder(1);
-  console::CurrentAttr = 30;
+  console::CurrentAttr = attr::YellowOnBlue;
   console::ConsoleClear();
   screen::CenterAt("Personal Inner Motivational Objectives", 3);
   screen::CenterAt("By", 5);
@@ -35,8 +36,8 @@ records::Subject PersonalForm() {
   records::Subject subject;
   char answer = 'N';
   while (answer != 'Y') {
-    for (int row : {13, 15, 17}) screen::WriteAt(39, row, 48, FieldBlanks);
-    screen::WriteAt(54, 24, 30, FieldBlanks);
+    for (int row : {13, 15, 17}) screen::WriteAt(39, row, attr::BlackOnCyan, FieldBlanks);
+    screen::WriteAt(54, 24, attr::YellowOnBlue, FieldBlanks);
     subject.FirstName = screen::EditField(13, 15, false);
     subject.LastName = screen::EditField(15, 15, false);
     subject.Sex = screen::EditField(17, 1, true);

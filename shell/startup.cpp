@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "records/subject_record.h"
+#include "screen/attributes.h"
 #include "screen/console.h"
 #include "screen/prompts.h"
 #include "screen/writer.h"
@@ -23,7 +24,7 @@ namespace shell {
 bool FirstRun = false;
 
 void StartPause() {
-  screen::WriteAt(27, 25, 31, "Press Any Key To Continue");
+  screen::WriteAt(27, 25, attr::WhiteOnBlue, "Press Any Key To Continue");
   screen::ParkCursor();
   console::GetKey();
 }

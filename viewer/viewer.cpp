@@ -11,6 +11,7 @@
 #include "printing/report_printing.h"
 #include "report/composition.h"
 #include "report/report_state.h"
+#include "screen/attributes.h"
 #include "screen/console.h"
 #include "screen/frame.h"
 #include "screen/keys.h"
@@ -30,26 +31,26 @@ constexpr int HelpRowDelayMs = 15;
 
 // The key names fall into the blanks of the first text.
 constexpr screen::ScreenText KeyLegend[] = {
-    {27, 23, 31, "To Print,        &     For Help"},
-    {41, 25, 31, "To EXIT"},
-    {23, 23, 14, " P "},
-    {37, 23, 14, " CTRL "},
-    {46, 23, 14, " H "},
-    {32, 25, 14, " RETURN "},
+    {27, 23, attr::WhiteOnBlue, "To Print,        &     For Help"},
+    {41, 25, attr::WhiteOnBlue, "To EXIT"},
+    {23, 23, attr::YellowOnBlack, " P "},
+    {37, 23, attr::YellowOnBlack, " CTRL "},
+    {46, 23, attr::YellowOnBlack, " H "},
+    {32, 25, attr::YellowOnBlack, " RETURN "},
 };
 
 // Row 3 holds the rule, drawn apart. PgUp and PgDn move 13 lines, whatever
 // the help text says.
 constexpr screen::ScreenText HelpTexts[] = {
-    {26, 2, 48, "Report Viewer Help Screen"},
-    {3, 5, 63, "Up Arrow Key          Scrolls the Reader Bar up one line of text."},
-    {3, 7, 63, "Down Arrow Key        Scrolls the Reader Bar down one line of text."},
-    {3, 9, 63, "P  Key                Sends the On-Screen report to the Printer."},
-    {3, 11, 63, "Pg Up Key             Scrolls the Reader Bar Up 20 lines of text."},
-    {3, 13, 63, "Pg Dn Key             Scrolls the Reader Bar Down 20 lines of text."},
-    {3, 15, 63, "Home Key              Scrolls the Reader Bar to the top of Report."},
-    {3, 17, 63, "End Key               Scrolls the Reader Bar to the Bottom of Report."},
-    {3, 19, 63, "Space Bar             Scrolls the Reader Bar to the next Non-Blank Line."},
+    {26, 2, attr::BlackOnCyan, "Report Viewer Help Screen"},
+    {3, 5, attr::WhiteOnCyan, "Up Arrow Key          Scrolls the Reader Bar up one line of text."},
+    {3, 7, attr::WhiteOnCyan, "Down Arrow Key        Scrolls the Reader Bar down one line of text."},
+    {3, 9, attr::WhiteOnCyan, "P  Key                Sends the On-Screen report to the Printer."},
+    {3, 11, attr::WhiteOnCyan, "Pg Up Key             Scrolls the Reader Bar Up 20 lines of text."},
+    {3, 13, attr::WhiteOnCyan, "Pg Dn Key             Scrolls the Reader Bar Down 20 lines of text."},
+    {3, 15, attr::WhiteOnCyan, "Home Key              Scrolls the Reader Bar to the top of Report."},
+    {3, 17, attr::WhiteOnCyan, "End Key               Scrolls the Reader Bar to the Bottom of Report."},
+    {3, 19, attr::WhiteOnCyan, "Space Bar             Scrolls the Reader Bar to the next Non-Blank Line."},
 };
 constexpr int HelpRuleRow = 3;
 constexpr int HelpRows = 20;
@@ -71,12 +72,12 @@ void DrawBar() {
 
 void DrawLoadingDisplay() {
   screen::ChooserFrame();
-  console::CurrentAttr = 30;
+  console::CurrentAttr = attr::YellowOnBlue;
   screen::CenterAt("Client Reporter Section", 3);
   screen::FillWindow(1, 23, 80, 25, 30);
   screen::FillWindow(20, 13, 60, 13, 14);
-  screen::WriteAt(35, 13, 14, "Loading...");
-  for (int col = 30; col <= 48; col += 2) screen::WriteAt(col, 16, 15, std::string_view(&ProgressMarkChar, 1));
+  screen::WriteAt(35, 13, attr::YellowOnBlack, "Loading...");
+  for (int col = 30; col <= 48; col += 2) screen::WriteAt(col, 16, attr::WhiteOnBlack, std::string_view(&ProgressMarkChar, 1));
   screen::ParkCursor();
 }
 
@@ -118,13 +119,13 @@ void ViewerHelp() {
   // The panel unrolls downward, one band a step, each with its shadow below.
   for (int row = 1; row <= HelpRows; ++row) {
     screen::ShadowBox(1, row, 78, row);
-    if (row == HelpRuleRow) screen::WriteAt(1, row, 48, rule);
+    if (row == HelpRuleRow) screen::WriteAt(1, row, attr::BlackOnCyan, rule);
     for (const screen::ScreenText& t : HelpTexts)
       if (t.row == row) screen::WriteAt(t.col, t.row, t.attr, t.text);
     console::WaitMs(HelpRowDelayMs);
   }
   screen::FillWindow(1, 23, 80, 25, 31);
-  screen::WriteAt(27, 24, 31, "Press Any Key To Continue");
+  screen::WriteAt(27, 24, attr::WhiteOnBlue, "Press Any Key To Continue");
   screen::ParkCursor();
   // The whole key: an arrow's second code must not reach the viewer as a letter.
   if (console::GetKey() == keys::Extended) console::GetKey();

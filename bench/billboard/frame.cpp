@@ -1,5 +1,6 @@
-// Draws the title screen headless from a typical Screen.Dat, writes the frame
-// as a PPM file for img2sixel, and prints our sixel size and encoding time.
+// Draws the title screen headless from a typical Screen.Dat for a few window
+// sizes, as BILLBOARD would show it there; prints the sixel and kitty sizes and
+// encoding times of each image and writes the image as a PPM file for img2sixel.
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -11,9 +12,35 @@
 #include "platform/graphics/scaling.h"
 #include "platform/graphics/sixel.h"
 
+namespace {
+
+struct Window {
+  const char* name;
+  int width, height;  // the text area but its last row
+};
+
+template <typename F>
+double MsPerRound(F encode) {
+  constexpr int Rounds = 20;
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < Rounds; ++i) encode();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / Rounds;
+}
+
+void WritePpm(const std::string& path, const graphics::IndexedImage& image) {
+  std::ofstream ppm(path, std::ios::binary);
+  ppm << "P6\n" << image.width << " " << image.height << "\n255\n";
+  for (std::uint8_t p : image.pixels) {
+    graphics::Rgb c = image.palette[p];
+    ppm.put(static_cast<char>(c.r)).put(static_cast<char>(c.g)).put(static_cast<char>(c.b));
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s WORKDIR FRAME.ppm\n", argv[0]);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s WORKDIR\n", argv[0]);
     return 1;
   }
   std::string dir = argv[1];
@@ -23,27 +50,29 @@ int main(int argc, char** argv) {
               "Press any key to continue\r\n";
   }
   if (chdir(dir.c_str()) != 0) return 1;
-  billboard::RegisterGraphics();
-  graphics::StartHeadless(640, 480);
-  billboard::ScreenCentre();
-  billboard::ReadScreenFile();
-  billboard::DrawTitles();
-  billboard::DrawScreenLines();
-  const graphics::Framebuffer& fb = graphics::Picture();
-
-  constexpr int Rounds = 50;
-  std::string sixel;
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < Rounds; ++i) sixel = graphics::EncodeSixel(graphics::Unscaled(fb));
-  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / Rounds;
-
-  std::ofstream ppm(argv[2], std::ios::binary);
-  ppm << "P6\n" << fb.width << " " << fb.height << "\n255\n";
-  for (int y = 0; y < fb.height; ++y)
-    for (int x = 0; x < fb.width; ++x) {
-      graphics::Rgb c = graphics::ShownColour(fb, x, y);
-      ppm.put(static_cast<char>(c.r)).put(static_cast<char>(c.g)).put(static_cast<char>(c.b));
-    }
-  std::printf("our sixel bytes: %zu\nencode ms: %.2f\n", sixel.size(), ms);
+  const Window windows[] = {
+      {"xterm-110x40", 660, 507},   // 640x480 as it is, centred
+      {"xterm-80x26", 480, 325},    // 640x200 scaled down
+      {"1920x1080", 1920, 1056},    // 640x480 twice
+  };
+  // name sixel-bytes kitty-bytes sixel-ms kitty-ms
+  for (const Window& w : windows) {
+    graphics::Placement placement = graphics::PlacePicture(w.width, w.height);
+    billboard::RegisterGraphics();
+    graphics::StartHeadless(640, graphics::ModeHeightFor(placement));
+    billboard::ScreenCentre();
+    billboard::ReadScreenFile();
+    billboard::DrawTitles();
+    billboard::DrawScreenLines();
+    const graphics::Framebuffer& fb = graphics::Picture();
+    graphics::IndexedImage image = graphics::ScalePicture(fb, placement, 256);
+    std::string sixel, kitty;
+    // The whole step as the title takes it: scaling and encoding.
+    double sixelMs = MsPerRound([&] { sixel = graphics::EncodeSixel(graphics::ScalePicture(fb, placement, 256)); });
+    double kittyMs = MsPerRound([&] { kitty = graphics::EncodeKitty(graphics::ScalePicture(fb, placement, 256), false); });
+    WritePpm(dir + "/" + w.name + ".ppm", image);
+    std::printf("%s %zu %zu %.2f %.2f\n", w.name, sixel.size(), kitty.size(), sixelMs, kittyMs);
+    graphics::ReturnToText();
+  }
   return 0;
 }

@@ -1,6 +1,6 @@
 // Starts a program on a pseudo-terminal that answers the probe as xterm with
-// sixel does (and has a 664x524 pixel window), and reports how long it takes
-// until the first title line and until the whole title screen are written.
+// sixel does (and has a 664x524 pixel window), and reports the bytes written
+// until the title's image is complete against that image's own bytes, and the time.
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -18,25 +18,21 @@ double MsSince(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// Complete DCS ... ST sequences in the output so far.
-int CountImages(const std::string& out) {
-  int n = 0;
-  for (std::size_t pos = 0; (pos = out.find("\x1bP", pos)) != std::string::npos; ++n) {
-    pos = out.find("\x1b\\", pos);
-    if (pos == std::string::npos) return n;
-  }
-  return n;
+// The bytes of the first complete DCS ... ST sequence (the image), 0 until it is complete.
+std::size_t FirstImageBytes(const std::string& out) {
+  std::size_t start = out.find("\x1bPq");
+  if (start == std::string::npos) return 0;
+  std::size_t end = out.find("\x1b\\", start);
+  return end == std::string::npos ? 0 : end + 2 - start;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s IMAGES_FOR_TITLE IMAGES_FOR_SCREEN PROGRAM\n", argv[0]);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s PROGRAM\n", argv[0]);
     return 1;
   }
-  int titleImages = std::atoi(argv[1]);
-  int screenImages = std::atoi(argv[2]);
   winsize ws{};
   ws.ws_row = 40;
   ws.ws_col = 110;
@@ -49,13 +45,13 @@ int main(int argc, char** argv) {
   if (pid == 0) {
     setenv("TERM", "xterm-256color", 1);
     unsetenv("TMUX");
-    execv(argv[3], argv + 3);
+    execv(argv[1], argv + 1);
     _exit(127);
   }
   std::string out;
-  double title = -1, screen = -1;
-  std::size_t answered = 0;
-  while (MsSince(t0) < 5000 && screen < 0) {
+  double shown = -1;
+  std::size_t image = 0, answered = 0;
+  while (MsSince(t0) < 5000 && image == 0) {
     pollfd p{master, POLLIN, 0};
     if (poll(&p, 1, 100) <= 0) continue;
     char buf[65536];
@@ -65,19 +61,23 @@ int main(int argc, char** argv) {
     std::size_t q = out.find("\x1b[c", answered);
     if (q != std::string::npos) {
       answered = q + 3;
-      std::string reply = "\x1b[?2;0;660;520S\x1b[?63;1;2;4;6;9;15;16;22;28c";
+      std::string reply = "\x1b[?1;0;1024S\x1b[?2;0;660;520S\x1b[?63;1;2;4;6;9;15;16;22;28c";
       if (write(master, reply.data(), reply.size()) < 0) break;
     }
-    int images = CountImages(out);
-    if (title < 0 && images >= titleImages) title = MsSince(t0);
-    if (screen < 0 && images >= screenImages) screen = MsSince(t0);
+    image = FirstImageBytes(out);
+    if (image > 0) shown = MsSince(t0);
   }
   if (write(master, " ", 1) < 0) {}
   int status = 0;
   for (int i = 0; i < 50 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(20000);
   kill(pid, SIGKILL);
   waitpid(pid, &status, 0);
-  std::printf("bytes written until the title screen was complete: %zu\n", out.size());
-  std::printf("ms to the first title line: %.1f\nms to the whole title screen: %.1f\n", title, screen);
-  return title < 0 || screen < 0;
+  if (image == 0) {
+    std::printf("the title image never came\n");
+    return 1;
+  }
+  std::printf("whole title %zu bytes, its image %zu bytes: ratio %.3f (goal <= 1.1)\n", out.size(), image,
+              static_cast<double>(out.size()) / image);
+  std::printf("ms from start to the title shown: %.1f\n", shown);
+  return 0;
 }

@@ -1,9 +1,11 @@
 // Sixel encoding. Each band of six rows is first filled with its most common
-// colour in one repeated character; the other colours are then drawn over it,
-// each from the left edge to its last pixel in the band. Runs of four or more
-// equal characters are sent as a repeat ("!count char").
+// colour in one repeated character; the other colours are then drawn over it
+// in as few passes as their stretches allow. A register is selected only when
+// it changes, and runs of four or more equal characters are sent as a repeat
+// ("!count char").
 #include "platform/graphics/sixel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/terminal/colours.h"
@@ -23,15 +25,35 @@ void AppendRun(std::string& out, char ch, int count) {
   }
 }
 
-// One colour's sixels of a band; empty sixels at the end are left out.
-void AppendSixels(std::string& out, const std::uint8_t* sixels, int width) {
-  int end = width;
-  while (end > 0 && sixels[end - 1] == 0) --end;
-  for (int x = 0; x < end;) {
+// Sixels of one colour in a band, from column `from` up to `to` (exclusive).
+void AppendSixels(std::string& out, const std::uint8_t* sixels, int from, int to) {
+  for (int x = from; x < to;) {
     int run = 1;
-    while (x + run < end && sixels[x + run] == sixels[x]) ++run;
+    while (x + run < to && sixels[x + run] == sixels[x]) ++run;
     AppendRun(out, static_cast<char>(EmptySixel + sixels[x]), run);
     x += run;
+  }
+}
+
+// A stretch of one colour in a band; longer gaps split a colour into several.
+struct Segment {
+  std::size_t colour;
+  int from, to;
+};
+constexpr int SplittingGap = 16;
+
+void AddSegments(std::vector<Segment>& segments, std::size_t colour, const std::uint8_t* sixels, int width) {
+  int x = 0;
+  while (x < width) {
+    while (x < width && sixels[x] == 0) ++x;
+    if (x >= width) return;
+    int from = x, gap = 0, to = x;
+    for (; x < width && gap <= SplittingGap; ++x) {
+      if (sixels[x]) to = x + 1, gap = 0;
+      else ++gap;
+    }
+    segments.push_back({colour, from, to});
+    x = to;
   }
 }
 
@@ -68,6 +90,7 @@ std::string EncodeSixel(const IndexedImage& image) {
   // sixels[c * width + x]: the bits of colour c in column x of the band.
   std::vector<std::uint8_t> sixels(colours * static_cast<std::size_t>(image.width));
   std::vector<int> count(colours);
+  std::size_t current = colours;  // the register selected last (none yet)
   for (int top = 0; top < image.height; top += 6) {
     int rows = std::min(6, image.height - top);
     std::fill(count.begin(), count.end(), 0);
@@ -90,13 +113,31 @@ std::string EncodeSixel(const IndexedImage& image) {
     std::size_t fill = 0;
     for (std::size_t c = 1; c < colours; ++c)
       if (count[c] > count[fill]) fill = c;
-    AppendRegister(out, static_cast<int>(fill));
+    if (fill != current) AppendRegister(out, static_cast<int>(fill));
+    current = fill;
     AppendRun(out, static_cast<char>(EmptySixel + (1 << rows) - 1), image.width);
-    for (std::size_t c = 0; c < colours; ++c) {
-      if (c == fill || count[c] == 0) continue;
+    // The other colours over it: each pass from the left edge takes the next
+    // segment that starts after the previous one ended, of whatever colour.
+    std::vector<Segment> segments;
+    for (std::size_t c = 0; c < colours; ++c)
+      if (c != fill && count[c] > 0) AddSegments(segments, c, &sixels[c * image.width], image.width);
+    std::sort(segments.begin(), segments.end(), [](const Segment& a, const Segment& b) { return a.from < b.from; });
+    std::vector<bool> done(segments.size(), false);
+    std::size_t left = segments.size();
+    while (left > 0) {
       out += '$';
-      AppendRegister(out, static_cast<int>(c));
-      AppendSixels(out, &sixels[c * image.width], image.width);
+      int x = 0;
+      for (std::size_t i = 0; i < segments.size(); ++i) {
+        if (done[i] || segments[i].from < x) continue;
+        const Segment& seg = segments[i];
+        if (seg.colour != current) AppendRegister(out, static_cast<int>(seg.colour));
+        current = seg.colour;
+        AppendRun(out, EmptySixel, seg.from - x);
+        AppendSixels(out, &sixels[seg.colour * image.width], seg.from, seg.to);
+        x = seg.to;
+        done[i] = true;
+        --left;
+      }
     }
     if (top + 6 < image.height) out += '-';
   }

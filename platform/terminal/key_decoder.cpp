@@ -237,6 +237,22 @@ Parse ParseFront(KeyDecoder& d, const std::string& s, std::size_t& used) {
   }
   if (s.size() == 1) return Parse::NeedMore;
   unsigned char next = s[1];
+  if (next == 'P' && d.replyMayFollow) {
+    std::size_t end = s.find("\x1b\\", 2);
+    if (end == std::string::npos) return Parse::NeedMore;
+    used = end + 2;
+    return Parse::Done;
+  }
+  if (next == '[' && s.size() > 2 && s[2] == '?') {
+    // "Esc [ ?" starts no key: a terminal's answer (DA1 and the like), dropped.
+    // DA1 is the last reply of a query.
+    std::size_t i = 3;
+    while (i < s.size() && static_cast<unsigned char>(s[i]) >= 0x20 && static_cast<unsigned char>(s[i]) <= 0x3F) ++i;
+    if (i >= s.size()) return Parse::NeedMore;
+    if (s[i] == 'c') d.replyMayFollow = false;
+    used = i + 1;
+    return Parse::Done;
+  }
   if (next == '[') return ParseCsi(d, s, 2, 0, used);
   if (next == 'O') return ParseSs3(d, s, 2, 0, used);
   if (next == kEsc) {  // rxvt sends Alt+key as Esc before the key's sequence

@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kPresentEveryMs = 30;
 constexpr std::int64_t kCheckEveryUs = 1000;
+// A terminal that answers nothing delays the start by this much at most.
+constexpr int kColourQueryMs = 80;
 
 Presenter gPresenter;
 KeyDecoder gDecoder;
@@ -98,6 +100,32 @@ bool HandleEvents() {
   return true;
 }
 
+// Many terminals take direct colours though TERM and COLORTERM do not say so
+// (xterm with TERM=xterm): ask, and show the exact VGA colours where the answer
+// confirms it. Through tmux, tmux answers for itself.
+void AskForDirectColour() {
+  ColourMode mode = gPresenter.facts.mode;
+  if (mode != ColourMode::Palette256 && mode != ColourMode::Ansi16) return;
+  TtyWrite(kDirectColourQuery);
+  std::string input;
+  std::int64_t deadline = NowMs() + kColourQueryMs;
+  DirectColour answer = DirectColour::Pending;
+  while (answer == DirectColour::Pending) {
+    std::int64_t now = NowMs();
+    if (now >= deadline) break;
+    std::uint8_t buffer[256];
+    int n = TtyRead(buffer, sizeof(buffer), static_cast<int>(deadline - now));
+    if (n == -2) break;
+    if (n > 0) input.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
+    answer = ReadDirectColourReplies(input);
+  }
+  if (answer == DirectColour::Confirmed) gPresenter.facts.mode = ColourMode::TrueColour;
+  // Too late to count, the replies may still come: they must not become keys.
+  if (answer == DirectColour::Pending) gDecoder.replyMayFollow = true;
+  RemoveQueryReplies(input);
+  DecoderFeed(gDecoder, reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), NowMs());
+}
+
 }  // namespace
 
 bool Start() {
@@ -110,6 +138,7 @@ bool Start() {
   gPresenter.facts = ReadFacts(columns, rows);
   gDecoder = KeyDecoder{};
   gDecoder.strings = TerminfoKeys();
+  AskForDirectColour();
   UpdateRestore();
   static bool registered = false;
   if (!registered) {

@@ -181,8 +181,6 @@ void TtyClose() {
   gWakePipe[0] = gWakePipe[1] = -1;
 }
 
-bool TtyIsOpen() { return gFd >= 0; }
-
 void TtyWrite(const std::string& bytes) { WriteAll(bytes.data(), bytes.size()); }
 
 void TtySetRestore(const std::string& bytes) {

@@ -15,7 +15,6 @@ namespace terminal {
 bool TtyOpen();
 // Writes the restore bytes and puts termios and the signal handlers back.
 void TtyClose();
-bool TtyIsOpen();
 // Writes everything, retrying short writes.
 void TtyWrite(const std::string& bytes);
 // The bytes that hand the terminal back, written on every way out (also from signal handlers).

@@ -47,7 +47,7 @@ class Chooser : public clientfixture::ClientScreen {
   void RunUntilKeysEnd(std::vector<Person> stored, const std::function<void()>& keys) {
     Store(stored);
     keys();
-    EXPECT_THROW(clients::ChooseClient(clients::PurposeRemove), console::KeysExhausted);
+    EXPECT_THROW(clients::ChooseClient(clients::Purpose::Remove), console::KeysExhausted);
   }
   // Expects client `number` (1-based in the list) under the bar on row `row`.
   void ExpectBar(const std::vector<Person>& list, int number, int row) {
@@ -222,7 +222,7 @@ TEST_F(Chooser, LetterJumpsScrollOneLineAtATime) {
 
 TEST_F(Chooser, EscLeavesWithoutTouchingAnything) {
   std::vector<Person> list = clientfixture::Numbered(3);
-  for (int purpose : {clients::PurposeRemove, clients::PurposeReport}) {
+  for (clients::Purpose purpose : {clients::Purpose::Remove, clients::Purpose::Report}) {
     Store(list);
     script::Extended(keys::Down);
     script::Key(keys::Esc);
@@ -241,7 +241,7 @@ TEST_F(Chooser, TheReportPurposeTakesNoRemovalKeys) {
   for (int order = 1; order <= 8; ++order) testdir::WriteFile(report::FragmentName(order, 77, 1), "");
   script::Key(keys::Enter);
   script::Key(keys::Esc);
-  clients::ChooseClient(clients::PurposeReport);
+  clients::ChooseClient(clients::Purpose::Report);
   EXPECT_EQ(script::Remaining(), 0u);
   EXPECT_TRUE(page::Shows(29, 3, 30, "Client Reporter Section"));
   EXPECT_TRUE(clientfixture::FileHolds(list));
@@ -250,7 +250,7 @@ TEST_F(Chooser, TheReportPurposeTakesNoRemovalKeys) {
 TEST_F(Chooser, OwnerOnlyShowsTheNoticeWithoutAFrame) {
   Store({});
   script::Type("x");
-  clients::ChooseClient(clients::PurposeReport);
+  clients::ChooseClient(clients::Purpose::Report);
   EXPECT_EQ(script::Remaining(), 0u);
   page::ExpectTable({
       {12, 12, 63, "Sorry!  There Are No Client Datafiles In The Database..."},
@@ -265,7 +265,7 @@ TEST_F(Chooser, OwnerOnlyShowsTheNoticeWithoutAFrame) {
 
 TEST_F(Chooser, AnEmptyFileIsAReadError) {
   testdir::WriteFile("Pimo.Dat", "");
-  EXPECT_EXIT(clients::ChooseClient(clients::PurposeReport), ::testing::ExitedWithCode(100),
+  EXPECT_EXIT(clients::ChooseClient(clients::Purpose::Report), ::testing::ExitedWithCode(100),
               "Runtime error 100 at read Pimo.Dat");
 }
 

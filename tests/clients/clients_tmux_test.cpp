@@ -6,7 +6,7 @@
 
 #include "platform/terminal/colours.h"
 #include "records/subject_record.h"
-#include "tests/clients/pimo_in_tmux.h"
+#include "tests/support/pimo_in_tmux.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 

@@ -45,7 +45,7 @@ Person Nth(char writer, int n) {
     script::Clear();
     script::Key(keys::Enter);
     script::Type("yx");
-    clients::ChooseClient(clients::PurposeRemove);
+    clients::ChooseClient(clients::Purpose::Remove);
   }
   _exit(0);
 }

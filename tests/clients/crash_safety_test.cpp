@@ -1,6 +1,6 @@
 // A child saves, removes and deletes clients as the menus do, on the headless
-// console, and is killed at random moments; after every kill "Pimo.Dat" must
-// hold a whole state that the child wrote.
+// console, and is killed at random moments; after every kill "Pimo.Dat" and
+// every backup of it must hold a whole state that the child wrote.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "clients/chooser.h"
+#include "platform/file_change.h"
 #include "clients/removal.h"
 #include "clients/save_client.h"
 #include "screen/console.h"
@@ -32,17 +33,17 @@ const std::vector<Person> Pool = {
 
 long ClientCount() { return static_cast<long>(testdir::ReadFile("Pimo.Dat").size() / 36) - 1; }
 
-// Tells the parent through `ready` when it starts to work, so that the kill
-// falls among the operations and not into the start of the process.
-[[noreturn]] void WorkUntilKilled(unsigned seed, int ready) {
+// Tells the parent through `progress` when it starts to work and after every
+// operation, so that the kill falls among the operations, however slow the
+// disk, and not into the start of the process.
+[[noreturn]] void WorkUntilKilled(unsigned seed, int progress) {
   try {
     console::StartHeadless(3);
     screen::InitScreen();
     char byte = 1;
-    if (write(ready, &byte, 1) != 1) _exit(4);
-    close(ready);
+    if (write(progress, &byte, 1) != 1) _exit(4);
     std::mt19937 rng(seed);
-    for (;;) {
+    for (;; (void)!write(progress, &byte, 1)) {
       script::Clear();
       console::CurrentAttr = 30;
       unsigned op = rng() % 40;
@@ -57,7 +58,7 @@ long ClientCount() { return static_cast<long>(testdir::ReadFile("Pimo.Dat").size
           script::Extended(keys::Down);
         script::Key(keys::Enter);
         script::Type("yx");
-        clients::ChooseClient(clients::PurposeRemove);
+        clients::ChooseClient(clients::Purpose::Remove);
       } else {
         script::Type("y\rx");
         clients::DeleteAllClients();
@@ -97,6 +98,7 @@ TEST(CrashSafety, AKillAtAnyMomentLeavesAWholeFile) {
   testdir::WriteFile("Pimo.Dat", clientfixture::OwnerBytes());
   std::mt19937 rng(20261222);
   std::set<std::string> states;
+  std::set<std::string> backups;
   const int rounds = 300;
   for (int round = 0; round < rounds; ++round) {
     unsigned seed = static_cast<unsigned>(rng());
@@ -109,21 +111,29 @@ TEST(CrashSafety, AKillAtAnyMomentLeavesAWholeFile) {
       WorkUntilKilled(seed, ready[1]);
     }
     close(ready[1]);
+    // The start and up to two operations, then a moment into the next one.
     char byte = 0;
-    bool started = read(ready[0], &byte, 1) == 1;  // returns at once should the child die
-    close(ready[0]);
+    bool started = true;
+    for (unsigned steps = 1 + rng() % 3; steps > 0 && started; --steps)
+      started = read(ready[0], &byte, 1) == 1;  // returns at once should the child die
     ASSERT_TRUE(started) << "the child did not start";
-    usleep(static_cast<useconds_t>(rng() % 5000));
+    usleep(static_cast<useconds_t>(rng() % 4000));
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(ready[0]);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself: " << status;
     std::string bytes = testdir::ReadFile("Pimo.Dat");
     ASSERT_TRUE(IsWholeState(bytes)) << "after round " << round;
     states.insert(bytes);
+    std::vector<std::string> kept = files::ListBackups("Pimo.Dat.backups");
+    for (const std::string& name : kept)
+      ASSERT_TRUE(IsWholeState(testdir::ReadFile("Pimo.Dat.backups/" + name))) << name << " after round " << round;
+    backups.insert(kept.begin(), kept.end());
   }
   // The kills met the child at work, not only before its first change.
   EXPECT_GT(states.size(), static_cast<std::size_t>(rounds / 10));
+  EXPECT_GT(backups.size(), static_cast<std::size_t>(rounds / 10));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(Removal, OneClientLeavesTheOthersInOrder) {
     script::Clear();
     Store(c.stored);
     ChooseAndAnswer(c.number, "y");
-    EXPECT_THROW(clients::ChooseClient(clients::PurposeRemove), console::KeysExhausted) << c.name;
+    EXPECT_THROW(clients::ChooseClient(clients::Purpose::Remove), console::KeysExhausted) << c.name;
     std::vector<Person> expected = c.stored;
     expected.erase(expected.begin() + (c.number - 1));
     EXPECT_TRUE(clientfixture::FileHolds(expected)) << c.name;
@@ -60,7 +60,7 @@ TEST_F(Removal, AnOverFullFileLosesOnlyTheChosenClient) {
   script::Extended(keys::End);
   script::Key(keys::Enter);
   script::Type("y");
-  EXPECT_THROW(clients::ChooseClient(clients::PurposeRemove), console::KeysExhausted);
+  EXPECT_THROW(clients::ChooseClient(clients::Purpose::Remove), console::KeysExhausted);
   EXPECT_TRUE(page::Shows(17, 12, 14, "Client Removed From Database!  Press Any Key To Continue"));
   stored.pop_back();
   EXPECT_TRUE(clientfixture::FileHolds(stored));
@@ -69,7 +69,7 @@ TEST_F(Removal, AnOverFullFileLosesOnlyTheChosenClient) {
 TEST_F(Removal, QuestionBoxOverTheChooser) {
   Store(Four);
   ChooseAndAnswer(2, "");
-  EXPECT_THROW(clients::ChooseClient(clients::PurposeRemove), console::KeysExhausted);
+  EXPECT_THROW(clients::ChooseClient(clients::Purpose::Remove), console::KeysExhausted);
   const std::string top = "\xC9" + std::string(68, '\xCD') + "\xBB";
   const std::string bottom = "\xC8" + std::string(68, '\xCD') + "\xBC";
   const std::string question = "Remove Bea Baker From Database (Y/N)? ";
@@ -94,7 +94,7 @@ TEST_F(Removal, QuestionBoxOverTheChooser) {
 TEST_F(Removal, AThirtySevenCharacterQuestionStartsAtColumn25) {
   Store({{"Anna", "Lee", "F", 1}});
   ChooseAndAnswer(1, "");
-  EXPECT_THROW(clients::ChooseClient(clients::PurposeRemove), console::KeysExhausted);
+  EXPECT_THROW(clients::ChooseClient(clients::Purpose::Remove), console::KeysExhausted);
   EXPECT_TRUE(page::Shows(25, 12, 14, "Remove Anna Lee From Database (Y/N)? "));
   EXPECT_TRUE(page::Shows(24, 12, 14, " "));
 }
@@ -103,7 +103,7 @@ TEST_F(Removal, NoAnswersLeaveTheFileAlone) {
   for (const char* answer : {"n", "N", "\r\x1b" "x5n"}) {
     Store(Four);
     ChooseAndAnswer(3, answer);
-    EXPECT_THROW(clients::ChooseClient(clients::PurposeRemove), console::KeysExhausted);
+    EXPECT_THROW(clients::ChooseClient(clients::Purpose::Remove), console::KeysExhausted);
     EXPECT_TRUE(clientfixture::FileHolds(Four));
     EXPECT_TRUE(page::Shows(11, 12, 14, std::string(11, ' ')));
     EXPECT_TRUE(page::Shows(22, 12, 14, "Deletion Aborted!  Press Any Key To Continue"));
@@ -148,7 +148,7 @@ TEST_F(Removal, AFailedWriteLosesNoClient) {
   Store(Four);
   files::Faults.failingWrite = 1;
   ChooseAndAnswer(1, "y");
-  EXPECT_EXIT(clients::ChooseClient(clients::PurposeRemove), ::testing::ExitedWithCode(101),
+  EXPECT_EXIT(clients::ChooseClient(clients::Purpose::Remove), ::testing::ExitedWithCode(101),
               "Runtime error 101 at write Pimo.Dat");
   script::Clear();
   script::Type("y\r");

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/clients/client_fixture.h"
-#include "tests/clients/pimo_in_tmux.h"
+#include "tests/support/pimo_in_tmux.h"
 #include "tests/support/tmux_session.h"
 
 namespace {

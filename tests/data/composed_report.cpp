@@ -43,14 +43,16 @@ std::vector<std::string> ReportText()
 }
 
 // The owner's fragment speaks of the owner, every other one of the client.
-int PronounSubject(int order) { return order == 1 ? 1 : 2; }
+report::PronounsOf PronounsOfFragment(int order) {
+  return order == 1 ? report::PronounsOf::Subject1 : report::PronounsOf::Subject2;
+}
 
 }  // namespace
 
-std::string ExpandLine(std::string line, const Person& one, const Person& two, int centre, int pronounSubject)
+std::string ExpandLine(std::string line, const Person& one, const Person& two, int centre, report::PronounsOf pronouns)
 {
   Str80 text(line);
-  report::ExpandCodes(text, Subject(one), Subject(two), centre, pronounSubject);
+  report::ExpandCodes(text, Subject(one), Subject(two), centre, pronouns);
   return text.str();
 }
 
@@ -79,7 +81,7 @@ std::vector<std::string> Loaded(int ownerCode, int clientCode)
 {
   report::ReportLineCount = 0;
   for (int order = 1; order <= 8; ++order)
-    report::LoadFragment(report::FragmentName(order, ownerCode, clientCode), PronounSubject(order));
+    report::LoadFragment(report::FragmentName(order, ownerCode, clientCode), PronounsOfFragment(order));
   return ReportText();
 }
 
@@ -89,7 +91,7 @@ std::vector<std::string> Written(const Person& owner, int ownerCode, const Perso
   for (int order = 1; order <= 8; ++order) {
     bool wellEnded = true;
     for (const std::string& line : dataset::ReadLines(report::FragmentName(order, ownerCode, clientCode), wellEnded))
-      lines.push_back(ExpandLine(line, owner, client, 33, PronounSubject(order)));
+      lines.push_back(ExpandLine(line, owner, client, 33, PronounsOfFragment(order)));
   }
   return lines;
 }

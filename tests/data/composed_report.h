@@ -2,6 +2,7 @@
 // the headless console in a temporary directory, and the fragment text they come from.
 #pragma once
 
+#include "report/template_codes.h"
 #include "tests/support/temp_dir.h"
 
 #include <string>
@@ -15,7 +16,8 @@ struct Person {
 };
 
 // Template codes of one line, filled in by the program's own expansion.
-std::string ExpandLine(std::string line, const Person& one, const Person& two, int centre, int pronounSubject);
+std::string ExpandLine(std::string line, const Person& one, const Person& two, int centre,
+                       report::PronounsOf pronouns);
 
 // A temporary current directory holding a copy of the data set, and a headless screen.
 struct DataSetDir {

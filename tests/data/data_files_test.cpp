@@ -12,6 +12,8 @@ namespace {
 using dataset::ReadLines;
 using composed::ExpandLine;
 using composed::Person;
+constexpr report::PronounsOf Subject1 = report::PronounsOf::Subject1;
+constexpr report::PronounsOf Subject2 = report::PronounsOf::Subject2;
 
 const Person LongMale{"Abcdefghijklmno", "Pqrstuvwxyzabcd", 'M'};
 const Person LongFemale{"Abcdefghijklmno", "Pqrstuvwxyzabcd", 'F'};
@@ -71,7 +73,7 @@ TEST(DataFiles, QuestionsAreTwentyFourBlocksWithEachStyleOncePerQuestion)
       ASSERT_GE(answer.size(), 3u) << where;
       letters += answer[0];
       EXPECT_EQ(answer[1], ' ') << where;
-      answerLengths += ExpandLine(answer.substr(2), LongFemale, LongFemale, 40, 2).size();
+      answerLengths += ExpandLine(answer.substr(2), LongFemale, LongFemale, 40, Subject2).size();
     }
     orders.insert(letters);
     std::string sorted = letters;
@@ -79,7 +81,7 @@ TEST(DataFiles, QuestionsAreTwentyFourBlocksWithEachStyleOncePerQuestion)
     EXPECT_EQ(sorted, "ADES") << where << ": " << letters;
     // Long names must still leave the question on one screen line and the answer column at 4 or more.
     for (const Person& p : {LongMale, LongFemale}) {
-      EXPECT_LE(ExpandLine(ExpandLine(prompt, p, p, 40, 1), p, p, 40, 2).size(), 76u) << where;
+      EXPECT_LE(ExpandLine(ExpandLine(prompt, p, p, 40, Subject1), p, p, 40, Subject2).size(), 76u) << where;
     }
     EXPECT_GE(40 - static_cast<int>(answerLengths) / 8, 4) << where;
   }
@@ -91,8 +93,8 @@ TEST(DataFiles, HeaderScreenAndInformationFilesFitTheirPlaces)
   bool wellEnded = false;
   const std::vector<std::string> header = ReadLines("Header.Dat", wellEnded);
   ASSERT_EQ(header.size(), 3u);
-  EXPECT_LE(ExpandLine(header[0], LongMale, LongFemale, 40, 1).size(), 72u) << "the page number follows at 73";
-  for (const std::string& line : header) EXPECT_LE(ExpandLine(line, LongMale, LongFemale, 40, 1).size(), 80u);
+  EXPECT_LE(ExpandLine(header[0], LongMale, LongFemale, 40, Subject1).size(), 72u) << "the page number follows at 73";
+  for (const std::string& line : header) EXPECT_LE(ExpandLine(line, LongMale, LongFemale, 40, Subject1).size(), 80u);
 
   const std::vector<std::string> screen = ReadLines("Screen.Dat", wellEnded);
   ASSERT_GE(screen.size(), 2u);

@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         script::Key(keys::Enter);
         script::Type(param & 64 ? "y" : "n");
         script::Type("x");
-        clients::ChooseClient(clients::PurposeRemove);
+        clients::ChooseClient(clients::Purpose::Remove);
         std::vector<Record> after = Stored();
         Check(after.size() == before.size() || (after.size() + 1 == before.size() && (param & 64)));
         Check(after[0] == before[0] && Within(after, before));
@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // codes, are missing here, which ends in the report.
         for (int i = 0; i < param % 16; ++i) script::Extended(keys::Down);
         script::Key(keys::Enter);
-        clients::ChooseClient(clients::PurposeReport);
+        clients::ChooseClient(clients::Purpose::Report);
         break;
     }
     done = true;

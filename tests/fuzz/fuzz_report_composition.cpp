@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // Any of the eight fragments; the first names its subject by the owner's pronouns.
   const int order = 1 + static_cast<int>(size % 8);
-  const int pronounSubject = order == 1 ? 1 : 2;
+  const report::PronounsOf pronouns = order == 1 ? report::PronounsOf::Subject1 : report::PronounsOf::Subject2;
   const std::string fragment = report::FragmentName(order, Owner, Client);
   fuzz::WriteInput(fragment, data, size);
   fuzz::Run([&] {
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The same text as loaded, before the re-break.
     report::ReportLineCount = 0;
-    report::LoadFragment(fragment, pronounSubject);
+    report::LoadFragment(fragment, pronouns);
     // Words of 40 characters can double the lines a paragraph needs; below
     // 300 loaded lines nothing can reach the end of the table.
     if (report::ReportLineCount <= 300 && NonBlanks(report::ReportLineCount) != composed) __builtin_trap();

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view rest(reinterpret_cast<const char*>(data + 72), size - 72);
   int centre = rest.empty() ? 40 : static_cast<unsigned char>(rest[0]) - 100;
   Str80 line(rest);
-  report::ExpandCodes(line, one, two, centre, (size & 1) ? 1 : 2);
+  report::ExpandCodes(line, one, two, centre, (size & 1) ? report::PronounsOf::Subject1 : report::PronounsOf::Subject2);
   if (line.size() > 80) __builtin_trap();
   return 0;
 }

@@ -164,7 +164,7 @@ TEST_F(HostileFiles, NamesFromTheClientFileShowAsGlyphs) {
   shell::MainMenuScreen();
   ExpectTerminalShowsExactlyThePage();
 
-  EXPECT_THROW(clients::ChooseClient(clients::PurposeRemove), console::KeysExhausted);
+  EXPECT_THROW(clients::ChooseClient(clients::Purpose::Remove), console::KeysExhausted);
   std::set<int> seen = BytesOnPage(console::CurrentPageView());
   for (unsigned char b : hostile) {
     EXPECT_TRUE(b == ' ' || seen.count(b)) << "byte " << int(b) << " is not on the page";

@@ -82,13 +82,24 @@ class PimoDatFaults : public ::testing::Test {
 TEST_F(PimoDatFaults, EveryFailingStepEndsWithTheReportAndKeepsTheOldFile) {
   for (const Change& change : Changes) {
     SCOPED_TRACE(change.name);
-    std::vector<std::pair<files::FaultPlan, std::string>> faults;
+    struct Fault {
+      files::FaultPlan plan;
+      std::string step;
+      int code = 101;
+    };
+    std::vector<Fault> faults;
     for (int write = 1; write <= static_cast<int>(change.records); ++write)
       for (int error : {ENOSPC, EIO}) faults.push_back({{write, error, false, false}, "write"});
     faults.push_back({{0, 0, true, false}, "flush"});
     faults.push_back({{0, 0, false, true}, "rename"});
+    // A backup that cannot be made fails the change like a failed write
+    // (an empty file, before the first owner, has nothing to keep).
+    if (!change.old.empty()) {
+      faults.push_back({{.backupError = ENOSPC}, "backup"});
+      faults.push_back({{.backupError = EACCES}, "backup", 5});
+    }
 
-    for (const auto& [plan, step] : faults) {
+    for (const auto& [plan, step, code] : faults) {
       SCOPED_TRACE(step + " " + std::to_string(plan.failingWrite) + " error " + std::to_string(plan.writeError));
       testdir::WriteFile("Pimo.Dat", change.old);
       const std::set<std::string> before = Entries();
@@ -97,7 +108,7 @@ TEST_F(PimoDatFaults, EveryFailingStepEndsWithTheReportAndKeepsTheOldFile) {
             Start(change, plan);
             shell::RunPimo(1);
           },
-          ::testing::ExitedWithCode(101), "Runtime error 101 at " + step + " Pimo.Dat");
+          ::testing::ExitedWithCode(code), "Runtime error " + std::to_string(code) + " at " + step + " Pimo.Dat");
       EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), change.old);
       EXPECT_EQ(Entries(), before);
     }
@@ -109,6 +120,22 @@ TEST_F(PimoDatFaults, EveryFailingStepEndsWithTheReportAndKeepsTheOldFile) {
     std::string written = testdir::ReadFile("Pimo.Dat");
     EXPECT_EQ(written.size(), change.records * records::RecordSize);
     EXPECT_NE(written, change.old);
+  }
+}
+
+// The rename is in place but the directory could not be flushed: the change
+// is not durable, so it is never reported done.
+TEST_F(PimoDatFaults, AFailedFlushOfTheDirectoryIsReportedNotDone) {
+  for (const Change& change : Changes) {
+    SCOPED_TRACE(change.name);
+    testdir::WriteFile("Pimo.Dat", change.old);
+    EXPECT_EXIT(
+        {
+          Start(change, {.failDirectoryFlush = true});
+          shell::RunPimo(1);
+        },
+        ::testing::ExitedWithCode(101), "Runtime error 101 at flush Pimo.Dat");
+    EXPECT_EQ(testdir::ReadFile("Pimo.Dat").size(), change.records * records::RecordSize);
   }
 }
 

@@ -170,8 +170,7 @@ TEST(AtomicReplacement, TemporariesLeftByAKilledReplacementAreRemoved) {
   EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), "whole");
 }
 
-TEST(AtomicReplacement, AReadOnlyFileIsNeverReplaced) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+TEST(AtomicReplacement, AReadOnlyFileIsNeverReplacedEvenByRoot) {
   testdir::Scope dir;
   testdir::WriteFile("Pimo.Dat", "keep");
   chmod("Pimo.Dat", 0400);

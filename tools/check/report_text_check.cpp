@@ -61,7 +61,7 @@ Origins FindOrigins(const ComposedPair& pair) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
       Str80 line = screen::TrimRight(std::string_view(lines[i]).substr(0, Str80::capacity));
       if (line.view().find('$') != std::string_view::npos)
-        report::ExpandCodes(line, owner, client, ReportCentreColumn, report::FragmentPronounSubject(order));
+        report::ExpandCodes(line, owner, client, ReportCentreColumn, report::FragmentPronouns(order));
       const Source source{pair.names[order - 1], static_cast<int>(i) + 1};
       origins.words.insert(origins.words.end(), SplitWords(line.view()).size(), source);
       origins.marks.insert(origins.marks.end(), std::count(line.view().begin(), line.view().end(), '\0'), source);

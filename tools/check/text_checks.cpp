@@ -118,7 +118,7 @@ void CheckHeaderFile(const std::filesystem::path& dir, Problems& problems) {
     for (const char* sex : {"M", "F"}) {
       records::SubjectRecord subject = LongNamed(sex, 0);
       Str80 line(std::string_view(text.lines[0]).substr(0, 80));
-      report::ExpandCodes(line, subject, subject, 40, 1);
+      report::ExpandCodes(line, subject, subject, 40, report::PronounsOf::Subject1);
       widest = std::max(widest, static_cast<int>(screen::TrimRight(line).size()));
     }
     if (widest > 72)

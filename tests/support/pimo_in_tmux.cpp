@@ -1,5 +1,5 @@
 // Menu journeys of the real PIMO in tmux, each step waiting for its screen.
-#include "tests/clients/pimo_in_tmux.h"
+#include "tests/support/pimo_in_tmux.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@ bool StartPimo(tmux_test::TmuxSession& s, const std::string& directory) {
   return tmux_test::TmuxStart(s, PIMO_BINARY_DIR "/pimo", options) && tmux_test::TmuxWaitFor(s, "Your Choice");
 }
 
-void BeginEvaluation(tmux_test::TmuxSession& s, const std::string& first, const std::string& last,
-                     const std::string& sex) {
+void TypeForm(tmux_test::TmuxSession& s, const std::string& first, const std::string& last,
+              const std::string& sex) {
   tmux_test::TmuxText(s, "2");
   tmux_test::TmuxKeys(s, {"Enter"});
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "First Name")) << tmux_test::TmuxScreen(s);
@@ -31,6 +31,11 @@ void BeginEvaluation(tmux_test::TmuxSession& s, const std::string& first, const 
     tmux_test::TmuxText(s, field);
     tmux_test::TmuxKeys(s, {"Enter"});
   }
+}
+
+void BeginEvaluation(tmux_test::TmuxSession& s, const std::string& first, const std::string& last,
+                     const std::string& sex) {
+  TypeForm(s, first, last, sex);
   for (int question = 0; question < 3; ++question) tmux_test::TmuxKeys(s, {"Enter"});
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "bold?")) << tmux_test::TmuxScreen(s);
 }

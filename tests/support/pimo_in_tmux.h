@@ -15,6 +15,8 @@ int CodeAfterEnters();
 
 // Starts build/pimo in the directory and waits for the main menu.
 bool StartPimo(tmux_test::TmuxSession& s, const std::string& directory);
+// Key 2 and the form, confirmed: the questionnaire comes next.
+void TypeForm(tmux_test::TmuxSession& s, const std::string& first, const std::string& last, const std::string& sex);
 // Key 2, the form and all answers but the last: the next Enter saves.
 void BeginEvaluation(tmux_test::TmuxSession& s, const std::string& first, const std::string& last,
                      const std::string& sex);

@@ -1,0 +1,46 @@
+// The backups of "Pimo.Dat" that every change keeps (records::ClientBackups):
+// listing them with what each holds, checking that a file is a whole client
+// file, and putting a backup back through the same locked, atomic replacement
+// that PIMO's own changes use, which first keeps the current file as a backup.
+// All of it works in the current directory, as the programs do.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/subject_record.h"
+
+namespace records {
+
+// Why the bytes are not a client file PIMO could have written, or "" when
+// they are: whole records, an owner, at most MaxClients clients in order,
+// names of at most 15 characters, sex M or F, profile codes 0 to 255.
+std::string ClientFileProblem(std::span<const std::uint8_t> bytes);
+
+struct ClientBackup {
+  std::string name;     // in the backup folder, "20260115T103012Z-0001"
+  std::string path;     // the file itself
+  std::string time;     // "2026-01-15 10:30:12 UTC"
+  std::string problem;  // "" for a valid client file
+  SubjectRecord owner;  // when valid
+  int clients = 0;
+};
+
+// The folder beside "Pimo.Dat" (its link followed) that holds the backups.
+std::string ClientBackupFolder();
+// Every backup, newest first.
+std::vector<ClientBackup> ListClientBackups();
+
+enum class RestoreResult { Restored, NoSuchBackup, Damaged, Busy, Failed };
+struct RestoreOutcome {
+  RestoreResult result = RestoreResult::Failed;
+  std::string detail;  // the problem of a damaged backup, or the failed step ("rename Pimo.Dat")
+  int code = 0;        // the DOS error number of a failed step
+};
+// Replaces "Pimo.Dat" with the named backup (a name from the listing, never a
+// path) under the change lock, waiting at most files::ChangeWaitMs for it.
+RestoreOutcome RestoreClientBackup(std::string_view name);
+
+}  // namespace records

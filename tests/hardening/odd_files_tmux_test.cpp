@@ -1,0 +1,143 @@
+// The real PIMO in tmux on data files that are not what they seem: a FIFO, a
+// device, a directory or a dangling link is refused at once with the run-time
+// error report for that file; a read-only file is respected even by root; a
+// "Pimo.Dat" that is a symbolic link is changed where it points and stays a
+// link; a hard-linked one is replaced, its other name keeps the old version.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "records/subject_record.h"
+#include "tests/support/pimo_in_tmux.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tmux_session.h"
+
+namespace {
+
+using tmux_test::TmuxSession;
+
+std::string Record(const std::string& first, const std::string& last, const std::string& sex, int code) {
+  records::RecordBytes bytes = records::Encode(records::MakeRecord(first, last, sex, code));
+  return std::string(bytes.begin(), bytes.end());
+}
+
+const std::string Stored = Record("Olga", "Owner", "F", 7) + Record("Ray", "Bo", "M", 1);
+
+struct OddFile {
+  const char* what;
+  const char* file;
+  std::function<void(const char*)> make;
+  bool throughForm;  // the file is first opened by the questionnaire
+  int code;
+};
+
+void Fifo(const char* name) { ASSERT_EQ(mkfifo(name, 0600), 0); }
+void Directory(const char* name) { ASSERT_EQ(mkdir(name, 0700), 0); }
+void ZeroDevice(const char* name) { ASSERT_EQ(symlink("/dev/zero", name), 0); }
+void Dangling(const char* name) { ASSERT_EQ(symlink("gone/away.dat", name), 0); }
+void ReadOnly(const char* name) {
+  testdir::WriteFile(name, Stored);
+  ASSERT_EQ(chmod(name, 0444), 0);
+}
+
+const OddFile OddFiles[] = {
+    {"FIFO", "Pimo.Dat", Fifo, false, 5},
+    {"directory", "Pimo.Dat", Directory, false, 5},
+    {"link to /dev/zero", "Pimo.Dat", ZeroDevice, false, 5},
+    {"dangling link", "Pimo.Dat", Dangling, false, 2},
+    {"read-only file", "Pimo.Dat", ReadOnly, false, 5},
+    {"FIFO", "Questions.Dat", Fifo, true, 5},
+    {"link to /dev/zero", "Questions.Dat", ZeroDevice, true, 5},
+    {"directory", "Questions.Dat", Directory, true, 5},
+};
+
+TEST(OddFilesInTmux, ARefusedFileEndsPimoAtOnceWithTheReportForIt) {
+  for (const OddFile& odd : OddFiles) {
+    SCOPED_TRACE(std::string(odd.file) + " as a " + odd.what);
+    testdir::Scope dir;
+    pimotmux::WriteDataSet();
+    if (odd.throughForm) {
+      testdir::WriteFile("Pimo.Dat", Stored);
+      ASSERT_EQ(unlink(odd.file), 0);
+    }
+    odd.make(odd.file);
+    TmuxSession s;
+    tmux_test::TmuxOptions options;
+    options.directory = dir.path;
+    ASSERT_TRUE(tmux_test::TmuxStart(s, PIMO_BINARY_DIR "/pimo", options));
+    if (odd.throughForm) {
+      ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Your Choice")) << tmux_test::TmuxScreen(s);
+      pimotmux::TypeForm(s, "zoe", "marsh", "f");
+    }
+    auto started = std::chrono::steady_clock::now();
+    std::string report = "Runtime error " + std::to_string(odd.code) + " at open " + odd.file;
+    EXPECT_TRUE(tmux_test::TmuxWaitFor(s, report, 3000)) << tmux_test::TmuxScreen(s);
+    int status = -1;
+    ASSERT_TRUE(tmux_test::TmuxWaitExit(s, status, 3000)) << tmux_test::TmuxScreen(s);
+    EXPECT_EQ(status, odd.code);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    struct stat st {};
+    if (lstat("Pimo.Dat", &st) == 0 && S_ISREG(st.st_mode)) {
+      EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), Stored);
+    }
+  }
+}
+
+// Saves a client through the real program in the current directory.
+void SaveClientInPimo(const std::string& directory) {
+  TmuxSession s;
+  ASSERT_TRUE(pimotmux::StartPimo(s, directory)) << tmux_test::TmuxScreen(s);
+  pimotmux::EvaluateClient(s, "zoe", "marsh", "f");
+}
+
+TEST(OddFilesInTmux, ALinkedPimoDatIsChangedWhereItPointsAndStaysALink) {
+  testdir::Scope dir;
+  pimotmux::WriteDataSet();
+  ASSERT_EQ(mkdir("elsewhere", 0700), 0);
+  testdir::WriteFile("elsewhere/clients.dat", Stored);
+  ASSERT_EQ(symlink("elsewhere/clients.dat", "Pimo.Dat"), 0);
+  SaveClientInPimo(dir.path);
+
+  struct stat st {};
+  ASSERT_EQ(lstat("Pimo.Dat", &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(testdir::ReadFile("elsewhere/clients.dat"),
+            Stored + Record("Zoe", "Marsh", "F", pimotmux::CodeAfterEnters()));
+}
+
+// An atomic replacement makes a new file, so other hard links keep the
+// version they had: the README says so, and this is what it describes.
+TEST(OddFilesInTmux, AHardLinkedPimoDatIsReplacedAndItsOtherNameKeepsTheOldVersion) {
+  testdir::Scope dir;
+  pimotmux::WriteDataSet();
+  testdir::WriteFile("Pimo.Dat", Stored);
+  ASSERT_EQ(link("Pimo.Dat", "Other.Dat"), 0);
+  SaveClientInPimo(dir.path);
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), Stored + Record("Zoe", "Marsh", "F", pimotmux::CodeAfterEnters()));
+  EXPECT_EQ(testdir::ReadFile("Other.Dat"), Stored);
+}
+
+// Made read-only while PIMO runs: the save is refused, even for root, and the
+// file keeps every byte.
+TEST(OddFilesInTmux, AFileMadeReadOnlyMeanwhileIsNotChanged) {
+  testdir::Scope dir;
+  pimotmux::WriteDataSet();
+  testdir::WriteFile("Pimo.Dat", Stored);
+  TmuxSession s;
+  ASSERT_TRUE(pimotmux::StartPimo(s, dir.path)) << tmux_test::TmuxScreen(s);
+  pimotmux::BeginEvaluation(s, "zoe", "marsh", "f");
+  ASSERT_EQ(chmod("Pimo.Dat", 0444), 0);
+  tmux_test::TmuxKeys(s, {"Enter"});
+  EXPECT_TRUE(tmux_test::TmuxWaitFor(s, "Runtime error 5 at open Pimo.Dat")) << tmux_test::TmuxScreen(s);
+  int status = -1;
+  ASSERT_TRUE(tmux_test::TmuxWaitExit(s, status)) << tmux_test::TmuxScreen(s);
+  EXPECT_EQ(status, 5);
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), Stored);
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+// Opening data files that are not regular files, and changing a file under
+// the change lock with backups: their names, modes, pruning, the copy where
+// a link cannot be made, and a kill after every step of a replacement.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <chrono>
+#include <functional>
+
+#include "platform/file_change.h"
+#include "platform/files.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::vector<std::uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+
+struct Odd {
+  const char* what;
+  std::function<void()> make;  // makes "Odd.Dat"
+};
+
+const Odd OddFiles[] = {
+    {"FIFO", [] { ASSERT_EQ(mkfifo("Odd.Dat", 0600), 0); }},
+    {"directory", [] { ASSERT_EQ(mkdir("Odd.Dat", 0700), 0); }},
+    {"link to /dev/zero", [] { ASSERT_EQ(symlink("/dev/zero", "Odd.Dat"), 0); }},
+    {"link to /dev/null", [] { ASSERT_EQ(symlink("/dev/null", "Odd.Dat"), 0); }},
+};
+
+TEST(OddFiles, AreRefusedAtOnceAsRecordAndAsTextFiles) {
+  for (const Odd& odd : OddFiles) {
+    SCOPED_TRACE(odd.what);
+    testdir::Scope dir;
+    odd.make();
+    auto started = std::chrono::steady_clock::now();
+    files::RecordFile record;
+    EXPECT_EQ(files::TryOpen(record, "Odd.Dat", 36, files::Access::ReadOnly), 5);
+    EXPECT_EQ(files::TryOpen(record, "Odd.Dat", 36, files::Access::ReadWrite), 5);
+    std::array<char, 64> buffer;
+    files::TextFile text;
+    EXPECT_EQ(files::TryOpenText(text, "Odd.Dat", buffer), 5);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+  }
+}
+
+TEST(OddFiles, AFileWithoutWriteBitsOpensForReadingOnlyEvenForRoot) {
+  testdir::Scope dir;
+  testdir::WriteFile("Pimo.Dat", "keep");
+  chmod("Pimo.Dat", 0444);
+  files::RecordFile record;
+  EXPECT_EQ(files::TryOpen(record, "Pimo.Dat", 1, files::Access::ReadWrite), 5);
+  EXPECT_EQ(files::TryOpen(record, "Pimo.Dat", 1, files::Access::ReadOnly), 0);
+  files::Close(record);
+}
+
+TEST(OddFiles, ADanglingLinkIsNotFoundAndNotCreated) {
+  testdir::Scope dir;
+  ASSERT_EQ(symlink("nowhere/Pimo.Dat", "Pimo.Dat"), 0);
+  files::RecordFile record;
+  EXPECT_EXIT(files::CreateNew(record, "Pimo.Dat", 36), ::testing::ExitedWithCode(2), "Runtime error 2 at open Pimo.Dat");
+  EXPECT_EXIT(files::ReplaceAtomically("Pimo.Dat", Bytes("x")), ::testing::ExitedWithCode(2),
+              "Runtime error 2 at open Pimo.Dat");
+}
+
+TEST(ChangeLock, IsHeldOnTheLinkTargetsDirectoryAndWaitsBounded) {
+  testdir::Scope dir;
+  ASSERT_EQ(mkdir("real", 0700), 0);
+  testdir::WriteFile("real/data", "old");
+  ASSERT_EQ(symlink("real/data", "Pimo.Dat"), 0);
+  files::ChangeLock lock;
+  ASSERT_EQ(files::LockForChange(lock, "Pimo.Dat", 0), files::LockResult::Locked);
+  EXPECT_EQ(lock.target, dir.path + "/real/data");
+
+  // Another process finds it taken, for as long as it is willing to wait.
+  pid_t child = fork();
+  if (child == 0) {
+    files::ChangeLock other;
+    auto started = std::chrono::steady_clock::now();
+    bool busy = files::LockForChange(other, "real/data", 300) == files::LockResult::Busy;
+    bool waited = std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(300);
+    _exit(busy && waited ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  files::ReplaceLocked(lock, Bytes("new"), {});
+  files::Unlock(lock);
+  struct stat st {};
+  ASSERT_EQ(lstat("Pimo.Dat", &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(testdir::ReadFile("real/data"), "new");
+}
+
+}  // namespace
+
+namespace {
+
+const files::BackupPlan Keep50{50};
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+// Replaces "Pimo.Dat" under its lock, as every change does.
+files::Failure Replace(std::string_view content, const files::BackupPlan& plan = Keep50) {
+  files::ChangeLock lock;
+  EXPECT_EQ(files::LockForChange(lock, "Pimo.Dat", 0), files::LockResult::Locked);
+  return files::TryReplaceLocked(lock, Bytes(content), plan);
+}
+
+std::vector<std::string> BackedUp() {
+  std::vector<std::string> contents;
+  for (const std::string& name : files::ListBackups("Pimo.Dat.backups"))
+    contents.push_back(testdir::ReadFile("Pimo.Dat.backups/" + name));
+  return contents;
+}
+
+std::vector<std::string> Entries(const std::string& path) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(Backups, EveryReplacedVersionIsKeptPrivatelyNewestFirst) {
+  testdir::Scope dir;
+  testdir::WriteFile("Pimo.Dat", "v1");
+  chmod("Pimo.Dat", 0640);
+  for (const char* next : {"v2", "v3", "v4"}) ASSERT_EQ(Replace(next).code, 0);
+  EXPECT_EQ(BackedUp(), (std::vector<std::string>{"v3", "v2", "v1"}));
+  EXPECT_EQ(ModeOf("Pimo.Dat"), 0640u);
+  EXPECT_EQ(ModeOf("Pimo.Dat.backups"), 0700u);
+  for (const std::string& name : files::ListBackups("Pimo.Dat.backups")) {
+    EXPECT_TRUE(files::IsBackupName(name)) << name;
+    EXPECT_EQ(ModeOf("Pimo.Dat.backups/" + name), 0600u) << name;
+    EXPECT_EQ(files::BackupTime(name).size(), std::string("2026-01-15 10:30:12 UTC").size());
+  }
+  // Names sort by time: UTC date and second, then a counter within the second.
+  std::vector<std::string> names = files::ListBackups("Pimo.Dat.backups");
+  EXPECT_TRUE(std::is_sorted(names.rbegin(), names.rend()));
+  EXPECT_FALSE(files::IsBackupName("../20260115T103012Z-0001"));
+  EXPECT_FALSE(files::IsBackupName("20260115T103012Z-001"));
+}
+
+TEST(Backups, OnlyTheNewestAreKept) {
+  testdir::Scope dir;
+  testdir::WriteFile("Pimo.Dat", "v0");
+  for (char v = '1'; v <= '6'; ++v) ASSERT_EQ(Replace(std::string("v") + v, {3}).code, 0);
+  EXPECT_EQ(BackedUp(), (std::vector<std::string>{"v5", "v4", "v3"}));
+}
+
+TEST(Backups, AreCopiedWhereALinkCannotBeMadeOrTheFileHasOtherNames) {
+  testdir::Scope dir;
+  testdir::WriteFile("Pimo.Dat", "v1");
+  files::Faults.refuseBackupLink = true;
+  ASSERT_EQ(Replace("v2").code, 0);
+  files::Faults = {};
+  // A hard-linked file: the other name keeps its bytes and its mode.
+  ASSERT_EQ(link("Pimo.Dat", "Other.Dat"), 0);
+  chmod("Pimo.Dat", 0644);
+  ASSERT_EQ(Replace("v3").code, 0);
+  EXPECT_EQ(BackedUp(), (std::vector<std::string>{"v2", "v1"}));
+  EXPECT_EQ(testdir::ReadFile("Other.Dat"), "v2");
+  EXPECT_EQ(ModeOf("Other.Dat"), 0644u);
+  for (const std::string& name : files::ListBackups("Pimo.Dat.backups"))
+    EXPECT_EQ(ModeOf("Pimo.Dat.backups/" + name), 0600u);
+  EXPECT_EQ(Entries("Pimo.Dat.backups").size(), 2u) << "a copy left behind";
+}
+
+TEST(Backups, ABackupThatCannotBeMadeFailsTheChangeAndChangesNothing) {
+  testdir::Scope dir;
+  testdir::WriteFile("Pimo.Dat", "v1");
+  for (int error : {ENOSPC, EACCES}) {
+    files::Faults.backupError = error;
+    files::Failure failure = Replace("v2");
+    files::Faults = {};
+    EXPECT_EQ(failure.code, error == ENOSPC ? 101 : 5);
+    EXPECT_EQ(failure.place, "backup Pimo.Dat");
+    EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), "v1");
+    EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"Pimo.Dat"}));
+  }
+  // A backup folder that is a link would send the copies elsewhere: refused.
+  ASSERT_EQ(mkdir("elsewhere", 0700), 0);
+  ASSERT_EQ(symlink("elsewhere", "Pimo.Dat.backups"), 0);
+  EXPECT_NE(Replace("v2").code, 0);
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), "v1");
+  EXPECT_TRUE(Entries("elsewhere").empty());
+}
+
+// A kill after each step of a replacement, with linked and with copied
+// backups: the file is the old or the new version, whole; every backup is the
+// old version, whole; what the kill left half done goes with the next change.
+TEST(Backups, AKillAfterAnyStepLeavesAWholeFileAndOnlyWholeBackups) {
+  using files::ReplaceStep;
+  const ReplaceStep steps[] = {ReplaceStep::TemporaryWritten, ReplaceStep::BackupCopyWritten, ReplaceStep::BackupMade,
+                               ReplaceStep::Renamed,          ReplaceStep::DirectoryFlushed,  ReplaceStep::Pruned};
+  for (bool copy : {false, true}) {
+    for (ReplaceStep step : steps) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(step)) + (copy ? " copied" : " linked"));
+      testdir::Scope dir;
+      const std::string old(36 * 20, 'o');
+      const std::string fresh(36 * 21, 'n');
+      testdir::WriteFile("Pimo.Dat", old);
+      pid_t child = fork();
+      if (child == 0) {
+        files::Faults.refuseBackupLink = copy;
+        files::Faults.killAfter = step;
+        _exit(Replace(fresh).code == 0 ? 0 : 1);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      bool reached = copy || step != ReplaceStep::BackupCopyWritten;
+      EXPECT_EQ(WIFSIGNALED(status), reached) << status;
+      std::string now = testdir::ReadFile("Pimo.Dat");
+      EXPECT_EQ(now, step >= ReplaceStep::Renamed || !reached ? fresh : old);
+      for (const std::string& kept : BackedUp()) EXPECT_EQ(kept, old);
+
+      ASSERT_EQ(Replace("next").code, 0);
+      for (const std::string& name : Entries(dir.path)) EXPECT_EQ(name.find(".new-"), std::string::npos) << name;
+      for (const std::string& name : Entries("Pimo.Dat.backups")) EXPECT_TRUE(files::IsBackupName(name)) << name;
+    }
+  }
+}
+
+}  // namespace
