@@ -100,6 +100,20 @@ bool HandleEvents() {
   return true;
 }
 
+// Typed bytes to the decoder; the suspend key stops the job where a shell
+// can continue it, and is an ordinary key (26) where none can.
+void FeedKeys(const std::uint8_t* bytes, std::size_t count) {
+  int suspend = TtySuspendByte();
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (bytes[i] != suspend) continue;
+    // What was typed before the stop counts before it.
+    DecoderFeed(gDecoder, bytes + start, i - start, NowMs());
+    start = TtySuspend() ? i + 1 : i;
+  }
+  DecoderFeed(gDecoder, bytes + start, count - start, NowMs());
+}
+
 // Many terminals take direct colours though TERM and COLORTERM do not say so
 // (xterm with TERM=xterm): ask, and show the exact VGA colours where the answer
 // confirms it. Through tmux, tmux answers for itself.
@@ -202,7 +216,7 @@ int ReadKey(int timeoutMs) {
       continue;
     }
     if (n > 0) {
-      DecoderFeed(gDecoder, buffer, static_cast<std::size_t>(n), NowMs());
+      FeedKeys(buffer, static_cast<std::size_t>(n));
       continue;
     }
     if (n == -2) {

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/fd_io.h"
+#include "platform/terminal/job_control.h"
 #include "platform/terminal/terminfo.h"
 
 namespace terminal {
@@ -36,11 +37,15 @@ volatile sig_atomic_t gResumed = 0;
 char gRestore[256];
 volatile sig_atomic_t gRestoreLength = 0;
 
-constexpr int kFatalSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGPIPE};
+// Every signal whose default action ends the process, besides the real-time
+// ones (SIGRTMIN to SIGRTMAX, taken at run time): each puts the terminal back first.
+constexpr int kFatalSignals[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP,  SIGSEGV,   SIGABRT, SIGBUS,  SIGFPE,
+                                 SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+                                 SIGSYS,  SIGTRAP, SIGPWR,  SIGIO,   SIGSTKFLT};
 constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
-struct sigaction gOldFatal[sizeof(kFatalSignals) / sizeof(int)];
+struct sigaction gOldFatal[NSIG];
+bool gInstalledFatal[NSIG];
 struct sigaction gOldOther[sizeof(kOtherSignals) / sizeof(int)];
-bool gInstalledFatal[sizeof(kFatalSignals) / sizeof(int)];
 
 void WriteAll(const char* bytes, std::size_t length) {
   if (gFd >= 0) fd_io::WriteAll(gFd, std::string_view(bytes, length), fd_io::WhenBusy::Retry);
@@ -78,6 +83,9 @@ void OnFatal(int sig) {
 
 void OnStop(int) {
   int saved = errno;
+  // Nobody could continue a stopped program here (the kernel drops the stop
+  // anyway): the program goes on, in raw mode.
+  if (!ShellCanResume()) return;
   RestoreTerminal();
   signal(SIGTSTP, SIG_DFL);
   sigset_t set;
@@ -106,17 +114,20 @@ void OnResize(int) {
   Wake();
 }
 
+void CatchFatal(int sig) {
+  sigaction(sig, nullptr, &gOldFatal[sig]);
+  gInstalledFatal[sig] = gOldFatal[sig].sa_handler != SIG_IGN;  // leave ignored signals ignored
+  if (!gInstalledFatal[sig]) return;
+  struct sigaction sa {};
+  sa.sa_handler = OnFatal;
+  sa.sa_flags = SA_RESETHAND;
+  sigemptyset(&sa.sa_mask);
+  sigaction(sig, &sa, nullptr);
+}
+
 void InstallSignals() {
-  for (std::size_t i = 0; i < sizeof(kFatalSignals) / sizeof(int); ++i) {
-    sigaction(kFatalSignals[i], nullptr, &gOldFatal[i]);
-    gInstalledFatal[i] = gOldFatal[i].sa_handler != SIG_IGN;  // leave ignored signals ignored
-    if (!gInstalledFatal[i]) continue;
-    struct sigaction sa {};
-    sa.sa_handler = OnFatal;
-    sa.sa_flags = SA_RESETHAND;
-    sigemptyset(&sa.sa_mask);
-    sigaction(kFatalSignals[i], &sa, nullptr);
-  }
+  for (int sig : kFatalSignals) CatchFatal(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) CatchFatal(sig);
   void (*handlers[])(int) = {OnStop, OnContinue, OnResize};
   for (std::size_t i = 0; i < sizeof(kOtherSignals) / sizeof(int); ++i) {
     struct sigaction sa {};
@@ -128,8 +139,10 @@ void InstallSignals() {
 }
 
 void RemoveSignals() {
-  for (std::size_t i = 0; i < sizeof(kFatalSignals) / sizeof(int); ++i)
-    if (gInstalledFatal[i]) sigaction(kFatalSignals[i], &gOldFatal[i], nullptr);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (gInstalledFatal[sig]) sigaction(sig, &gOldFatal[sig], nullptr);
+    gInstalledFatal[sig] = false;
+  }
   for (std::size_t i = 0; i < sizeof(kOtherSignals) / sizeof(int); ++i)
     sigaction(kOtherSignals[i], &gOldOther[i], nullptr);
 }
@@ -213,6 +226,17 @@ int TtyRead(std::uint8_t* buffer, std::size_t size, int timeoutMs) {
     return -2;
   }
   return 0;
+}
+
+int TtySuspendByte() {
+  if (gFd < 0 || !(gSaved.c_lflag & ISIG) || gSaved.c_cc[VSUSP] == _POSIX_VDISABLE) return -1;
+  return gSaved.c_cc[VSUSP];
+}
+
+bool TtySuspend() {
+  if (!ShellCanResume()) return false;
+  kill(0, SIGTSTP);  // the whole job, as the terminal would stop it
+  return true;
 }
 
 void TtyTakeEvents(bool& resized, bool& resumed) {

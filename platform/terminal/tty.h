@@ -22,6 +22,12 @@ void TtySetRestore(const std::string& bytes);
 // Waits up to timeoutMs (-1 for ever) for input. Returns the bytes read, 0 on timeout,
 // -1 when a resize or a resume needs attention, -2 when the terminal is gone.
 int TtyRead(std::uint8_t* buffer, std::size_t size, int timeoutMs);
+// The byte that suspends the job (the user's Ctrl-Z from the saved settings), -1 for none.
+int TtySuspendByte();
+// Stops the job as Ctrl-Z does in a shell with job control, and returns once it
+// is continued (the page is then to be drawn again). False, doing nothing,
+// where no shell could continue it.
+bool TtySuspend();
 // Takes the events seen since the last call.
 void TtyTakeEvents(bool& resized, bool& resumed);
 // The terminal's size, from TIOCGWINSZ (80 x 25 when it cannot be read).

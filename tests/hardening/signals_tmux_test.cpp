@@ -111,4 +111,132 @@ TEST(SignalsInTmux, TheTerminalComesBackBeforeTheRunTimeErrorReport) {
             "1 0\n");
 }
 
+// The signals whose default action ends the process and that were not handled
+// before, real-time ones included: each leaves the terminal as it was found.
+TEST(SignalsInTmux, EveryTerminatingSignalPutsTheTerminalBack) {
+  struct Case {
+    const Program& program;
+    int sig;
+  };
+  std::vector<Case> cases;
+  for (int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP, SIGPWR, SIGSTKFLT,
+                  SIGIO, SIGRTMIN, SIGRTMAX})
+    cases.push_back({Programs[0], sig});
+  for (int sig : {SIGUSR1, SIGALRM, SIGRTMIN + 1}) cases.push_back({Programs[1], sig});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program.name) + " signal " + std::to_string(c.sig));
+    testdir::Scope dir;
+    records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 7)});
+    testdir::WriteFile("Inform.Dat", testdir::CrLf({"Welcome."}));
+    tmux_test::TmuxSession s;
+    tmux_test::TmuxOptions options;
+    options.directory = dir.path;
+    ASSERT_TRUE(tmux_test::TmuxStart(s,
+                                     std::string("ulimit -c 0; stty -a > before; ") + c.program.command +
+                                         "; echo $? > status; stty -a > after.part; mv after.part after; sleep 10",
+                                     options));
+    ASSERT_TRUE(tmux_test::TmuxWaitFor(s, c.program.waitingFor)) << tmux_test::TmuxScreen(s);
+    int pid = ProgramPid(s, c.program.name);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, c.sig), 0);
+    for (int i = 0; i < 250 && access("after", F_OK) != 0; ++i) Pause(20);
+    std::string before = Read("before");
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(Read("after"), before);
+    EXPECT_EQ(Read("status"), std::to_string(128 + c.sig) + "\n");
+    EXPECT_EQ(tmux_test::TmuxCommand(s, {"display-message", "-p", "-t", "app", "#{cursor_flag} #{alternate_on}"}),
+              "1 0\n");
+  }
+}
+
+bool Shows(tmux_test::TmuxSession& s, const std::string& text) {
+  return tmux_test::TmuxScreen(s).find(text) != std::string::npos;
+}
+
+// Under a shell with job control, Ctrl-Z stops the program with the terminal
+// as the shell had it, fg brings the page back whole, and Ctrl-C stays a key.
+TEST(SignalsInTmux, CtrlZSuspendsUnderJobControlAndFgRedraws) {
+  struct Journey {
+    const Program& program;
+    const char* shown;  // a text the page shows while it waits
+    const char* keysToEnd;
+  };
+  const Journey journeys[] = {{Programs[0], "E.  Exit PIMO Program", "e"}, {Programs[1], "Press Any Key", "x"}};
+  for (const Journey& j : journeys) {
+    SCOPED_TRACE(j.program.name);
+    testdir::Scope dir;
+    records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 7)});
+    testdir::WriteFile("Inform.Dat", testdir::CrLf({"Welcome."}));
+    tmux_test::TmuxSession s;
+    tmux_test::TmuxOptions options;
+    options.directory = dir.path;
+    ASSERT_TRUE(tmux_test::TmuxStartShell(s, options)) << tmux_test::TmuxScreen(s);
+    tmux_test::TmuxRun(s, "stty -a > before");
+    tmux_test::TmuxRun(s, j.program.command);
+    ASSERT_TRUE(tmux_test::TmuxWaitFor(s, j.program.waitingFor)) << tmux_test::TmuxScreen(s);
+
+    tmux_test::TmuxKeys(s, {"C-z"});
+    ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Stopped")) << tmux_test::TmuxScreen(s);
+    tmux_test::TmuxRun(s, "stty -a > suspended.part; mv suspended.part suspended");
+    for (int i = 0; i < 250 && access("suspended", F_OK) != 0; ++i) Pause(20);
+    EXPECT_EQ(Read("suspended"), Read("before"));
+    EXPECT_EQ(tmux_test::TmuxCommand(s, {"display-message", "-p", "-t", "app", "#{cursor_flag} #{alternate_on}"}),
+              "1 0\n");
+
+    tmux_test::TmuxRun(s, "clear; fg");
+    ASSERT_TRUE(tmux_test::TmuxWaitFor(s, j.shown)) << tmux_test::TmuxScreen(s);
+    ASSERT_TRUE(tmux_test::TmuxWaitFor(s, j.program.waitingFor)) << tmux_test::TmuxScreen(s);
+    if (j.program.name == std::string("pimo")) {
+      EXPECT_TRUE(Shows(s, "(P)ersonal (I)nner (M)otivational (O)bjectives")) << tmux_test::TmuxScreen(s);
+      tmux_test::TmuxKeys(s, {"C-c"});
+      Pause(300);
+      EXPECT_GT(ProgramPid(s, j.program.name), 0) << "Ctrl-C is a key in PIMO";
+      tmux_test::TmuxText(s, j.keysToEnd);
+      tmux_test::TmuxKeys(s, {"Enter"});
+    } else {
+      tmux_test::TmuxText(s, j.keysToEnd);
+      ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Welcome.")) << tmux_test::TmuxScreen(s);
+    }
+    for (int i = 0; i < 250 && ProgramPid(s, j.program.name) > 0; ++i) Pause(20);
+    tmux_test::TmuxRun(s, "echo $? > status; stty -a > after.part; mv after.part after");
+    for (int i = 0; i < 250 && access("after", F_OK) != 0; ++i) Pause(20);
+    EXPECT_EQ(Read("status"), "0\n") << tmux_test::TmuxScreen(s);
+    EXPECT_EQ(Read("after"), Read("before"));
+  }
+}
+
+// Without job control (the program as a tmux pane's command) nobody could
+// continue a stopped program: Ctrl-Z and SIGTSTP leave it running, raw, and
+// its keys still work.
+TEST(SignalsInTmux, WithoutJobControlAStopIsIgnoredAndRawModeStays) {
+  testdir::Scope dir;
+  records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 7)});
+  tmux_test::TmuxSession s;
+  tmux_test::TmuxOptions options;
+  options.directory = dir.path;
+  ASSERT_TRUE(tmux_test::TmuxStart(s, "stty -a > before; " PIMO_BINARY_DIR "/pimo; echo $? > status; stty -a > after",
+                                   options));
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Your Choice")) << tmux_test::TmuxScreen(s);
+  int pid = ProgramPid(s, "pimo");
+  ASSERT_GT(pid, 0);
+  std::string stty = "stty -a -F " + tmux_test::TmuxPaneTty(s);
+  ASSERT_EQ(std::system((stty + " > during").c_str()), 0);
+  ASSERT_NE(Read("during"), Read("before"));
+
+  tmux_test::TmuxKeys(s, {"C-z"});
+  Pause(300);
+  ASSERT_EQ(kill(pid, SIGTSTP), 0);
+  Pause(300);
+  ASSERT_EQ(std::system((stty + " > later").c_str()), 0);
+  EXPECT_EQ(Read("later"), Read("during")) << "still raw";
+  EXPECT_EQ(Read("/proc/" + std::to_string(pid) + "/stat").find(") T "), std::string::npos) << "not stopped";
+
+  tmux_test::TmuxText(s, "e");
+  tmux_test::TmuxKeys(s, {"Enter"});
+  int status = -1;
+  ASSERT_TRUE(tmux_test::TmuxWaitExit(s, status)) << tmux_test::TmuxScreen(s);
+  EXPECT_EQ(Read("status"), "0\n");
+  EXPECT_EQ(Read("after"), Read("before"));
+}
+
 }  // namespace

@@ -177,6 +177,16 @@ bool TmuxStart(TmuxSession& s, const std::string& command, const TmuxOptions& op
   return s.running;
 }
 
+bool TmuxStartShell(TmuxSession& s, const TmuxOptions& options) {
+  if (!TmuxStart(s, "PS1='$ ' HISTFILE=/dev/null exec bash --norc --noprofile -i", options)) return false;
+  return TmuxWaitFor(s, "$ ");
+}
+
+void TmuxRun(TmuxSession& s, const std::string& commandLine) {
+  TmuxText(s, commandLine);
+  TmuxKeys(s, {"Enter"});
+}
+
 void TmuxKeys(TmuxSession& s, std::initializer_list<std::string> names) {
   std::vector<std::string> args = {"send-keys", "-t", "app"};
   args.insert(args.end(), names.begin(), names.end());

@@ -56,6 +56,11 @@ struct TmuxCell {
 // Starts the command (a shell command line) in a new private server. The pane stays
 // after the program ends, so its last screen and exit status can be read.
 bool TmuxStart(TmuxSession& s, const std::string& command, const TmuxOptions& options = {});
+// Starts an interactive bash with job control (prompt "$ ") as the pane's
+// program, for journeys that suspend with Ctrl-Z and come back with fg.
+bool TmuxStartShell(TmuxSession& s, const TmuxOptions& options = {});
+// Types a command line into that shell and presses Enter.
+void TmuxRun(TmuxSession& s, const std::string& commandLine);
 void TmuxKeys(TmuxSession& s, std::initializer_list<std::string> names);
 void TmuxText(TmuxSession& s, const std::string& literal);
 void TmuxBytes(TmuxSession& s, const std::string& bytes);

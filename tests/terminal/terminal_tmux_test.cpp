@@ -178,28 +178,31 @@ TEST(TerminalInTmux, TerminalComesBackAfterFatalSignals) {
   }
 }
 
+// A stop from outside under a shell with job control: the terminal is the
+// shell's while stopped, and fg brings back raw mode and the whole page.
 TEST(TerminalInTmux, SuspendRestoresAndResumeRedraws) {
   TmuxSession s;
-  std::string dir = StartBetweenStty(s);
+  std::string dir = MakeDirectory();
+  tmux_test::TmuxOptions options;
+  options.directory = dir;
+  ASSERT_TRUE(tmux_test::TmuxStartShell(s, options)) << tmux_test::TmuxScreen(s);
+  tmux_test::TmuxRun(s, "stty -a > before");
+  tmux_test::TmuxRun(s, kKeyEcho + " --pid-file pid");
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Key echo"));
   int pid = ReadPid(dir);
   ASSERT_GT(pid, 0);
-  std::string tty = tmux_test::TmuxPaneTty(s);
   kill(pid, SIGTSTP);
-  Pause(200);
-  std::string stty = "stty -a -F " + tty + " > " + dir + "/suspended";
-  ASSERT_EQ(std::system(stty.c_str()), 0);
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Stopped")) << tmux_test::TmuxScreen(s);
+  tmux_test::TmuxRun(s, "stty -a > suspended.part; mv suspended.part suspended");
+  for (int i = 0; i < 250 && access((dir + "/suspended").c_str(), F_OK) != 0; ++i) Pause(20);
   EXPECT_EQ(ReadFile(dir + "/suspended"), ReadFile(dir + "/before"));
-  {  // something else draws over the screen while the program is stopped
-    int fd = open(tty.c_str(), O_WRONLY | O_NOCTTY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, "\x1b[H\x1b[2Jshell output", 20), 20);
-    close(fd);
-  }
-  kill(pid, SIGCONT);
+  tmux_test::TmuxRun(s, "clear; echo shell output; fg");
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Key echo")) << tmux_test::TmuxScreen(s);
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, " End ")) << "the whole page again";
   tmux_test::TmuxKeys(s, {"Up"});
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Codes: 0 72")) << "raw mode again after the resume";
   tmux_test::TmuxKeys(s, {"q"});
+  tmux_test::TmuxRun(s, "stty -a > after.part; mv after.part after");
   ExpectRestored(s, dir);
 }
 
