@@ -25,6 +25,7 @@ std::string gOut;
 std::int64_t gLastPresentMs = 0;
 bool gStarted = false;
 bool gHeld = false;  // the graphics kit owns the screen: present nothing
+bool gHeldScreenLost = false;  // resumed while held: the kit's picture is to go out again
 std::int64_t gLastEmptyCheckUs = -kCheckEveryUs;  // a keyboard check that found nothing
 
 // The last page presented, so that a resize or a resume can draw it again.
@@ -95,6 +96,7 @@ bool HandleEvents() {
   facts.rows = rows;
   PresenterSetFacts(gPresenter, facts);
   PresenterRedraw(gPresenter);
+  if (gHeld && resumed) gHeldScreenLost = true;  // what the kit showed may be gone
   if (gHaveView && !gHeld) Draw(gLastView);
   UpdateRestoreIfChanged();
   return true;
@@ -231,6 +233,12 @@ int ReadKey(int timeoutMs) {
       if (deadline >= 0 && NowMs() >= deadline) return -1;
     }
   }
+}
+
+bool TakeHeldScreenLost() {
+  bool lost = gHeldScreenLost;
+  gHeldScreenLost = false;
+  return lost;
 }
 
 void HoldPresentation(bool held) {
