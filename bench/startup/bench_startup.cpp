@@ -2,8 +2,8 @@
 // over the same 500-client "Pimo.Dat": the time from start until the first
 // screen (the main menu) is complete, and the peak RSS of a session (the menu,
 // a client's report in the viewer, printing it to a file). Both run on a pty as
-// xterm-256color; libvterm reads what each draws, which also proves that both
-// first screens are the same cell for cell.
+// xterm-256color that answers device attribute requests; libvterm reads what
+// each draws, which also proves that both first screens are the same cell for cell.
 //   build/bench/bench_startup build/pimo build/bench/menu_peer build/data
 #include <poll.h>
 #include <pty.h>
@@ -132,7 +132,19 @@ struct Run {
   int master = -1;
   Clock::time_point start;
   Terminal terminal;
+  std::string output;        // everything the program wrote
+  std::size_t answered = 0;  // how far its device attribute requests are answered
 };
+
+// Answers "Esc [ c" as xterm does; other queries (such as DECRQSS) go unanswered,
+// which a program takes as "not supported" once the DA1 reply comes.
+void AnswerQueries(Run& run) {
+  for (std::size_t at; (at = run.output.find("\x1b[c", run.answered)) != std::string::npos;) {
+    run.answered = at + 3;
+    const char reply[] = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
+    if (write(run.master, reply, sizeof reply - 1) < 0) return;
+  }
+}
 
 void Start(Run& run, const std::string& program, const fs::path& dir) {
   winsize ws{25, 80, 0, 0};
@@ -171,6 +183,8 @@ bool WaitUntil(Run& run, const std::function<bool(const Terminal&)>& done) {
     ssize_t n = read(run.master, buffer, sizeof buffer);
     if (n <= 0) return false;
     run.terminal.Feed(buffer, static_cast<std::size_t>(n));
+    run.output.append(buffer, static_cast<std::size_t>(n));
+    AnswerQueries(run);
   }
   return true;
 }
