@@ -29,8 +29,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kRuns = 31;
-constexpr int kTimeoutMs = 10000;
+constexpr int Runs = 31;
+constexpr int TimeoutMs = 10000;
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -39,10 +39,10 @@ double Median(std::vector<double> v) {
 
 // The 500 clients and the owner, in the file's sorted order.
 void WriteClientFile(const fs::path& path) {
-  static const char* const kLast[] = {"Abbott", "Baker", "Carter", "Dawson", "Ellis", "Foster", "Garcia",
+  static const char* const Last[] = {"Abbott", "Baker", "Carter", "Dawson", "Ellis", "Foster", "Garcia",
                                       "Hughes", "Irving", "Jensen", "Keller", "Lawson", "Morgan", "Nolan",
                                       "Owens", "Parker", "Quinn", "Reyes", "Sutton", "Turner"};
-  static const int kCodes[] = {11, 12, 13, 14, 21, 22, 23, 24, 31, 32, 33, 34, 41, 42, 43, 44};
+  static const int Codes[] = {11, 12, 13, 14, 21, 22, 23, 24, 31, 32, 33, 34, 41, 42, 43, 44};
   std::ofstream out(path, std::ios::binary);
   auto record = [&](const std::string& first, const std::string& last, char sex, int code) {
     std::string r(36, ' ');
@@ -59,7 +59,7 @@ void WriteClientFile(const fs::path& path) {
   record("Owen", "Owner", 'M', 23);
   for (int i = 0; i < 500; ++i) {
     std::string first = "Client" + std::to_string(1000 + i % 25);
-    record(first, kLast[i / 25], i % 2 ? 'F' : 'M', kCodes[i % 16]);
+    record(first, Last[i / 25], i % 2 ? 'F' : 'M', Codes[i % 16]);
   }
 }
 
@@ -175,7 +175,7 @@ bool WaitUntil(Run& run, const std::function<bool(const Terminal&)>& done) {
   char buffer[65536];
   while (!done(run.terminal)) {
     pollfd p{run.master, POLLIN, 0};
-    if (MsSinceStart(run) > kTimeoutMs || poll(&p, 1, 200) < 0) return false;
+    if (MsSinceStart(run) > TimeoutMs || poll(&p, 1, 200) < 0) return false;
     if (!(p.revents & POLLIN)) {
       if (p.revents & (POLLHUP | POLLERR)) return false;
       continue;
@@ -257,7 +257,7 @@ int main(int argc, char** argv) {
   Terminal* shown[2] = {nullptr, nullptr};
   std::vector<Run*> keep;
   bool ok = true;
-  for (int i = 0; i < kRuns && ok; ++i) {
+  for (int i = 0; i < Runs && ok; ++i) {
     for (int side = 0; side < 2; ++side) {  // interleaved, so both meet the same machine
       Run* run = new Run;
       Start(*run, programs[side], dir);
@@ -280,7 +280,7 @@ int main(int argc, char** argv) {
   for (Run* run : keep) delete run;
 
   double ours = Median(startMs[0]), theirs = Median(startMs[1]);
-  std::printf("500 clients, 80x25 xterm-256color; medians of %d starts\n\n", kRuns);
+  std::printf("500 clients, 80x25 xterm-256color; medians of %d starts\n\n", Runs);
   std::printf("%-34s %12s %12s %8s\n", "", "PIMO", "ncurses menu", "ratio");
   std::printf("%-34s %12.2f %12.2f %8.2f\n", "ms to the first screen", ours, theirs, ours / theirs);
   std::printf("%-34s %12.1f %12.1f %8.2f\n", "peak RSS of a session, MB", peakKb[0] / 1024.0, peakKb[1] / 1024.0,
