@@ -36,6 +36,19 @@ int LetterTarget(const std::vector<records::SubjectRecord>& list, int count, cha
   return count;
 }
 
+// The report reads the client by its place in the file, which another program
+// may have changed since the list was read: the place is looked up anew by
+// names and sex. A client removed meanwhile has no report to show.
+void ViewChosenReport(const records::SubjectRecord& client) {
+  std::vector<records::SubjectRecord> now = records::ReadWorkingCopy();
+  for (std::size_t i = 1; i < now.size(); ++i) {
+    if (!records::SameClient(now[i], client)) continue;
+    int record = static_cast<int>(i);
+    viewer::ViewReport(record);
+    return;
+  }
+}
+
 }  // namespace
 
 Str80 ClientListLine(const std::vector<records::SubjectRecord>& list, int j) {
@@ -96,7 +109,7 @@ void ChooseClient(Purpose purpose) {
 
   if (key == keys::Esc) return;
   if (purpose == Purpose::Remove) RemoveClient(list, current, count);
-  if (purpose == Purpose::Report) viewer::ViewReport(current);
+  if (purpose == Purpose::Report) ViewChosenReport(list[static_cast<std::size_t>(current)]);
 }
 
 }  // namespace clients

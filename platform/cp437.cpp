@@ -9,11 +9,11 @@ namespace cp437 {
 namespace {
 
 // 0..31 and 127 are the PC's pictures for control codes; 128..255 the upper half.
-constexpr char32_t kLow[32] = {
+constexpr char32_t Low[32] = {
     U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
     U'►', U'◄', U'↕', U'‼', U'¶', U'§', U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼'};
 
-constexpr char32_t kHigh[128] = {
+constexpr char32_t High[128] = {
     U'Ç', U'ü', U'é', U'â', U'ä', U'à', U'å', U'ç', U'ê', U'ë', U'è', U'ï', U'î', U'ì', U'Ä', U'Å',
     U'É', U'æ', U'Æ', U'ô', U'ö', U'ò', U'û', U'ù', U'ÿ', U'Ö', U'Ü', U'¢', U'£', U'¥', U'₧', U'ƒ',
     U'á', U'í', U'ó', U'ú', U'ñ', U'Ñ', U'ª', U'º', U'¿', U'⌐', U'¬', U'½', U'¼', U'¡', U'«', U'»',
@@ -28,7 +28,7 @@ using ReverseTable = std::array<std::pair<char32_t, std::uint8_t>, 128>;
 
 ReverseTable BuildReverse() {
   ReverseTable table{};
-  for (int i = 0; i < 128; ++i) table[i] = {kHigh[i], static_cast<std::uint8_t>(128 + i)};
+  for (int i = 0; i < 128; ++i) table[i] = {High[i], static_cast<std::uint8_t>(128 + i)};
   std::sort(table.begin(), table.end());
   return table;
 }
@@ -36,10 +36,10 @@ ReverseTable BuildReverse() {
 }  // namespace
 
 char32_t ToUnicode(std::uint8_t code) {
-  if (code < 32) return kLow[code];
+  if (code < 32) return Low[code];
   if (code == 127) return U'⌂';
   if (code < 128) return code;
-  return kHigh[code - 128];
+  return High[code - 128];
 }
 
 int FromUnicode(char32_t glyph) {

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fd_io.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 
@@ -176,7 +177,8 @@ bool CopyInto(int from, int to, int& err) {
       return false;
     }
     if (n == 0) return true;
-    if (!WriteAll(to, buffer, static_cast<std::size_t>(n), err)) return false;
+    err = fd_io::WriteAll(to, std::string_view(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n)));
+    if (err != 0) return false;
   }
 }
 
@@ -318,9 +320,9 @@ Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> b
   for (std::size_t at = 0; at < bytes.size(); at += Piece) {
     std::size_t n = std::min(Piece, bytes.size() - at);
     ++writes;
-    int err = 0;
     if (Faults.failingWrite == writes) return abandon(Faults.writeError ? Faults.writeError : ENOSPC, "write");
-    if (!WriteAll(fd, bytes.data() + at, n, err)) return abandon(err, "write");
+    int err = fd_io::WriteAll(fd, std::string_view(reinterpret_cast<const char*>(bytes.data() + at), n));
+    if (err != 0) return abandon(err, "write");
   }
   if (Faults.failFlush || ::fsync(fd) != 0) return abandon(Faults.failFlush ? EIO : errno, "flush");
   int closed = ::close(fd);

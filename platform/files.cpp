@@ -79,11 +79,6 @@ int TryReadAll(std::string_view name, std::size_t limit, std::vector<std::uint8_
   return code;
 }
 
-bool WriteAll(int fd, const void* data, std::size_t size, int& err) {
-  err = fd_io::WriteAll(fd, std::string_view(static_cast<const char*>(data), size));
-  return err == 0;
-}
-
 int TryOpen(RecordFile& file, std::string_view name, std::size_t recordSize, Access access) {
   int fd = OpenRegular(name, access == Access::ReadOnly ? O_RDONLY : O_RDWR);
   if (fd < 0) return runtime_error::FromErrno(-fd, false);
@@ -132,9 +127,8 @@ void Read(RecordFile& file, void* record) {
 
 void Write(RecordFile& file, const void* record) {
   RequireOpen(file.fd, "write", file.name);
-  int err = 0;
-  if (!WriteAll(file.fd, record, file.recordSize, err))
-    Fail(err, true, "write", file.name);
+  int err = fd_io::WriteAll(file.fd, std::string_view(static_cast<const char*>(record), file.recordSize));
+  if (err != 0) Fail(err, true, "write", file.name);
 }
 
 long Size(RecordFile& file) {

@@ -38,9 +38,6 @@ void Close(RecordFile& file);
 // limit + 1, so that the caller can tell); the DOS error number, 0 on success.
 int TryReadAll(std::string_view name, std::size_t limit, std::vector<std::uint8_t>& bytes);
 
-// Writes every byte, going on after a signal; false with the errno in err.
-bool WriteAll(int fd, const void* data, std::size_t size, int& err);
-
 // The steps of a replacement after which a test may have the process kill itself.
 enum class ReplaceStep { None, TemporaryWritten, BackupCopyWritten, BackupMade, Renamed, DirectoryFlushed, Pruned };
 

@@ -130,7 +130,7 @@ void PrintLine(std::string_view text) {
 }
 
 void EndPrintJob() {
-  if (!printer_port::EndJob(PrintCanceled)) runtime_error::Report(printer_port::kIoWriteFault, "write LPT1");
+  if (!printer_port::EndJob(PrintCanceled)) runtime_error::Report(printer_port::IoWriteFault, "write LPT1");
 }
 
 }  // namespace printing

@@ -12,7 +12,6 @@ namespace video {
 inline constexpr std::uint16_t MonoSegment = 0xB000;
 inline constexpr std::uint16_t ColourSegment = 0xB800;
 inline constexpr std::size_t MemorySize = 0x10000;  // B000:0000 .. BFFF:000F
-inline constexpr std::uint16_t StatusPort = 0x3DA;
 inline constexpr std::uint8_t HorizontalRetrace = 0x01;
 inline constexpr std::uint8_t VerticalRetrace = 0x08;
 

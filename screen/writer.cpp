@@ -80,6 +80,8 @@ void InitScreen() {
 
 long CellOffset(int col0, int row0) { return (static_cast<long>(row0) * RowWidth() + col0) * 2; }
 
+namespace {
+
 void PutAttrs(long offset, std::size_t count, std::uint8_t attr) {
   video::HideMouse();
   StoreEverySecond(offset + 1, count, [attr](std::size_t) { return attr; });
@@ -90,14 +92,6 @@ void PutChars(long offset, std::string_view text) {
   video::HideMouse();
   StoreEverySecond(offset, text.size(), [text](std::size_t i) { return static_cast<std::uint8_t>(text[i]); });
   video::ShowMouse();
-}
-
-void WriteAt(int col, int row, int attr, std::string_view text) {
-  if (!InTextMode()) return;
-  long offset = CellOffset(col - 1, row - 1);
-  PutAttrs(offset, text.size(), static_cast<std::uint8_t>(attr));
-  PutChars(offset, text);
-  console::PresentIfDue();
 }
 
 // Copies bytes between the page and a buffer: in one go where no snow is
@@ -126,8 +120,6 @@ void CopyCells(std::uint8_t* to, const std::uint8_t* from, std::size_t bytes) {
   video::ShowMouse();
 }
 
-namespace {
-
 // The part of a cell run that lies inside the page, as a byte range.
 struct Run {
   long offset;      // in the page
@@ -145,6 +137,14 @@ Run ClipRun(int col, int row, int count) {
 }
 
 }  // namespace
+
+void WriteAt(int col, int row, int attr, std::string_view text) {
+  if (!InTextMode()) return;
+  long offset = CellOffset(col - 1, row - 1);
+  PutAttrs(offset, text.size(), static_cast<std::uint8_t>(attr));
+  PutChars(offset, text);
+  console::PresentIfDue();
+}
 
 void SaveCells(int col, int row, int count, std::uint8_t* buffer) {
   if (!InTextMode() || count <= 0) return;

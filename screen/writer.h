@@ -2,7 +2,6 @@
 // text page, window blanking and scrolling through the video BIOS, cell runs
 // saved and restored, and the border colour. Snow-free on colour adapters.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -31,10 +30,8 @@ void SaveCells(int col, int row, int count, std::uint8_t* buffer);
 void RestoreCells(int col, int row, int count, const std::uint8_t* buffer);
 void SetBorder(int colour);
 
-// Internal steps, open for tests.
+// The byte offset in the text page of the cell at column col0, row row0
+// (both from 0), for the current row width.
 long CellOffset(int col0, int row0);
-void PutAttrs(long offset, std::size_t count, std::uint8_t attr);
-void PutChars(long offset, std::string_view text);
-void CopyCells(std::uint8_t* to, const std::uint8_t* from, std::size_t bytes);
 
 }  // namespace screen

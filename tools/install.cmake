@@ -26,6 +26,7 @@ endfunction()
 # which-printer: the printer the programs would take and why, for the launcher's --help.
 add_executable(which-printer ${CMAKE_CURRENT_LIST_DIR}/which_printer.cpp)
 target_link_libraries(which-printer PRIVATE pimo_printer)
+pimo_print_module_user(which-printer)
 
 # Writes a launcher whose program and data directories are given relative to itself.
 function(pimo_configure_launcher output programDir dataDir)

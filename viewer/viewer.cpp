@@ -93,6 +93,9 @@ void DrawReportWindow() {
 
 bool LineIsBlank(int line) { return screen::TrimRight(ReportLines[line]).empty(); }
 
+// Only while CurrentLine is below ReportLineCount.
+void ReaderBarDown() { screen::BarDown(ReportWindow, CurrentLine, BarRow); }
+
 // At least one line down, then past blank lines, stopping at the last line.
 void NextNonBlankLine() {
   if (CurrentLine >= ReportLineCount) return;
@@ -102,10 +105,6 @@ void NextNonBlankLine() {
 }
 
 }  // namespace
-
-void ReaderBarUp() { screen::BarUp(ReportWindow, CurrentLine, BarRow); }
-
-void ReaderBarDown() { screen::BarDown(ReportWindow, CurrentLine, BarRow); }
 
 void ViewerHelp() {
   constexpr int Columns = 80;

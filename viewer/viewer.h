@@ -13,9 +13,5 @@ extern int BarRow;
 // the user read it until Enter or ESC.
 void ViewReport(int recordNumber);
 void ViewerHelp();
-// Only while CurrentLine is above 1.
-void ReaderBarUp();
-// Only while CurrentLine is below ReportLineCount.
-void ReaderBarDown();
 
 }  // namespace viewer

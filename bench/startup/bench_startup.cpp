@@ -2,8 +2,8 @@
 // over the same 500-client "Pimo.Dat": the time from start until the first
 // screen (the main menu) is complete, and the peak RSS of a session (the menu,
 // a client's report in the viewer, printing it to a file). Both run on a pty as
-// xterm-256color; libvterm reads what each draws, which also proves that both
-// first screens are the same cell for cell.
+// xterm-256color that answers device attribute requests; libvterm reads what
+// each draws, which also proves that both first screens are the same cell for cell.
 //   build/bench/bench_startup build/pimo build/bench/menu_peer build/data
 #include <poll.h>
 #include <pty.h>
@@ -29,8 +29,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kRuns = 31;
-constexpr int kTimeoutMs = 10000;
+constexpr int Runs = 31;
+constexpr int TimeoutMs = 10000;
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -39,10 +39,10 @@ double Median(std::vector<double> v) {
 
 // The 500 clients and the owner, in the file's sorted order.
 void WriteClientFile(const fs::path& path) {
-  static const char* const kLast[] = {"Abbott", "Baker", "Carter", "Dawson", "Ellis", "Foster", "Garcia",
+  static const char* const Last[] = {"Abbott", "Baker", "Carter", "Dawson", "Ellis", "Foster", "Garcia",
                                       "Hughes", "Irving", "Jensen", "Keller", "Lawson", "Morgan", "Nolan",
                                       "Owens", "Parker", "Quinn", "Reyes", "Sutton", "Turner"};
-  static const int kCodes[] = {11, 12, 13, 14, 21, 22, 23, 24, 31, 32, 33, 34, 41, 42, 43, 44};
+  static const int Codes[] = {11, 12, 13, 14, 21, 22, 23, 24, 31, 32, 33, 34, 41, 42, 43, 44};
   std::ofstream out(path, std::ios::binary);
   auto record = [&](const std::string& first, const std::string& last, char sex, int code) {
     std::string r(36, ' ');
@@ -59,7 +59,7 @@ void WriteClientFile(const fs::path& path) {
   record("Owen", "Owner", 'M', 23);
   for (int i = 0; i < 500; ++i) {
     std::string first = "Client" + std::to_string(1000 + i % 25);
-    record(first, kLast[i / 25], i % 2 ? 'F' : 'M', kCodes[i % 16]);
+    record(first, Last[i / 25], i % 2 ? 'F' : 'M', Codes[i % 16]);
   }
 }
 
@@ -132,7 +132,19 @@ struct Run {
   int master = -1;
   Clock::time_point start;
   Terminal terminal;
+  std::string output;        // everything the program wrote
+  std::size_t answered = 0;  // how far its device attribute requests are answered
 };
+
+// Answers "Esc [ c" as xterm does; other queries (such as DECRQSS) go unanswered,
+// which a program takes as "not supported" once the DA1 reply comes.
+void AnswerQueries(Run& run) {
+  for (std::size_t at; (at = run.output.find("\x1b[c", run.answered)) != std::string::npos;) {
+    run.answered = at + 3;
+    const char reply[] = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
+    if (write(run.master, reply, sizeof reply - 1) < 0) return;
+  }
+}
 
 void Start(Run& run, const std::string& program, const fs::path& dir) {
   winsize ws{25, 80, 0, 0};
@@ -163,7 +175,7 @@ bool WaitUntil(Run& run, const std::function<bool(const Terminal&)>& done) {
   char buffer[65536];
   while (!done(run.terminal)) {
     pollfd p{run.master, POLLIN, 0};
-    if (MsSinceStart(run) > kTimeoutMs || poll(&p, 1, 200) < 0) return false;
+    if (MsSinceStart(run) > TimeoutMs || poll(&p, 1, 200) < 0) return false;
     if (!(p.revents & POLLIN)) {
       if (p.revents & (POLLHUP | POLLERR)) return false;
       continue;
@@ -171,6 +183,8 @@ bool WaitUntil(Run& run, const std::function<bool(const Terminal&)>& done) {
     ssize_t n = read(run.master, buffer, sizeof buffer);
     if (n <= 0) return false;
     run.terminal.Feed(buffer, static_cast<std::size_t>(n));
+    run.output.append(buffer, static_cast<std::size_t>(n));
+    AnswerQueries(run);
   }
   return true;
 }
@@ -243,7 +257,7 @@ int main(int argc, char** argv) {
   Terminal* shown[2] = {nullptr, nullptr};
   std::vector<Run*> keep;
   bool ok = true;
-  for (int i = 0; i < kRuns && ok; ++i) {
+  for (int i = 0; i < Runs && ok; ++i) {
     for (int side = 0; side < 2; ++side) {  // interleaved, so both meet the same machine
       Run* run = new Run;
       Start(*run, programs[side], dir);
@@ -266,7 +280,7 @@ int main(int argc, char** argv) {
   for (Run* run : keep) delete run;
 
   double ours = Median(startMs[0]), theirs = Median(startMs[1]);
-  std::printf("500 clients, 80x25 xterm-256color; medians of %d starts\n\n", kRuns);
+  std::printf("500 clients, 80x25 xterm-256color; medians of %d starts\n\n", Runs);
   std::printf("%-34s %12s %12s %8s\n", "", "PIMO", "ncurses menu", "ratio");
   std::printf("%-34s %12.2f %12.2f %8.2f\n", "ms to the first screen", ours, theirs, ours / theirs);
   std::printf("%-34s %12.1f %12.1f %8.2f\n", "peak RSS of a session, MB", peakKb[0] / 1024.0, peakKb[1] / 1024.0,

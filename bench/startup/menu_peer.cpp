@@ -84,7 +84,7 @@ struct Text {
   const char* text;
 };
 
-constexpr Text kMenu[] = {
+constexpr Text Menu[] = {
     {17, 3, 63, "( )ersonal ( )nner ( )otivational ( )bjectives"},
     {36, 4, 63, "Main Menu"},
     {18, 3, 62, "P"}, {29, 3, 62, "I"}, {37, 3, 62, "M"}, {52, 3, 62, "O"},
@@ -100,7 +100,7 @@ constexpr Text kMenu[] = {
 void MainMenu(const std::vector<Person>& people) {
   Fill(1, 1, 80, 25, 30);
   ShadowBox(5, 2, 75, 5);
-  for (const Text& t : kMenu) WriteAt(t.column, t.row, t.attribute, t.text);
+  for (const Text& t : Menu) WriteAt(t.column, t.row, t.attribute, t.text);
   std::string owner = people.empty() ? " " : people[0].first + " " + people[0].last;
   std::string note = "NOTE:  This Software Is Only Configured For " + owner + "!";
   CenterAt(note.substr(0, 80), 25, 30);

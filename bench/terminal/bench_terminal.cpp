@@ -33,7 +33,7 @@
 namespace {
 
 using bench_terminal::Frame;
-using bench_terminal::kPhases;
+using bench_terminal::Phases;
 using terminal::ColourMode;
 
 double ThreadCpuMicros() {
@@ -284,7 +284,7 @@ bool Report(const char* name, const std::vector<Frame>& frames, bool byPhase) {
                 Ratio(c, n));
   };
   if (byPhase)
-    for (int i = 0; i < 5; ++i) row(kPhases[i], ours[0].bytes[i], ours[1].bytes[i], ours[2].bytes[i], curses.bytes[i]);
+    for (int i = 0; i < 5; ++i) row(Phases[i], ours[0].bytes[i], ours[1].bytes[i], ours[2].bytes[i], curses.bytes[i]);
   row("total", ours[0].total, ours[1].total, ours[2].total, curses.total);
 
   std::printf("\n%-16s %11s %11s %11s %11s %8s %8s %8s\n", "CPU/frame, us", modeNames[0], modeNames[1],

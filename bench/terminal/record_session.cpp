@@ -30,7 +30,7 @@ void Repeat(int times, std::uint8_t scanCode) {
 }
 
 void WriteClients(const fs::path& path) {
-  static const char* const kLast[] = {"Abbott", "Baker", "Carter", "Dawson", "Ellis", "Foster", "Garcia",
+  static const char* const Last[] = {"Abbott", "Baker", "Carter", "Dawson", "Ellis", "Foster", "Garcia",
                                       "Hughes", "Irving", "Jensen", "Keller", "Lawson", "Morgan", "Nolan",
                                       "Owens", "Parker", "Quinn", "Reyes", "Sutton", "Turner"};
   std::ofstream out(path, std::ios::binary);
@@ -40,7 +40,7 @@ void WriteClients(const fs::path& path) {
   };
   put(records::MakeRecord("Owen", "Owner", "M", 23));
   for (int i = 0; i < 499; ++i)
-    put(records::MakeRecord("Client" + std::to_string(1000 + i % 25), kLast[i / 25], i % 2 ? "F" : "M",
+    put(records::MakeRecord("Client" + std::to_string(1000 + i % 25), Last[i / 25], i % 2 ? "F" : "M",
                             11 + 10 * (i / 4 % 4) + i % 4));
 }
 

@@ -9,16 +9,16 @@
 namespace bench_terminal {
 namespace {
 
-constexpr int kColumns = 80;
+constexpr int Columns = 80;
 
 struct Page {
-  std::vector<std::uint8_t> cells = std::vector<std::uint8_t>(kColumns * 26 * 2, 0);
+  std::vector<std::uint8_t> cells = std::vector<std::uint8_t>(Columns * 26 * 2, 0);
   int cursorColumn = 0, cursorRow = 25;
 
   void Put(int col, int row, std::uint8_t code, std::uint8_t attribute) {
-    if (col < 0 || col >= kColumns || row < 0 || row >= 26) return;
-    cells[(row * kColumns + col) * 2] = code;
-    cells[(row * kColumns + col) * 2 + 1] = attribute;
+    if (col < 0 || col >= Columns || row < 0 || row >= 26) return;
+    cells[(row * Columns + col) * 2] = code;
+    cells[(row * Columns + col) * 2 + 1] = attribute;
   }
   // Columns and rows count from 1 here, as the screens do.
   void WriteAt(int col, int row, std::uint8_t attribute, const std::string& text) {
@@ -34,13 +34,13 @@ struct Page {
     for (int r = y1; r <= y2; ++r)
       for (int c = x1; c <= x2; ++c) {
         int from = r + lines;
-        int i = ((r - 1) * kColumns + c - 1) * 2;
+        int i = ((r - 1) * Columns + c - 1) * 2;
         if (from < y1 || from > y2) {
           cells[i] = ' ';
           cells[i + 1] = attribute;
         } else {
-          cells[i] = copy[((from - 1) * kColumns + c - 1) * 2];
-          cells[i + 1] = copy[((from - 1) * kColumns + c - 1) * 2 + 1];
+          cells[i] = copy[((from - 1) * Columns + c - 1) * 2];
+          cells[i + 1] = copy[((from - 1) * Columns + c - 1) * 2 + 1];
         }
       }
   }
@@ -62,9 +62,9 @@ struct Page {
 };
 
 std::string Entry(int n) {
-  static const char* const kNames[] = {"Anderson", "Baker", "Carter", "Dawson", "Ellis", "Foster", "Garcia",
+  static const char* const Names[] = {"Anderson", "Baker", "Carter", "Dawson", "Ellis", "Foster", "Garcia",
                                        "Hughes", "Irving", "Jensen", "Keller", "Lawson", "Morgan", "Nolan"};
-  std::string name = std::string(kNames[n % 14]) + ", " + static_cast<char>('A' + n % 26) + ".";
+  std::string name = std::string(Names[n % 14]) + ", " + static_cast<char>('A' + n % 26) + ".";
   name.resize(30, ' ');
   return name + "Profile " + std::to_string(100 + n * 7 % 150);
 }
@@ -73,9 +73,9 @@ void MainMenu(Page& p, int variant) {
   p.Fill(1, 1, 80, 26, 30);
   p.ShadowBox(15, 3, 64, 20);
   p.WriteAt(30, 5, 62, variant ? "R E M O V E   M E N U" : "M A I N   M E N U");
-  static const char* const kItems[] = {"1  Evaluate The Owner", "2  Evaluate A Client", "3  Remove Clients",
+  static const char* const Items[] = {"1  Evaluate The Owner", "2  Evaluate A Client", "3  Remove Clients",
                                        "4  Print The Client List", "5  View A Report", "E  Exit"};
-  for (int i = 0; i < 6; ++i) p.WriteAt(24, 8 + 2 * i, i == variant ? 112 : 48, kItems[i]);
+  for (int i = 0; i < 6; ++i) p.WriteAt(24, 8 + 2 * i, i == variant ? 112 : 48, Items[i]);
   p.WriteAt(24, 19, 56, "Your Choice : ");
   p.WriteAt(1, 25, 28, " Owner: Smith, John");
   p.cursorRow = 25;
@@ -83,7 +83,7 @@ void MainMenu(Page& p, int variant) {
 
 }  // namespace
 
-const char* const kPhases[5] = {"menu draws", "list scroll", "page downs", "form typing", "help panel"};
+const char* const Phases[5] = {"menu draws", "list scroll", "page downs", "form typing", "help panel"};
 
 std::vector<Frame> MakeSession() {
   std::vector<Frame> frames;
@@ -177,7 +177,7 @@ terminal::PageView ViewOf(const Frame& frame) {
 // column and row, cursor shape little-endian, border, flags: 1 monochrome,
 // 2 written bytes follow), the cells, then the written bytes.
 namespace {
-constexpr std::uint8_t kMonochrome = 1, kHasWritten = 2;
+constexpr std::uint8_t Monochrome = 1, HasWritten = 2;
 }
 
 void AppendFrame(std::string& recording, const terminal::PageView& page) {
@@ -186,8 +186,8 @@ void AppendFrame(std::string& recording, const terminal::PageView& page) {
                             static_cast<std::uint8_t>(page.cursorColumn), static_cast<std::uint8_t>(page.cursorRow),
                             static_cast<std::uint8_t>(page.cursorShape & 0xFF),
                             static_cast<std::uint8_t>(page.cursorShape >> 8), page.border,
-                            static_cast<std::uint8_t>((page.monochrome ? kMonochrome : 0) |
-                                                      (page.written ? kHasWritten : 0))};
+                            static_cast<std::uint8_t>((page.monochrome ? Monochrome : 0) |
+                                                      (page.written ? HasWritten : 0))};
   recording.append(reinterpret_cast<const char*>(header), sizeof header);
   recording.append(reinterpret_cast<const char*>(page.cells), cells * 2);
   if (page.written) recording.append(reinterpret_cast<const char*>(page.written), cells);
@@ -215,11 +215,11 @@ std::vector<Frame> LoadSession(const std::string& path) {
     f.rows = header[1];
     f.cursorShape = static_cast<std::uint16_t>(header[4] | header[5] << 8);
     f.border = header[6];
-    f.monochrome = header[7] & kMonochrome;
+    f.monochrome = header[7] & Monochrome;
     const std::size_t cells = static_cast<std::size_t>(f.columns) * f.rows;
     f.cells.resize(cells * 2);
     if (!read(f.cells.data(), cells * 2)) break;
-    if (header[7] & kHasWritten) {
+    if (header[7] & HasWritten) {
       f.written.resize(cells);
       if (!read(f.written.data(), cells)) break;
     }

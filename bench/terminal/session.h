@@ -11,7 +11,7 @@
 namespace bench_terminal {
 
 struct Frame {
-  int phase;                        // index into kPhases; recorded frames are phase 0
+  int phase;                        // index into Phases; recorded frames are phase 0
   std::vector<std::uint8_t> cells;  // columns x rows cells (rows 26 here), character and attribute
   int cursorColumn, cursorRow;      // row 25 (0-based) parks the cursor
   std::vector<std::uint8_t> written;  // one byte a cell; empty: every cell written
@@ -21,7 +21,7 @@ struct Frame {
   bool monochrome = false;
 };
 
-extern const char* const kPhases[5];
+extern const char* const Phases[5];
 
 std::vector<Frame> MakeSession();
 

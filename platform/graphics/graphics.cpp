@@ -208,6 +208,7 @@ void ShowPending() {
     kit.window = ws;
     kit.pending = true;
   }
+  if (terminal::TakeHeldScreenLost()) kit.pending = true;  // continued after a stop
   if (!kit.pending) return;
   kit.pending = false;
   SendPicture();

@@ -39,14 +39,14 @@ void CupsOpen(const std::string& queue) {
 
 std::uint8_t CupsStatus() {
   const PrintModule* module = OpenQueue();
-  return module ? module->cupsStatus() : kStatusNoPrinter;
+  return module ? module->cupsStatus() : StatusNoPrinter;
 }
 
 // Without the module the bytes go nowhere and the end of the job fails, as with no server.
 int CupsWrite(std::uint8_t byte) {
   jobStarted = true;
   const PrintModule* module = OpenQueue();
-  return module ? module->cupsWrite(byte) : kIoOk;
+  return module ? module->cupsWrite(byte) : IoOk;
 }
 
 bool CupsEndJob(bool canceled) {

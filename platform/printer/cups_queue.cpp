@@ -20,12 +20,12 @@ using namespace printer_port;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kStatusAge = std::chrono::milliseconds(200);
-constexpr auto kReconnectPause = std::chrono::seconds(2);
-constexpr int kConnectTimeoutMs = 2000;
-constexpr double kRequestTimeoutSeconds = 5.0;
-constexpr const char* kJobName = "PIMO";
-constexpr const char* kRawModel = "Local Raw Printer";
+constexpr auto StatusAge = std::chrono::milliseconds(200);
+constexpr auto ReconnectPause = std::chrono::seconds(2);
+constexpr int ConnectTimeoutMs = 2000;
+constexpr double RequestTimeoutSeconds = 5.0;
+constexpr const char* JobName = "PIMO";
+constexpr const char* RawModel = "Local Raw Printer";
 
 http_t* connection = nullptr;
 Clock::time_point lastConnectTry;
@@ -33,21 +33,21 @@ bool connectTried = false;
 std::string queueName;   // empty: the default destination, looked up when needed
 bool followDefault = false;
 std::string cupsJob;
-std::uint8_t lastStatus = kStatusNoPrinter;
+std::uint8_t lastStatus = StatusNoPrinter;
 Clock::time_point lastAsked;
 bool asked = false;
 
 http_t* Connect() {
   http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                              kConnectTimeoutMs, nullptr);
+                              ConnectTimeoutMs, nullptr);
   // A server that stops answering fails the request instead of holding the program.
-  if (http) httpSetTimeout(http, kRequestTimeoutSeconds, nullptr, nullptr);
+  if (http) httpSetTimeout(http, RequestTimeoutSeconds, nullptr, nullptr);
   return http;
 }
 
 bool EnsureConnected() {
   if (connection) return true;
-  if (connectTried && Clock::now() - lastConnectTry < kReconnectPause) return false;
+  if (connectTried && Clock::now() - lastConnectTry < ReconnectPause) return false;
   connectTried = true;
   lastConnectTry = Clock::now();
   connection = Connect();
@@ -94,7 +94,7 @@ ipp_t* AskQueue(const std::vector<const char*>& attributes) {
 
 std::uint8_t AskStatus() {
   ipp_t* response = AskQueue({"printer-state", "printer-state-reasons", "printer-is-accepting-jobs"});
-  if (!response) return kStatusNoPrinter;
+  if (!response) return StatusNoPrinter;
   ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM);
   ipp_attribute_t* accepting = ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
   ipp_attribute_t* reasonList = ippFindAttribute(response, "printer-state-reasons", IPP_TAG_KEYWORD);
@@ -110,7 +110,7 @@ bool IsRawQueue() {
   ipp_t* response = AskQueue({"printer-make-and-model"});
   if (!response) return false;
   ipp_attribute_t* model = ippFindAttribute(response, "printer-make-and-model", IPP_TAG_TEXT);
-  bool raw = model && std::string(ippGetString(model, 0, nullptr)) == kRawModel;
+  bool raw = model && std::string(ippGetString(model, 0, nullptr)) == RawModel;
   ippDelete(response);
   return raw;
 }
@@ -118,9 +118,9 @@ bool IsRawQueue() {
 // The whole document goes in one piece: a long pause inside one can make
 // the server give up on it.
 bool SendJob(const std::string& document, const char* format) {
-  int id = cupsCreateJob(connection, queueName.c_str(), kJobName, 0, nullptr);
+  int id = cupsCreateJob(connection, queueName.c_str(), JobName, 0, nullptr);
   if (id == 0) return false;
-  if (cupsStartDocument(connection, queueName.c_str(), id, kJobName, format, 1) != HTTP_STATUS_CONTINUE) {
+  if (cupsStartDocument(connection, queueName.c_str(), id, JobName, format, 1) != HTTP_STATUS_CONTINUE) {
     cupsCancelJob2(CUPS_HTTP_DEFAULT, queueName.c_str(), id, 0);
     return false;
   }
@@ -154,7 +154,7 @@ void CupsOpen(const std::string& queue) {
 }
 
 std::uint8_t CupsStatus() {
-  if (asked && Clock::now() - lastAsked < kStatusAge) return lastStatus;
+  if (asked && Clock::now() - lastAsked < StatusAge) return lastStatus;
   lastStatus = AskStatus();
   lastAsked = Clock::now();
   asked = true;
@@ -163,7 +163,7 @@ std::uint8_t CupsStatus() {
 
 int CupsWrite(std::uint8_t byte) {
   cupsJob += static_cast<char>(byte);
-  return kIoOk;
+  return IoOk;
 }
 
 bool CupsEndJob(bool canceled) {

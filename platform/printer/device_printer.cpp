@@ -19,9 +19,9 @@
 namespace printer_port {
 namespace {
 
-constexpr unsigned kParallelMajor = 6;  // the lp driver
-constexpr unsigned kUsbMajor = 180;     // usblp
-constexpr auto kReopenPause = std::chrono::milliseconds(500);
+constexpr unsigned ParallelMajor = 6;  // the lp driver
+constexpr unsigned UsbMajor = 180;     // usblp
+constexpr auto ReopenPause = std::chrono::milliseconds(500);
 
 enum class Register { Parallel, Usb, None };
 
@@ -41,18 +41,18 @@ void TryOpen() {
   }
   deviceFd = fd;
   deviceRegister = Register::None;
-  if (major(st.st_rdev) == kParallelMajor) {
+  if (major(st.st_rdev) == ParallelMajor) {
     deviceRegister = Register::Parallel;
     // An error comes back at once instead of being retried by the driver for ever.
     ioctl(fd, LPABORT, 1);
-  } else if (major(st.st_rdev) == kUsbMajor) {
+  } else if (major(st.st_rdev) == UsbMajor) {
     deviceRegister = Register::Usb;
   }
 }
 
 bool EnsureOpen() {
   if (deviceFd >= 0) return true;
-  if (std::chrono::steady_clock::now() - lastOpenTry >= kReopenPause) TryOpen();
+  if (std::chrono::steady_clock::now() - lastOpenTry >= ReopenPause) TryOpen();
   return deviceFd >= 0;
 }
 
@@ -70,23 +70,23 @@ void DeviceOpen(const std::string& path) {
 }
 
 std::uint8_t DeviceStatus() {
-  if (!EnsureOpen()) return kStatusNoPrinter;
-  if (deviceRegister == Register::None) return kStatusReady;
+  if (!EnsureOpen()) return StatusNoPrinter;
+  if (deviceRegister == Register::None) return StatusReady;
   int raw = 0;
   if (ioctl(deviceFd, LPGETSTATUS, &raw) != 0) {
     if (errno == ENODEV) Drop();
-    return kStatusNoPrinter;
+    return StatusNoPrinter;
   }
   return deviceRegister == Register::Parallel ? ParallelToBios(raw) : UsbToBios(raw);
 }
 
 int DeviceWrite(std::uint8_t byte) {
-  if (!EnsureOpen()) return kIoWriteFault;
+  if (!EnsureOpen()) return IoWriteFault;
   ssize_t n = write(deviceFd, &byte, 1);
-  if (n == 1) return kIoOk;
-  if (n < 0 && errno == ENOSPC) return kIoOutOfPaper;
+  if (n == 1) return IoOk;
+  if (n < 0 && errno == ENOSPC) return IoOutOfPaper;
   if (n < 0 && (errno == ENODEV || errno == ENXIO)) Drop();
-  return kIoWriteFault;
+  return IoWriteFault;
 }
 
 void DeviceClose() {

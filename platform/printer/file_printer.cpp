@@ -28,16 +28,16 @@ void FileOpen(const std::string& path) {
 }
 
 int FileWrite(std::uint8_t byte) {
-  if (!EnsureOpen()) return kIoWriteFault;
+  if (!EnsureOpen()) return IoWriteFault;
   ssize_t n = write(fileFd, &byte, 1);
-  if (n == 1) return kIoOk;
-  if (n < 0 && (errno == ENOSPC || errno == EDQUOT)) return kIoOutOfPaper;
+  if (n == 1) return IoOk;
+  if (n < 0 && (errno == ENOSPC || errno == EDQUOT)) return IoOutOfPaper;
   if (n < 0 && errno == EPIPE) {
     // The reader of the FIFO left; the next write looks for a new one.
     close(fileFd);
     fileFd = -1;
   }
-  return kIoWriteFault;
+  return IoWriteFault;
 }
 
 void FileClose() {

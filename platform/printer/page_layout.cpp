@@ -4,7 +4,7 @@
 namespace printer_port {
 namespace {
 
-constexpr int kTabWidth = 8;
+constexpr int TabWidth = 8;
 
 struct Carriage {
   std::vector<Page> pages;
@@ -27,12 +27,12 @@ void EjectPage(Carriage& c) {
 }
 
 void LineFeed(Carriage& c) {
-  if (++c.line == kPageLines) EjectPage(c);
+  if (++c.line == PageLineCount) EjectPage(c);
 }
 
 // The carriage reached the right margin: the printer returns and feeds itself.
 void WrapIfFull(Carriage& c) {
-  if (c.column < kPageColumns) return;
+  if (c.column < PageColumnCount) return;
   c.column = 0;
   LineFeed(c);
 }
@@ -50,7 +50,7 @@ void Feed(Carriage& c, std::uint8_t byte) {
       c.column = 0;
       return;
     case '\t':
-      c.column = (c.column / kTabWidth + 1) * kTabWidth;
+      c.column = (c.column / TabWidth + 1) * TabWidth;
       WrapIfFull(c);
       return;
     case '\b':

@@ -9,8 +9,8 @@
 
 namespace printer_port {
 
-inline constexpr int kPageColumns = 80;
-inline constexpr int kPageLines = 66;
+inline constexpr int PageColumnCount = 80;
+inline constexpr int PageLineCount = 66;
 
 // A character that a later one printed over in the same cell.
 struct Overstrike {
@@ -22,7 +22,7 @@ struct Overstrike {
 // One sheet: the last byte printed in each cell, a blank where nothing was
 // printed, and the characters printed under them, as paper keeps both.
 struct Page {
-  std::array<std::array<std::uint8_t, kPageColumns>, kPageLines> cells;
+  std::array<std::array<std::uint8_t, PageColumnCount>, PageLineCount> cells;
   std::vector<Overstrike> under;
 };
 

@@ -71,12 +71,12 @@ double PaperWidth(Paper paper) { return paper == Paper::A4 ? 595.276 : 612.0; }
 double PaperHeight(Paper paper) { return paper == Paper::A4 ? 841.890 : 792.0; }
 
 GridPlacement PlaceGrid(Paper paper) {
-  constexpr double kGridWidth = 8 * 72.0;    // 80 columns at 10 per inch
-  constexpr double kGridHeight = 11 * 72.0;  // 66 lines at 6 per inch
+  constexpr double GridWidth = 8 * 72.0;    // 80 columns at 10 per inch
+  constexpr double GridHeight = 11 * 72.0;  // 66 lines at 6 per inch
   double width = PaperWidth(paper);
   double height = PaperHeight(paper);
-  double scale = std::min({1.0, (width - 2 * kMinimumMargin) / kGridWidth, (height - 2 * kMinimumMargin) / kGridHeight});
-  return {(width - kGridWidth * scale) / 2, (height - kGridHeight * scale) / 2, scale};
+  double scale = std::min({1.0, (width - 2 * MinimumMargin) / GridWidth, (height - 2 * MinimumMargin) / GridHeight});
+  return {(width - GridWidth * scale) / 2, (height - GridHeight * scale) / 2, scale};
 }
 
 }  // namespace printer_port

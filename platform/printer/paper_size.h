@@ -16,10 +16,10 @@ double PaperWidth(Paper paper);
 double PaperHeight(Paper paper);
 
 // Where the 8 by 11 inch line-printer grid goes on the paper: centred, and
-// scaled down uniformly where the paper leaves less than kMinimumMargin on a
+// scaled down uniformly where the paper leaves less than MinimumMargin on a
 // side, so that office printers print every column and line. 6 mm, and half a
 // millimetre more for the font's box, which reaches a little past its line.
-inline constexpr double kMinimumMargin = 72.0 * 6.5 / 25.4;  // in points
+inline constexpr double MinimumMargin = 72.0 * 6.5 / 25.4;  // in points
 struct GridPlacement {
   double left;   // the grid's top-left corner, in points from the paper's
   double top;

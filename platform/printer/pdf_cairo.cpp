@@ -15,9 +15,9 @@ namespace printer_module {
 using namespace printer_port;
 namespace {
 
-constexpr double kCellWidth = 72.0 / 10;   // 10 characters per inch
-constexpr double kLineHeight = 72.0 / 6;   // 6 lines per inch
-constexpr const char* kFontFamily = "DejaVu Sans Mono";
+constexpr double CellWidth = 72.0 / 10;   // 10 characters per inch
+constexpr double LineHeight = 72.0 / 6;   // 6 lines per inch
+constexpr const char* FontFamily = "DejaVu Sans Mono";
 
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -46,7 +46,7 @@ GlyphTable LookUpGlyphs(cairo_scaled_font_t* font) {
 
 // Sizes the font so that one character advance is exactly one cell.
 void SetCellFont(cairo_t* cr) {
-  cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_select_font_face(cr, FontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -55,26 +55,26 @@ void SetCellFont(cairo_t* cr) {
   cairo_set_font_size(cr, 10.0);
   cairo_text_extents_t extents;
   cairo_text_extents(cr, "0", &extents);
-  double size = extents.x_advance > 0 ? 10.0 * kCellWidth / extents.x_advance : 12.0;
+  double size = extents.x_advance > 0 ? 10.0 * CellWidth / extents.x_advance : 12.0;
   cairo_set_font_size(cr, size);
 }
 
 // Draws in grid units: column 1 of line 1 at the origin.
 void DrawPage(cairo_t* cr, const Page& page, const GlyphTable& glyphs, double baseline) {
   std::vector<cairo_glyph_t> row;
-  for (int line = 0; line < kPageLines; ++line) {
+  for (int line = 0; line < PageLineCount; ++line) {
     row.clear();
-    for (int column = 0; column < kPageColumns; ++column) {
+    for (int column = 0; column < PageColumnCount; ++column) {
       unsigned long index = glyphs[page.cells[line][column]];
       if (index == 0) continue;
-      row.push_back({index, column * kCellWidth, line * kLineHeight + baseline});
+      row.push_back({index, column * CellWidth, line * LineHeight + baseline});
     }
     if (!row.empty()) cairo_show_glyphs(cr, row.data(), static_cast<int>(row.size()));
   }
   row.clear();
   for (const Overstrike& o : page.under) {
     unsigned long index = glyphs[o.byte];
-    if (index != 0) row.push_back({index, o.column * kCellWidth, o.line * kLineHeight + baseline});
+    if (index != 0) row.push_back({index, o.column * CellWidth, o.line * LineHeight + baseline});
   }
   if (!row.empty()) cairo_show_glyphs(cr, row.data(), static_cast<int>(row.size()));
   cairo_show_page(cr);
@@ -96,7 +96,7 @@ bool RenderPdf(const std::vector<Page>& pages, Paper paper, std::string& pdf) {
   cairo_font_extents_t font;
   cairo_font_extents(cr, &font);
   // The glyph box centred in the line, so box-drawing lines meet their neighbours.
-  double baseline = (kLineHeight - (font.ascent + font.descent)) / 2 + font.ascent;
+  double baseline = (LineHeight - (font.ascent + font.descent)) / 2 + font.ascent;
   // Every page in grid units from here on: the scale shrinks glyphs and cells alike.
   GridPlacement grid = PlaceGrid(paper);
   cairo_translate(cr, grid.left, grid.top);

@@ -17,7 +17,7 @@
 namespace printer_port {
 namespace {
 
-constexpr int kMaxNumber = 9999;
+constexpr int MaxNumber = 9999;
 
 std::string pdfPath;
 std::string pdfJob;
@@ -33,7 +33,7 @@ std::string NumberedName(const std::string& path, int number) {
 
 // Creates the first free name from number on; -1 (errno set) when none can be made.
 int ClaimFile(const std::string& path, int& number, std::string& name) {
-  for (; number <= kMaxNumber; ++number) {
+  for (; number <= MaxNumber; ++number) {
     name = NumberedName(path, number);
     int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
@@ -56,7 +56,7 @@ void PdfOpen(const std::string& path) {
 
 int PdfWrite(std::uint8_t byte) {
   pdfJob += static_cast<char>(byte);
-  return kIoOk;
+  return IoOk;
 }
 
 bool WritePdfFile(std::string_view printed, const std::string& path, int& number, std::string& written) {

@@ -21,11 +21,11 @@ std::string ProgramFolder() {
 const PrintModule* OpenModule() {
   std::string folder = ProgramFolder();
   if (folder.empty()) return nullptr;
-  void* handle = dlopen((folder + kPrintModuleFile).c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = dlopen((folder + PrintModuleFile).c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) return nullptr;
-  auto entry = reinterpret_cast<const PrintModule* (*)()>(dlsym(handle, kPrintModuleEntry));
+  auto entry = reinterpret_cast<const PrintModule* (*)()>(dlsym(handle, PrintModuleEntry));
   const PrintModule* module = entry ? entry() : nullptr;
-  if (module && module->abi == kPrintModuleAbi) return module;
+  if (module && module->abi == PrintModuleAbi) return module;
   dlclose(handle);
   return nullptr;
 }

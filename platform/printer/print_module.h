@@ -13,7 +13,7 @@
 namespace printer_port {
 
 // Changes whenever the table below changes: a module of another build is refused.
-inline constexpr int kPrintModuleAbi = 1;
+inline constexpr int PrintModuleAbi = 1;
 
 struct PrintModule {
   int abi;
@@ -50,5 +50,5 @@ bool CupsHasDefault();
 
 // The one symbol the module exports.
 extern "C" const printer_port::PrintModule* pimo_print_module();
-inline constexpr const char* kPrintModuleEntry = "pimo_print_module";
-inline constexpr const char* kPrintModuleFile = "pimo-print.so";
+inline constexpr const char* PrintModuleEntry = "pimo_print_module";
+inline constexpr const char* PrintModuleFile = "pimo-print.so";

@@ -25,12 +25,12 @@
 namespace printer_port {
 namespace {
 
-constexpr const char* kDefaultDevices[] = {"/dev/usb/lp0", "/dev/lp0"};
+constexpr const char* DefaultDevices[] = {"/dev/usb/lp0", "/dev/lp0"};
 
 Kind kind = Kind::None;
 bool defaultPending = false;  // PIMO_PRINTER unset and the default not yet chosen
 std::string target;  // the path the back end serves, for Describe
-int ioResult = kIoOk;
+int ioResult = IoOk;
 
 // A file, a FIFO or a plain device reads ready whatever becomes of the bytes.
 // Once it has taken none for a moment, the status says why instead: a full
@@ -39,21 +39,21 @@ int ioResult = kIoOk;
 // status read a while after the last one reads ready, so the write is tried
 // again (after the user's key in the error box) and taken up where it stopped.
 using Clock = std::chrono::steady_clock;
-constexpr auto kRefusedMoment = std::chrono::milliseconds(1000);
-constexpr auto kTroubleHold = std::chrono::milliseconds(250);
-constexpr std::uint8_t kStatusOutOfPaper = 56;  // I/O error, selected, out of paper
-constexpr std::uint8_t kStatusOffLine = 8;      // I/O error, not selected
+constexpr auto RefusedMoment = std::chrono::milliseconds(1000);
+constexpr auto TroubleHold = std::chrono::milliseconds(250);
+constexpr std::uint8_t StatusOutOfPaper = 56;  // I/O error, selected, out of paper
+constexpr std::uint8_t StatusOffLine = 8;      // I/O error, not selected
 
 struct RefusalRun {
   bool running = false;    // no write has gone out since the first refusal
   Clock::time_point first;
   Clock::time_point last;
-  int result = kIoOk;      // of the last refusal
+  int result = IoOk;      // of the last refusal
 };
 RefusalRun refusals;
 
 void NoteWrite(int result) {
-  if (result == kIoOk) {
+  if (result == IoOk) {
     refusals.running = false;
     return;
   }
@@ -65,10 +65,10 @@ void NoteWrite(int result) {
 }
 
 std::uint8_t StatusWithRefusals(std::uint8_t status) {
-  if (status != kStatusReady || !refusals.running || kind == Kind::Script) return status;
+  if (status != StatusReady || !refusals.running || kind == Kind::Script) return status;
   Clock::time_point now = Clock::now();
-  if (refusals.last - refusals.first < kRefusedMoment || now - refusals.last >= kTroubleHold) return status;
-  return refusals.result == kIoOutOfPaper ? kStatusOutOfPaper : kStatusOffLine;
+  if (refusals.last - refusals.first < RefusedMoment || now - refusals.last >= TroubleHold) return status;
+  return refusals.result == IoOutOfPaper ? StatusOutOfPaper : StatusOffLine;
 }
 
 bool NamesPdf(const std::string& path) {
@@ -124,7 +124,7 @@ Choice ChoosePath(const std::string& path) {
 
 Choice ChooseDefault() {
   struct stat st;
-  for (const char* device : kDefaultDevices) {
+  for (const char* device : DefaultDevices) {
     if (stat(device, &st) == 0) return {Kind::Device, device, "PIMO_PRINTER is not set; the first line printer device found"};
   }
   if (CupsHasDefault())
@@ -192,7 +192,7 @@ void Close() {
   }
   kind = Kind::None;
   target.clear();
-  ioResult = kIoOk;
+  ioResult = IoOk;
   refusals = RefusalRun{};
 }
 
@@ -208,12 +208,12 @@ std::uint8_t BackEndStatus() {
   switch (kind) {
     case Kind::Device: return DeviceStatus();
     case Kind::File:
-    case Kind::Pdf: return kStatusReady;
+    case Kind::Pdf: return StatusReady;
     case Kind::Cups: return CupsStatus();
     case Kind::Script: return ScriptStatus();
     case Kind::None: break;
   }
-  return kStatusNoPrinter;
+  return StatusNoPrinter;
 }
 
 }  // namespace
@@ -228,15 +228,15 @@ bool Write(std::uint8_t byte) {
     case Kind::Pdf: ioResult = PdfWrite(byte); break;
     case Kind::Cups: ioResult = CupsWrite(byte); break;
     case Kind::Script: ioResult = ScriptWrite(byte); break;
-    case Kind::None: ioResult = kIoWriteFault; break;
+    case Kind::None: ioResult = IoWriteFault; break;
   }
   NoteWrite(ioResult);
-  return ioResult == kIoOk;
+  return ioResult == IoOk;
 }
 
 int TakeIoResult() {
   int result = ioResult;
-  ioResult = kIoOk;
+  ioResult = IoOk;
   return result;
 }
 

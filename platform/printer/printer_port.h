@@ -7,14 +7,14 @@
 namespace printer_port {
 
 // Status bytes the back ends report (PC BIOS printer status layout).
-inline constexpr std::uint8_t kStatusReady = 144;    // selected, not busy
-inline constexpr std::uint8_t kStatusNoPrinter = 200;  // I/O error, acknowledge, not busy
+inline constexpr std::uint8_t StatusReady = 144;    // selected, not busy
+inline constexpr std::uint8_t StatusNoPrinter = 200;  // I/O error, acknowledge, not busy
 
 // I/O results a failed write leaves (DOS device error numbers).
 enum IoResult : int {
-  kIoOk = 0,
-  kIoOutOfPaper = 159,
-  kIoWriteFault = 160,
+  IoOk = 0,
+  IoOutOfPaper = 159,
+  IoWriteFault = 160,
 };
 
 // Which back end serves the port.

@@ -13,7 +13,7 @@ namespace printer_port {
 
 struct PrinterScript {
   // One value per Status call, in order; the last one repeats.
-  std::vector<std::uint8_t> statuses{kStatusReady};
+  std::vector<std::uint8_t> statuses{StatusReady};
   // Once this many bytes have gone out, the status values start over with
   // this sequence instead (its last value repeating), so trouble can be put
   // before a given character without counting status reads.
@@ -23,7 +23,7 @@ struct PrinterScript {
   int busyAfterWrite = 0;
   // Write calls, counted from 0 over all calls (failed ones too), that fail.
   std::vector<std::size_t> failingWrites;
-  int failResult = kIoWriteFault;
+  int failResult = IoWriteFault;
 };
 
 // A print job as EndJob closed it: the bytes since the previous EndJob.

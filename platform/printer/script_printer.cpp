@@ -43,7 +43,7 @@ std::uint8_t ScriptStatus() {
     --busyLeft;
     return 16;
   }
-  if (sequence.empty()) return kStatusReady;
+  if (sequence.empty()) return StatusReady;
   std::uint8_t value = sequence[std::min(sequenceIndex, sequence.size() - 1)];
   ++sequenceIndex;
   return value;
@@ -57,7 +57,7 @@ int ScriptWrite(std::uint8_t byte) {
   busyLeft = script.busyAfterWrite;
   auto next = script.statusesFromByte.find(output.size());
   if (next != script.statusesFromByte.end()) StartSequence(next->second);
-  return kIoOk;
+  return IoOk;
 }
 
 bool ScriptEndJob(bool canceled) {

@@ -6,11 +6,11 @@
 namespace printer_port {
 namespace {
 
-constexpr std::uint8_t kOffLine = 8;
-constexpr std::uint8_t kError = 24;
-constexpr std::uint8_t kOutOfPaper = 56;
-constexpr int kQueueProcessing = 4;
-constexpr int kQueueStopped = 5;
+constexpr std::uint8_t OffLine = 8;
+constexpr std::uint8_t Error = 24;
+constexpr std::uint8_t OutOfPaper = 56;
+constexpr int QueueProcessing = 4;
+constexpr int QueueStopped = 5;
 
 bool OnlyInforms(const std::string& reason) {
   return reason == "none" || reason.ends_with("-report") || reason.ends_with("-warning");
@@ -30,21 +30,21 @@ std::uint8_t UsbToBios(int raw) {
 }
 
 std::uint8_t QueueToBios(int state, bool accepting, const std::vector<std::string>& reasons) {
-  if (state == kQueueStopped || !accepting) return kOffLine;
+  if (state == QueueStopped || !accepting) return OffLine;
   bool error = false;
   bool paperOut = false;
   for (const std::string& reason : reasons) {
     if (OnlyInforms(reason)) continue;
-    if (TakesQueueOffLine(reason)) return kOffLine;
+    if (TakesQueueOffLine(reason)) return OffLine;
     if (reason.starts_with("media-empty") || reason.starts_with("media-needed")) paperOut = true;
     if (reason.ends_with("-error")) error = true;
   }
   // A backend's fault reasons stay on the queue after its job; only while a
   // job prints do they tell the printer's state.
-  if (state != kQueueProcessing) return kStatusReady;
-  if (paperOut) return kOutOfPaper;
-  if (error) return kError;
-  return kStatusReady;
+  if (state != QueueProcessing) return StatusReady;
+  if (paperOut) return OutOfPaper;
+  if (error) return Error;
+  return StatusReady;
 }
 
 }  // namespace printer_port

@@ -6,7 +6,7 @@
 namespace terminal {
 namespace {
 
-constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int Ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr int Distance(Rgb a, int r, int g, int b) {
   int dr = a.r - r, dg = a.g - g, db = a.b - b;
@@ -15,10 +15,10 @@ constexpr int Distance(Rgb a, int r, int g, int b) {
 
 // The xterm 256-colour entry nearest to a VGA colour, from the 6x6x6 cube and the grey ramp.
 constexpr int SearchNearest256(Rgb want) {
-  constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
+  constexpr int Levels[6] = {0, 95, 135, 175, 215, 255};
   int best = 16, bestDistance = 1 << 30;
   for (int i = 0; i < 216; ++i) {
-    int d = Distance(want, kLevels[i / 36], kLevels[i / 6 % 6], kLevels[i % 6]);
+    int d = Distance(want, Levels[i / 36], Levels[i / 6 % 6], Levels[i % 6]);
     if (d < bestDistance) best = 16 + i, bestDistance = d;
   }
   for (int i = 0; i < 24; ++i) {
@@ -30,7 +30,7 @@ constexpr int SearchNearest256(Rgb want) {
 }
 
 // Searched once, by the compiler: every pen change asks for it.
-constexpr std::array<int, 16> kNearest256 = [] {
+constexpr std::array<int, 16> Nearest256Table = [] {
   std::array<int, 16> table{};
   for (int colour = 0; colour < 16; ++colour) table[colour] = SearchNearest256(vga::Palette[colour]);
   return table;
@@ -55,7 +55,7 @@ void AppendColour(std::string& params, bool background, int colour, ColourMode m
     AppendParam(params, Nearest256(colour));
   } else {
     int base = colour < 8 ? (background ? 40 : 30) : (background ? 100 : 90);
-    AppendParam(params, base + kAnsi[colour & 7]);
+    AppendParam(params, base + Ansi[colour & 7]);
   }
 }
 
@@ -64,7 +64,7 @@ struct FlagSgr {
   std::uint8_t flag;
   int on, off;
 };
-constexpr FlagSgr kFlags[] = {{kBold, 1, 22}, {kUnderline, 4, 24}, {kBlink, 5, 25}, {kReverse, 7, 27}};
+constexpr FlagSgr Flags[] = {{Bold, 1, 22}, {Underline, 4, 24}, {Blink, 5, 25}, {Reverse, 7, 27}};
 
 // Parameters that set `to` on top of `from` (from == nullptr: on top of SGR 0).
 std::string Params(const Pen* from, const Pen& to, ColourMode mode) {
@@ -82,7 +82,7 @@ std::string Params(const Pen* from, const Pen& to, ColourMode mode) {
     if (from->fg != to.fg) AppendColour(params, false, to.fg, mode);
     if (from->bg != to.bg) AppendColour(params, true, to.bg, mode);
   }
-  for (const FlagSgr& f : kFlags) {
+  for (const FlagSgr& f : Flags) {
     bool had = from->flags & f.flag, want = to.flags & f.flag;
     if (had != want) AppendParam(params, want ? f.on : f.off);
   }
@@ -93,14 +93,14 @@ std::string Params(const Pen* from, const Pen& to, ColourMode mode) {
 
 Rgb VgaRgb(int colour) { return vga::Palette[colour & 15]; }
 
-int AnsiOf(int colour) { return kAnsi[colour & 7]; }
+int AnsiOf(int colour) { return Ansi[colour & 7]; }
 
-int Nearest256(int colour) { return kNearest256[colour & 15]; }
+int Nearest256(int colour) { return Nearest256Table[colour & 15]; }
 
 Pen PenOf(std::uint8_t attribute, ColourMode mode, bool& invisible) {
   invisible = false;
   Pen pen;
-  if (attribute & 0x80) pen.flags |= kBlink;
+  if (attribute & 0x80) pen.flags |= Blink;
   if (mode != ColourMode::Monochrome) {
     pen.fg = attribute & 15;
     pen.bg = (attribute >> 4) & 7;
@@ -110,13 +110,13 @@ Pen PenOf(std::uint8_t attribute, ColourMode mode, bool& invisible) {
   // other colour bits leave the cell normal.
   int fg = attribute & 7, bg = (attribute >> 4) & 7;
   if (fg == 0 && bg == 7) {
-    pen.flags |= kReverse;
+    pen.flags |= Reverse;
   } else if (fg == 0) {
     invisible = true;
     pen.flags = 0;
   } else {
-    if (attribute & 8) pen.flags |= kBold;
-    if (fg == 1) pen.flags |= kUnderline;
+    if (attribute & 8) pen.flags |= Bold;
+    if (fg == 1) pen.flags |= Underline;
   }
   return pen;
 }

@@ -10,8 +10,8 @@ namespace terminal {
 
 enum class ColourMode : std::uint8_t { Monochrome, Ansi16, Palette256, TrueColour };
 
-// Rendition flags; colour modes use only kBlink.
-constexpr std::uint8_t kBold = 1, kUnderline = 2, kReverse = 4, kBlink = 8;
+// Rendition flags; colour modes use only Blink.
+constexpr std::uint8_t Bold = 1, Underline = 2, Reverse = 4, Blink = 8;
 
 // What the terminal draws a cell in. Colour modes hold PC colours 0..15;
 // monochrome leaves both at 0 (the terminal's own colours).

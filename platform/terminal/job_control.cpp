@@ -9,7 +9,7 @@
 namespace terminal {
 namespace {
 
-constexpr int kMaxDepth = 64;
+constexpr int MaxDepth = 64;
 
 // The parent of pid from /proc/PID/stat ("pid (comm) state ppid ..."), or -1.
 pid_t ParentOf(pid_t pid) {
@@ -44,7 +44,7 @@ bool ShellCanResume() {
   pid_t group = getpgrp();
   pid_t session = getsid(0);
   pid_t pid = getppid();
-  for (int depth = 0; depth < kMaxDepth && pid > 1; ++depth) {
+  for (int depth = 0; depth < MaxDepth && pid > 1; ++depth) {
     pid_t parentGroup = getpgid(pid);
     if (parentGroup < 0) return false;
     if (parentGroup != group) return getsid(pid) == session;

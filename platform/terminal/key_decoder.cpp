@@ -7,17 +7,17 @@
 namespace terminal {
 namespace {
 
-constexpr unsigned char kEsc = 0x1B;
+constexpr unsigned char Esc = 0x1B;
 
 // PC codes of a navigation or function key: plain, with Shift, Ctrl, Alt.
 struct KeyCodes {
   int plain, shift, ctrl, alt;
 };
 
-enum Key { kHome, kUp, kPgUp, kLeft, kRight, kEnd, kDown, kPgDn, kIns, kDel,
-           kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12, kBackTab, kNoKey };
+enum Key { Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del,
+           F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, BackTab, NoKey };
 
-constexpr KeyCodes kCodes[] = {
+constexpr KeyCodes Codes[] = {
     {71, 71, 119, 151},  {72, 72, 141, 152},  {73, 73, 132, 153},  {75, 75, 115, 155},
     {77, 77, 116, 157},  {79, 79, 117, 159},  {80, 80, 145, 160},  {81, 81, 118, 161},
     {82, 82, 146, 162},  {83, 83, 147, 163},  {59, 84, 94, 104},   {60, 85, 95, 105},
@@ -26,70 +26,70 @@ constexpr KeyCodes kCodes[] = {
     {133, 135, 137, 139}, {134, 136, 138, 140}, {15, 15, 15, 15}};
 
 // Modifier bits as xterm numbers them in "CSI 1;m X" (m - 1).
-constexpr int kShift = 1, kAlt = 2, kCtrl = 4;
+constexpr int Shift = 1, Alt = 2, Ctrl = 4;
 
 // "CSI n ~" (and rxvt's "CSI n $ ^ @"): the number n names the key.
 Key TildeKey(int n) {
   switch (n) {
-    case 1: case 7: return kHome;
-    case 2: return kIns;
-    case 3: return kDel;
-    case 4: case 8: return kEnd;
-    case 5: return kPgUp;
-    case 6: return kPgDn;
-    case 11: return kF1;
-    case 12: return kF2;
-    case 13: return kF3;
-    case 14: return kF4;
-    case 15: return kF5;
-    case 17: return kF6;
-    case 18: return kF7;
-    case 19: return kF8;
-    case 20: return kF9;
-    case 21: return kF10;
-    case 23: return kF11;
-    case 24: return kF12;
-    default: return kNoKey;
+    case 1: case 7: return Home;
+    case 2: return Ins;
+    case 3: return Del;
+    case 4: case 8: return End;
+    case 5: return PgUp;
+    case 6: return PgDn;
+    case 11: return F1;
+    case 12: return F2;
+    case 13: return F3;
+    case 14: return F4;
+    case 15: return F5;
+    case 17: return F6;
+    case 18: return F7;
+    case 19: return F8;
+    case 20: return F9;
+    case 21: return F10;
+    case 23: return F11;
+    case 24: return F12;
+    default: return NoKey;
   }
 }
 
 // The final letter of "CSI X", "CSI 1;m X" and "SS3 X".
 Key LetterKey(char final) {
   switch (final) {
-    case 'A': return kUp;
-    case 'B': return kDown;
-    case 'C': return kRight;
-    case 'D': return kLeft;
-    case 'H': return kHome;
-    case 'F': return kEnd;
-    case 'P': return kF1;
-    case 'Q': return kF2;
-    case 'R': return kF3;
-    case 'S': return kF4;
-    case 'Z': return kBackTab;
-    default: return kNoKey;
+    case 'A': return Up;
+    case 'B': return Down;
+    case 'C': return Right;
+    case 'D': return Left;
+    case 'H': return Home;
+    case 'F': return End;
+    case 'P': return F1;
+    case 'Q': return F2;
+    case 'R': return F3;
+    case 'S': return F4;
+    case 'Z': return BackTab;
+    default: return NoKey;
   }
 }
 
 void PushKey(KeyDecoder& d, Key key, int modifiers) {
-  if (key == kNoKey) return;
-  const KeyCodes& c = kCodes[key];
+  if (key == NoKey) return;
+  const KeyCodes& c = Codes[key];
   int code = c.plain;
-  if (modifiers & kAlt) code = c.alt;
-  else if (modifiers & kCtrl) code = c.ctrl;
-  else if (modifiers & kShift) code = c.shift;
+  if (modifiers & Alt) code = c.alt;
+  else if (modifiers & Ctrl) code = c.ctrl;
+  else if (modifiers & Shift) code = c.shift;
   d.codes.push_back(0);
   d.codes.push_back(code);
 }
 
 // Scan codes of the letter keys, for Alt+letter.
-constexpr int kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+constexpr int LetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                  49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 // The PC code of Alt with a plain key, or 0 when the PC has none.
 int AltCode(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return kLetterScan[c - 'a'];
-  if (c >= 'A' && c <= 'Z') return kLetterScan[c - 'A'];
+  if (c >= 'a' && c <= 'z') return LetterScan[c - 'a'];
+  if (c >= 'A' && c <= 'Z') return LetterScan[c - 'A'];
   if (c >= '1' && c <= '9') return 120 + (c - '1');
   if (c == '0') return 129;
   if (c == '-') return 130;
@@ -118,7 +118,7 @@ Parse ParseCsi(KeyDecoder& d, const std::string& s, std::size_t at, int extraMod
   if (s[at] == '[') {  // Linux console F1..F5: "Esc [ [ A".."E"
     if (at + 1 >= s.size()) return Parse::NeedMore;
     char f = s[at + 1];
-    if (f >= 'A' && f <= 'E') PushKey(d, static_cast<Key>(kF1 + (f - 'A')), extraModifiers);
+    if (f >= 'A' && f <= 'E') PushKey(d, static_cast<Key>(F1 + (f - 'A')), extraModifiers);
     used = at + 2;
     return Parse::Done;
   }
@@ -144,12 +144,12 @@ Parse ParseCsi(KeyDecoder& d, const std::string& s, std::size_t at, int extraMod
   int modifiers = extraModifiers;
   if (count >= 2 && params[1] >= 2) modifiers |= (params[1] - 1);
   if (final == '~' || final == '$' || final == '^' || final == '@') {
-    if (final == '$') modifiers |= kShift;
-    if (final == '^') modifiers |= kCtrl;
-    if (final == '@') modifiers |= kCtrl | kShift;
+    if (final == '$') modifiers |= Shift;
+    if (final == '^') modifiers |= Ctrl;
+    if (final == '@') modifiers |= Ctrl | Shift;
     PushKey(d, TildeKey(params[0]), modifiers);
   } else if (final >= 'a' && final <= 'd') {  // rxvt Shift+arrows
-    PushKey(d, LetterKey(static_cast<char>(final - 'a' + 'A')), modifiers | kShift);
+    PushKey(d, LetterKey(static_cast<char>(final - 'a' + 'A')), modifiers | Shift);
   } else if (final < 0x80) {
     PushKey(d, LetterKey(static_cast<char>(final)), modifiers);
   }
@@ -169,12 +169,12 @@ Parse ParseSs3(KeyDecoder& d, const std::string& s, std::size_t at, int extraMod
   char final = s[i];
   used = i + 1;
   if (final >= 'a' && final <= 'd') {  // rxvt Ctrl+arrows
-    PushKey(d, LetterKey(static_cast<char>(final - 'a' + 'A')), modifiers | kCtrl);
+    PushKey(d, LetterKey(static_cast<char>(final - 'a' + 'A')), modifiers | Ctrl);
   } else if (final == 'M') {  // keypad Enter in application mode
     d.codes.push_back(13);
   } else if (final >= 'j' && final <= 'y') {  // keypad * + , - . / 0..9
-    static constexpr char kKeypad[] = "*+,-./0123456789";
-    d.codes.push_back(kKeypad[final - 'j']);
+    static constexpr char Keypad[] = "*+,-./0123456789";
+    d.codes.push_back(Keypad[final - 'j']);
   } else {
     PushKey(d, LetterKey(final), modifiers);
   }
@@ -229,7 +229,7 @@ Parse ParseFront(KeyDecoder& d, const std::string& s, std::size_t& used) {
   if (MatchString(d, s, used, partial)) return Parse::Done;
   unsigned char c = s[0];
   if (c >= 0x80) return ParseUtf8(d, s, used);
-  if (c != kEsc) {
+  if (c != Esc) {
     if (partial) return Parse::NeedMore;
     PushPlain(d, c);
     used = 1;
@@ -255,10 +255,10 @@ Parse ParseFront(KeyDecoder& d, const std::string& s, std::size_t& used) {
   }
   if (next == '[') return ParseCsi(d, s, 2, 0, used);
   if (next == 'O') return ParseSs3(d, s, 2, 0, used);
-  if (next == kEsc) {  // rxvt sends Alt+key as Esc before the key's sequence
+  if (next == Esc) {  // rxvt sends Alt+key as Esc before the key's sequence
     if (s.size() == 2) return Parse::NeedMore;
-    if (s[2] == '[') return ParseCsi(d, s, 3, kAlt, used);
-    if (s[2] == 'O') return ParseSs3(d, s, 3, kAlt, used);
+    if (s[2] == '[') return ParseCsi(d, s, 3, Alt, used);
+    if (s[2] == 'O') return ParseSs3(d, s, 3, Alt, used);
   } else if (int alt = AltCode(next)) {
     d.codes.push_back(0);
     d.codes.push_back(alt);
@@ -274,7 +274,7 @@ Parse ParseFront(KeyDecoder& d, const std::string& s, std::size_t& used) {
 // Settles an incomplete key whose time is up: Esc counts as the Esc key,
 // any other incomplete byte is dropped, and decoding goes on after it.
 void ForceFront(KeyDecoder& d) {
-  if (static_cast<unsigned char>(d.pending[0]) == kEsc) d.codes.push_back(27);
+  if (static_cast<unsigned char>(d.pending[0]) == Esc) d.codes.push_back(27);
   d.pending.erase(0, 1);
 }
 
@@ -292,12 +292,12 @@ void Decode(KeyDecoder& d, bool force) {
 
 }  // namespace
 
-const KeyCapability kKeyCapabilities[] = {
+const KeyCapability KeyCapabilities[] = {
     {"khome", 71}, {"kcuu1", 72}, {"kpp", 73},  {"kcub1", 75}, {"kcuf1", 77}, {"kend", 79},
     {"kcud1", 80}, {"knp", 81},   {"kich1", 82}, {"kdch1", 83}, {"kf1", 59},   {"kf2", 60},
     {"kf3", 61},   {"kf4", 62},   {"kf5", 63},  {"kf6", 64},   {"kf7", 65},   {"kf8", 66},
     {"kf9", 67},   {"kf10", 68},  {"kf11", 133}, {"kf12", 134}, {"kcbt", 15}};
-const std::size_t kKeyCapabilityCount = sizeof(kKeyCapabilities) / sizeof(kKeyCapabilities[0]);
+const std::size_t KeyCapabilityCount = sizeof(KeyCapabilities) / sizeof(KeyCapabilities[0]);
 
 void DecoderFeed(KeyDecoder& decoder, const std::uint8_t* bytes, std::size_t count, std::int64_t nowMs) {
   if (count == 0) return;
@@ -309,7 +309,7 @@ void DecoderFeed(KeyDecoder& decoder, const std::uint8_t* bytes, std::size_t cou
 int DecoderWaitMs(const KeyDecoder& decoder, std::int64_t nowMs) {
   if (decoder.pending.empty()) return -1;
   bool loneEsc = decoder.pending == "\x1b" || decoder.pending == "\x1b\x1b";
-  std::int64_t due = decoder.lastByteMs + (loneEsc ? kLoneEscMs : kSequenceMs);
+  std::int64_t due = decoder.lastByteMs + (loneEsc ? LoneEscMs : SequenceMs);
   return due <= nowMs ? 0 : static_cast<int>(due - nowMs);
 }
 

@@ -27,8 +27,8 @@ struct KeyDecoder {
 
 // How long a lone Esc waits for the rest of a sequence, and how long a started
 // sequence (Esc [ or Esc O seen) waits for its final byte.
-constexpr int kLoneEscMs = 25;
-constexpr int kSequenceMs = 150;
+constexpr int LoneEscMs = 25;
+constexpr int SequenceMs = 150;
 
 // Adds bytes that arrived at nowMs and decodes every complete key.
 void DecoderFeed(KeyDecoder& decoder, const std::uint8_t* bytes, std::size_t count, std::int64_t nowMs);
@@ -45,7 +45,7 @@ struct KeyCapability {
   const char* name;
   int scanCode;
 };
-extern const KeyCapability kKeyCapabilities[];
-extern const std::size_t kKeyCapabilityCount;
+extern const KeyCapability KeyCapabilities[];
+extern const std::size_t KeyCapabilityCount;
 
 }  // namespace terminal

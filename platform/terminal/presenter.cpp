@@ -11,7 +11,7 @@ namespace terminal {
 namespace {
 
 // Longest run of unchanged cells considered for rewriting instead of a cursor move.
-constexpr int kMaxGap = 8;
+constexpr int MaxGap = 8;
 
 ColourMode ModeOf(const Presenter& p) {
   return p.monochrome ? ColourMode::Monochrome : p.facts.mode;
@@ -56,7 +56,7 @@ bool IsBlank(const Cell& c) { return c.glyph == U' '; }
 // Blank cells that an erase can produce: the background alone decides how they look.
 bool Erasable(const Presenter& p, const Cell& c) {
   if (!IsBlank(c)) return false;
-  if (ModeOf(p) == ColourMode::Monochrome) return (c.pen.flags & (kUnderline | kReverse)) == 0;
+  if (ModeOf(p) == ColourMode::Monochrome) return (c.pen.flags & (Underline | Reverse)) == 0;
   return p.facts.backColourErase;
 }
 
@@ -66,7 +66,7 @@ Pen PenFor(ColourMode mode, bool penKnown, const Pen& pen, const Cell& c) {
   Pen want = c.pen;
   if (IsBlank(c) && penKnown) {
     if (mode == ColourMode::Monochrome) {
-      want.flags = (c.pen.flags & (kUnderline | kReverse)) | (pen.flags & (kBold | kBlink));
+      want.flags = (c.pen.flags & (Underline | Reverse)) | (pen.flags & (Bold | Blink));
     } else {
       want.fg = pen.fg;
       want.flags = pen.flags;
@@ -151,7 +151,7 @@ int RewriteCost(Presenter& p, const Cell* row, int from, int to) {
   bool known = p.penKnown;
   int cost = 0;
   for (int c = from; c < to; ++c) {
-    if (row[c].glyph == kUnknownGlyph) return 1 << 20;
+    if (row[c].glyph == UnknownGlyph) return 1 << 20;
     Pen want = PenFor(ModeOf(p), known, pen, row[c]);
     if (!known || !(want == pen)) {
       p.scratch.clear();
@@ -180,7 +180,7 @@ int MoveCost(Presenter& p, int row, int col) {
 void DrawRow(Presenter& p, std::string& out, int row, const Cell* want, std::uint8_t border) {
   Cell* have = &p.shown[row * p.columns];
   const int cols = p.columns;
-  auto differs = [&](int c) { return want[c].glyph != kUnknownGlyph && !(want[c] == have[c]); };
+  auto differs = [&](int c) { return want[c].glyph != UnknownGlyph && !(want[c] == have[c]); };
   int c = 0;
   while (c < cols) {
     if (!differs(c)) {
@@ -215,8 +215,8 @@ void DrawRow(Presenter& p, std::string& out, int row, const Cell* want, std::uin
     ++c;
     // Rewrite a short gap of unchanged cells when that is cheaper than moving over it.
     int next = c;
-    while (next < cols && next - c <= kMaxGap && !differs(next)) ++next;
-    if (next < cols && next > c && next - c <= kMaxGap && p.cursorCol == c) {
+    while (next < cols && next - c <= MaxGap && !differs(next)) ++next;
+    if (next < cols && next > c && next - c <= MaxGap && p.cursorCol == c) {
       if (RewriteCost(p, want, c, next) <= MoveCost(p, row, next)) {
         for (; c < next; ++c) WriteCell(p, out, row, c, want[c]);
       }
@@ -488,7 +488,7 @@ Cell CellOf(std::uint8_t code, std::uint8_t attribute, ColourMode mode) {
   if (cell.glyph == U' ') {
     // On a blank only the background shows (and underline or reverse in monochrome).
     cell.pen.fg = 0;
-    cell.pen.flags &= mode == ColourMode::Monochrome ? (kUnderline | kReverse) : 0;
+    cell.pen.flags &= mode == ColourMode::Monochrome ? (Underline | Reverse) : 0;
   }
   return cell;
 }

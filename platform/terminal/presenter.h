@@ -10,10 +10,10 @@
 
 namespace terminal {
 
-// A cell as the terminal draws it. kUnknownGlyph: the terminal's content there is not known.
-constexpr char32_t kUnknownGlyph = 0xFFFFFFFF;
+// A cell as the terminal draws it. UnknownGlyph: the terminal's content there is not known.
+constexpr char32_t UnknownGlyph = 0xFFFFFFFF;
 struct Cell {
-  char32_t glyph = kUnknownGlyph;
+  char32_t glyph = UnknownGlyph;
   Pen pen;
   bool operator==(const Cell&) const = default;
 };

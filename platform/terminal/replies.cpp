@@ -23,7 +23,7 @@ bool ExtractReply(std::string& input, char final, std::string& reply, bool& wait
   return false;
 }
 
-const char kDirectColourQuery[] = "\x1b[48;2;1;2;3m\x1bP$qm\x1b\\\x1b[0m\x1b[c";
+const char DirectColourQuery[] = "\x1b[48;2;1;2;3m\x1bP$qm\x1b\\\x1b[0m\x1b[c";
 
 namespace {
 

@@ -14,7 +14,7 @@ bool ExtractReply(std::string& input, char final, std::string& reply, bool& wait
 // The direct-colour question: a background colour set as 48;2;1;2;3, then
 // DECRQSS asks what the rendition is, then DA1, which every terminal answers,
 // so its reply ends the wait. The rendition is reset afterwards.
-extern const char kDirectColourQuery[];
+extern const char DirectColourQuery[];
 enum class DirectColour { Pending, Confirmed, Refused };
 // Confirmed when the DECRQSS reply gives the colour back as it was set (38/48 ; 2
 // or the colon forms, with or without a colour space); Refused once the DA1

@@ -14,10 +14,10 @@
 namespace terminal {
 namespace {
 
-constexpr int kPresentEveryMs = 30;
-constexpr std::int64_t kCheckEveryUs = 1000;
+constexpr int PresentEveryMs = 30;
+constexpr std::int64_t CheckEveryUs = 1000;
 // A terminal that answers nothing delays the start by this much at most.
-constexpr int kColourQueryMs = 80;
+constexpr int ColourQueryMs = 80;
 
 Presenter gPresenter;
 KeyDecoder gDecoder;
@@ -25,7 +25,8 @@ std::string gOut;
 std::int64_t gLastPresentMs = 0;
 bool gStarted = false;
 bool gHeld = false;  // the graphics kit owns the screen: present nothing
-std::int64_t gLastEmptyCheckUs = -kCheckEveryUs;  // a keyboard check that found nothing
+bool gHeldScreenLost = false;  // resumed while held: the kit's picture is to go out again
+std::int64_t gLastEmptyCheckUs = -CheckEveryUs;  // a keyboard check that found nothing
 
 // The last page presented, so that a resize or a resume can draw it again.
 std::vector<std::uint8_t> gCells;
@@ -95,6 +96,7 @@ bool HandleEvents() {
   facts.rows = rows;
   PresenterSetFacts(gPresenter, facts);
   PresenterRedraw(gPresenter);
+  if (gHeld && resumed) gHeldScreenLost = true;  // what the kit showed may be gone
   if (gHaveView && !gHeld) Draw(gLastView);
   UpdateRestoreIfChanged();
   return true;
@@ -120,9 +122,9 @@ void FeedKeys(const std::uint8_t* bytes, std::size_t count) {
 void AskForDirectColour() {
   ColourMode mode = gPresenter.facts.mode;
   if (mode != ColourMode::Palette256 && mode != ColourMode::Ansi16) return;
-  TtyWrite(kDirectColourQuery);
+  TtyWrite(DirectColourQuery);
   std::string input;
-  std::int64_t deadline = NowMs() + kColourQueryMs;
+  std::int64_t deadline = NowMs() + ColourQueryMs;
   DirectColour answer = DirectColour::Pending;
   while (answer == DirectColour::Pending) {
     std::int64_t now = NowMs();
@@ -187,7 +189,7 @@ void Present(const PageView& page) {
 
 void PresentIfDue(const PageView& page) {
   if (!gStarted || gHeld) return;
-  if (NowMs() - gLastPresentMs >= kPresentEveryMs) Present(page);
+  if (NowMs() - gLastPresentMs >= PresentEveryMs) Present(page);
 }
 
 int ReadKey(int timeoutMs) {
@@ -195,7 +197,7 @@ int ReadKey(int timeoutMs) {
   // A keyboard check looks at the terminal at most once a millisecond: printing
   // checks after every character, and a poll each time would double its cost.
   if (timeoutMs == 0 && gDecoder.codes.empty() && gDecoder.pending.empty() &&
-      NowUs() - gLastEmptyCheckUs < kCheckEveryUs)
+      NowUs() - gLastEmptyCheckUs < CheckEveryUs)
     return -1;
   std::int64_t deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
   std::uint8_t buffer[256];
@@ -231,6 +233,12 @@ int ReadKey(int timeoutMs) {
       if (deadline >= 0 && NowMs() >= deadline) return -1;
     }
   }
+}
+
+bool TakeHeldScreenLost() {
+  bool lost = gHeldScreenLost;
+  gHeldScreenLost = false;
+  return lost;
 }
 
 void HoldPresentation(bool held) {

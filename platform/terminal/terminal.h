@@ -48,6 +48,9 @@ void Bell();
 // back (held = false) what the terminal shows is unknown: the next Present
 // redraws every cell, the colours and the cursor.
 void HoldPresentation(bool held);
+// True once after the program was continued (fg) while presentation was held:
+// the terminal may show anything now, so the holder sends its picture again.
+bool TakeHeldScreenLost();
 // The rendition whose background is the PC colour, in the terminal's colour mode.
 std::string BackgroundRendition(int colour);
 

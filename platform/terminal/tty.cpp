@@ -24,7 +24,7 @@ namespace terminal {
 namespace {
 
 // Modes we set on entry; the restore bytes reset them.
-constexpr char kEnterModes[] = "\x1b[?1036h";  // Alt sends Esc
+constexpr char EnterModes[] = "\x1b[?1036h";  // Alt sends Esc
 
 int gFd = -1;
 termios gSaved;
@@ -39,13 +39,13 @@ volatile sig_atomic_t gRestoreLength = 0;
 
 // Every signal whose default action ends the process, besides the real-time
 // ones (SIGRTMIN to SIGRTMAX, taken at run time): each puts the terminal back first.
-constexpr int kFatalSignals[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP,  SIGSEGV,   SIGABRT, SIGBUS,  SIGFPE,
+constexpr int FatalSignals[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP,  SIGSEGV,   SIGABRT, SIGBUS,  SIGFPE,
                                  SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
                                  SIGSYS,  SIGTRAP, SIGPWR,  SIGIO,   SIGSTKFLT};
-constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int OtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 struct sigaction gOldFatal[NSIG];
 bool gInstalledFatal[NSIG];
-struct sigaction gOldOther[sizeof(kOtherSignals) / sizeof(int)];
+struct sigaction gOldOther[sizeof(OtherSignals) / sizeof(int)];
 
 void WriteAll(const char* bytes, std::size_t length) {
   if (gFd >= 0) fd_io::WriteAll(gFd, std::string_view(bytes, length), fd_io::WhenBusy::Retry);
@@ -70,7 +70,7 @@ void RestoreTerminal() {
 
 void EnterRaw() {
   tcsetattr(gFd, TCSANOW, &gRaw);
-  WriteAll(kEnterModes, sizeof(kEnterModes) - 1);
+  WriteAll(EnterModes, sizeof(EnterModes) - 1);
 }
 
 void OnFatal(int sig) {
@@ -126,15 +126,15 @@ void CatchFatal(int sig) {
 }
 
 void InstallSignals() {
-  for (int sig : kFatalSignals) CatchFatal(sig);
+  for (int sig : FatalSignals) CatchFatal(sig);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) CatchFatal(sig);
   void (*handlers[])(int) = {OnStop, OnContinue, OnResize};
-  for (std::size_t i = 0; i < sizeof(kOtherSignals) / sizeof(int); ++i) {
+  for (std::size_t i = 0; i < sizeof(OtherSignals) / sizeof(int); ++i) {
     struct sigaction sa {};
     sa.sa_handler = handlers[i];
     sa.sa_flags = SA_RESTART;
     sigemptyset(&sa.sa_mask);
-    sigaction(kOtherSignals[i], &sa, &gOldOther[i]);
+    sigaction(OtherSignals[i], &sa, &gOldOther[i]);
   }
 }
 
@@ -143,8 +143,8 @@ void RemoveSignals() {
     if (gInstalledFatal[sig]) sigaction(sig, &gOldFatal[sig], nullptr);
     gInstalledFatal[sig] = false;
   }
-  for (std::size_t i = 0; i < sizeof(kOtherSignals) / sizeof(int); ++i)
-    sigaction(kOtherSignals[i], &gOldOther[i], nullptr);
+  for (std::size_t i = 0; i < sizeof(OtherSignals) / sizeof(int); ++i)
+    sigaction(OtherSignals[i], &gOldOther[i], nullptr);
 }
 
 bool LoadTerminfo() { return TerminfoLoad(gFd >= 0 ? gFd : STDOUT_FILENO); }
@@ -197,9 +197,9 @@ void TtyClose() {
 void TtyWrite(const std::string& bytes) { WriteAll(bytes.data(), bytes.size()); }
 
 void TtySetRestore(const std::string& bytes) {
-  static constexpr std::string_view kLeaveModes = "\x1b[?1036l";
+  static constexpr std::string_view LeaveModes = "\x1b[?1036l";
   // CAN first: it ends any escape sequence a signal may have cut short.
-  std::string all = "\x18" + bytes + std::string(kLeaveModes);
+  std::string all = "\x18" + bytes + std::string(LeaveModes);
   if (all.size() > sizeof(gRestore)) return;
   gRestoreLength = 0;
   std::memcpy(gRestore, all.data(), all.size());
@@ -289,8 +289,8 @@ TerminalFacts ReadFacts(int columns, int rows) {
 std::vector<KeyString> TerminfoKeys() {
   std::vector<KeyString> keys;
   if (!LoadTerminfo()) return keys;
-  for (std::size_t i = 0; i < kKeyCapabilityCount; ++i) {
-    const KeyCapability& k = kKeyCapabilities[i];
+  for (std::size_t i = 0; i < KeyCapabilityCount; ++i) {
+    const KeyCapability& k = KeyCapabilities[i];
     const char* s = TerminfoString(k.name);
     if (s == nullptr || s[0] != '\x1b') continue;
     keys.push_back({s, {0, k.scanCode}});

@@ -32,6 +32,7 @@ struct Terminal {
   int xpixel = 664, ypixel = 524;
   int columns = 110, rows = 40;
   winsize resizeTo{};  // once the output is quiet the window takes this size (when set)
+  bool continued = false;  // once the output is quiet the program gets SIGCONT, as after fg
 };
 
 struct Outcome {
@@ -65,7 +66,7 @@ Outcome RunBillboard(const Terminal& terminal, const std::string& dir) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   };
   std::size_t answered = 0;
-  bool keySent = false, resized = terminal.resizeTo.ws_col == 0;
+  bool keySent = false, resized = terminal.resizeTo.ws_col == 0 && !terminal.continued;
   long lastOutputMs = 0;
   while (elapsedMs() < 6000) {
     pollfd p{master, POLLIN, 0};
@@ -82,7 +83,7 @@ Outcome RunBillboard(const Terminal& terminal, const std::string& dir) {
         if (!terminal.reply.empty() && write(master, terminal.reply.data(), terminal.reply.size()) < 0) break;
       }
     } else if (!resized && answered > 0 && elapsedMs() - lastOutputMs > 600) {
-      resized = ioctl(master, TIOCSWINSZ, &terminal.resizeTo) == 0;
+      resized = terminal.continued ? kill(pid, SIGCONT) == 0 : ioctl(master, TIOCSWINSZ, &terminal.resizeTo) == 0;
       lastOutputMs = elapsedMs();
     } else if (!keySent && resized && answered > 0 && elapsedMs() - lastOutputMs > 600) {
       keySent = write(master, "x", 1) == 1;
@@ -203,6 +204,17 @@ TEST_F(FakeTerminal, AResizeRedrawsTheTitleAtTheNewSize) {
   EXPECT_EQ(image.height, 1056);
   // The picture keeps the mode it was drawn in (640x200) and fills 1280x960.
   EXPECT_TRUE(Shows(image.At(319, 500), 1));
+  EXPECT_NE(run.output.find("Information text"), std::string::npos);
+}
+
+// Continued after a stop, the terminal may show the shell's output: the title goes out again.
+TEST_F(FakeTerminal, AResumeRedrawsTheTitle) {
+  Terminal terminal{Vt340};
+  terminal.continued = true;
+  Outcome run = RunBillboard(terminal, dir.path);
+  std::size_t first = run.output.find("\x1bPq");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(run.output.find("\x1bPq", first + 1), std::string::npos);
   EXPECT_NE(run.output.find("Information text"), std::string::npos);
 }
 

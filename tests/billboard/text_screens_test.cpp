@@ -7,18 +7,14 @@
 #include "billboard/billboard.h"
 #include "screen/console.h"
 #include "screen/writer.h"
+#include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-class TextScreens : public ::testing::Test {
+class TextScreens : public headless::ScreenTest {
  protected:
-  void SetUp() override {
-    console::StartHeadless(3);
-    screen::InitScreen();
-  }
-  testdir::Scope dir;
 };
 
 void ExpectInformFrame() {

@@ -4,48 +4,18 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "billboard/billboard.h"
 #include "platform/graphics/detect.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/scaling.h"
+#include "tests/support/ppm_image.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
-
-struct Image {
-  int width = 0, height = 0;
-  std::string rgb;
-};
-
-// Binary PPM (P6, maxval 255), as imagemagick writes it.
-Image ReadPpm(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  Image image;
-  std::string magic;
-  int maxval = 0;
-  in >> magic >> image.width >> image.height >> maxval;
-  in.get();
-  if (magic != "P6" || maxval != 255) return {};
-  image.rgb.assign(std::istreambuf_iterator<char>(in), {});
-  if (image.rgb.size() < static_cast<std::size_t>(image.width) * image.height * 3) return {};
-  return image;
-}
-
-int NearestPcColour(const unsigned char* c) {
-  int best = 0, bestDistance = 1 << 30;
-  for (int i = 0; i < 16; ++i) {
-    const graphics::Rgb& p = graphics::PcColours[i];
-    int d = (c[0] - p.r) * (c[0] - p.r) + (c[1] - p.g) * (c[1] - p.g) + (c[2] - p.b) * (c[2] - p.b);
-    if (d < bestDistance) { bestDistance = d; best = i; }
-  }
-  return best;
-}
 
 bool Near(const unsigned char* c, graphics::Rgb want) {
   // Sixel colours are percentages: 0xAA comes back as 171.
@@ -70,7 +40,7 @@ graphics::IndexedImage ExpectedImage(int windowWidth, int windowHeight, int colu
 }
 
 // Pixels of the image at (left, top) of the shot whose colour differs from it.
-long Differences(const Image& shot, const graphics::IndexedImage& expected, int left, int top) {
+long Differences(const ppm::Image& shot, const graphics::IndexedImage& expected, int left, int top) {
   if (expected.width == 0 || shot.width < left + expected.width || shot.height < top + expected.height) return -1;
   long wrong = 0;
   for (int y = 0; y < expected.height; ++y)
@@ -123,12 +93,12 @@ void ShootAndCompare(const Shot& r) {
   std::string run = "unset TMUX; cd '" + dir.path +
                     "' && timeout 90 xvfb-run -a -s '-screen 0 1600x1000x24' sh shoot.sh >log.txt 2>&1";
   // A machine busy with other tests can start xterm too slowly for one run: a second try.
-  Image shot;
+  ppm::Image shot;
   long wrong = -1;
   for (int attempt = 1; attempt <= 2 && wrong != 0; ++attempt) {
     int rc = std::system(run.c_str());
     ASSERT_EQ(rc, 0) << testdir::ReadFile("log.txt");
-    shot = ReadPpm(dir.path + "/shot.ppm");
+    shot = ppm::Read(dir.path + "/shot.ppm");
     ASSERT_GT(shot.width, 0) << "no screenshot";
     int rows = 0, columns = 0, width = 0, height = 0;
     ASSERT_EQ(std::sscanf(testdir::ReadFile("size.txt").c_str(), "%d %d", &rows, &columns), 2);
@@ -140,7 +110,7 @@ void ShootAndCompare(const Shot& r) {
   }
   EXPECT_EQ(wrong, 0) << testdir::ReadFile("size.txt") << testdir::ReadFile("geometry.txt");
   // After the key the image is gone: the information screen's text page shows.
-  Image after = ReadPpm(dir.path + "/after.ppm");
+  ppm::Image after = ppm::Read(dir.path + "/after.ppm");
   ASSERT_GT(after.width, 0);
   int rows = 0, columns = 0;
   std::sscanf(testdir::ReadFile("size.txt").c_str(), "%d %d", &rows, &columns);
@@ -149,13 +119,13 @@ void ShootAndCompare(const Shot& r) {
   // 78), and nowhere the title's yellow.
   auto colourAt = [&](int col, int row) {
     int x = 2 + (col - 1) * cellWidth + cellWidth / 2, y = 2 + (row - 1) * cellHeight + cellHeight / 2;
-    return NearestPcColour(reinterpret_cast<const unsigned char*>(&after.rgb[(y * after.width + x) * 3]));
+    return ppm::PcColourAt(after, x, y);
   };
   EXPECT_EQ(colourAt(40, 12), 3);
   EXPECT_EQ(colourAt(78, 12), 1);
   long yellow = 0;
-  for (std::size_t i = 0; i + 2 < after.rgb.size(); i += 3)
-    yellow += NearestPcColour(reinterpret_cast<const unsigned char*>(&after.rgb[i])) == 14;
+  for (int y = 0; y < after.height; ++y)
+    for (int x = 0; x < after.width; ++x) yellow += ppm::PcColourAt(after, x, y) == 14;
   EXPECT_EQ(yellow, 0);
 }
 

@@ -10,6 +10,7 @@
 #include "records/subject.h"
 #include "screen/console.h"
 #include "screen/writer.h"
+#include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
 #include "tests/support/temp_dir.h"
 
@@ -43,14 +44,12 @@ std::string Clients(int count) {
   return all;
 }
 
-class ClientFile : public ::testing::Test {
+class ClientFile : public headless::ScreenTest {
  protected:
   void SetUp() override {
-    console::StartHeadless(3);
-    screen::InitScreen();
+    ScreenTest::SetUp();
     console::CurrentAttr = 30;  // as the questionnaire leaves it
   }
-  testdir::Scope dir;
   records::Subject owner{"Ann", "Lee", "F"};
 };
 

@@ -7,6 +7,7 @@
 #include "screen/console.h"
 #include "screen/prompts.h"
 #include "screen/writer.h"
+#include "tests/support/headless_screen.h"
 
 namespace clientfixture {
 
@@ -71,8 +72,7 @@ std::vector<Person> StoredClients() {
 }
 
 void ClientScreen::SetUp() {
-  console::StartHeadless(3);
-  screen::InitScreen();
+  headless::StartScreen();
   console::script::Clear();
   console::CurrentAttr = 30;
 }

@@ -15,6 +15,7 @@
 #include "screen/keys.h"
 #include "screen/writer.h"
 #include "tests/clients/client_fixture.h"
+#include "tests/support/headless_screen.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ Person Nth(char writer, int n) {
 // removes every third one again through the chooser, which shows it first
 // (A's names sort before B's).
 [[noreturn]] void SaveAndRemove(char writer) {
-  console::StartHeadless(3);
-  screen::InitScreen();
+  headless::StartScreen();
   for (int n = 0; n < Saves; ++n) {
     script::Clear();
     console::CurrentAttr = 30;

@@ -17,6 +17,7 @@
 #include "screen/keys.h"
 #include "screen/writer.h"
 #include "tests/clients/client_fixture.h"
+#include "tests/support/headless_screen.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ long ClientCount() { return static_cast<long>(testdir::ReadFile("Pimo.Dat").size
 // disk, and not into the start of the process.
 [[noreturn]] void WorkUntilKilled(unsigned seed, int progress) {
   try {
-    console::StartHeadless(3);
-    screen::InitScreen();
+    headless::StartScreen();
     char byte = 1;
     if (write(progress, &byte, 1) != 1) _exit(4);
     std::mt19937 rng(seed);

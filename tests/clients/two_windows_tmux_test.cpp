@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "report/composition.h"
 #include "tests/clients/client_fixture.h"
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/tmux_session.h"
@@ -86,6 +87,20 @@ TEST_F(TwoWindows, SavesMadeAtTheSameMomentAllLand) {
     expected.push_back({first + "b", "West", "M", code});
   }
   EXPECT_TRUE(clientfixture::FileHolds(expected));
+}
+
+TEST_F(TwoWindows, AReportChosenWhileTheOtherSavesIsTheChosenClients) {
+  for (int client : {1, 2, code})
+    for (int order = 1; order <= 8; ++order) testdir::WriteFile(report::FragmentName(order, 77, client), "");
+  testdir::WriteFile("77-1.Typ", testdir::CrLf({"A report on $F2 $L2."}));
+  tmux_test::TmuxText(a, "5");
+  tmux_test::TmuxKeys(a, {"Enter"});
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(a, "Client Chooser Section")) << tmux_test::TmuxScreen(a);
+  tmux_test::TmuxKeys(a, {"Down"});
+  pimotmux::EvaluateClient(b, "zed", "aaa", "m");  // Ann Lee is now the third record
+  tmux_test::TmuxKeys(a, {"Enter"});
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(a, "A report on")) << tmux_test::TmuxScreen(a);
+  EXPECT_NE(tmux_test::TmuxScreen(a).find("A report on Ann Lee."), std::string::npos) << tmux_test::TmuxScreen(a);
 }
 
 // The test holds the change lock as another program would, for longer than

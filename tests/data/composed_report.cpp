@@ -8,6 +8,7 @@
 #include "report/template_codes.h"
 #include "screen/console.h"
 #include "screen/writer.h"
+#include "tests/support/headless_screen.h"
 
 #include <filesystem>
 
@@ -60,8 +61,7 @@ DataSetDir::DataSetDir()
 {
   for (const std::string& name : dataset::FileNames())
     std::filesystem::copy_file(dataset::DataDir / name, dir.path + "/" + name);
-  console::StartHeadless(3);
-  screen::InitScreen();
+  headless::StartScreen();
 }
 
 void WriteClients(const Person& owner, int ownerCode, const Person& client, const std::vector<int>& clientCodes)

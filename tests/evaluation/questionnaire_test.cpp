@@ -11,6 +11,7 @@
 #include "screen/keys.h"
 #include "screen/writer.h"
 #include "tests/evaluation/question_data.h"
+#include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,13 +23,8 @@ using testdata::SeadQuestion;
 
 const std::string Diamond(1, '\x04');
 
-class Questionnaire : public ::testing::Test {
+class Questionnaire : public headless::ScreenTest {
  protected:
-  void SetUp() override {
-    console::StartHeadless(3);
-    screen::InitScreen();
-  }
-  testdir::Scope dir;
   records::Subject subject{"Ann", "Lee", "F"};
 };
 

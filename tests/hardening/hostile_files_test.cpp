@@ -22,6 +22,7 @@
 #include "screen/writer.h"
 #include "shell/main_menu.h"
 #include "tests/report/report_files.h"
+#include "tests/support/headless_screen.h"
 #include "tests/support/temp_dir.h"
 #include "tests/terminal/vterm_screen.h"
 #include "viewer/viewer.h"
@@ -109,13 +110,8 @@ void ExpectTerminalShowsExactlyThePage() {
   EXPECT_EQ(console::script::Bells(), 0u);
 }
 
-class HostileFiles : public ::testing::Test {
+class HostileFiles : public headless::ScreenTest {
  protected:
-  void SetUp() override {
-    console::StartHeadless(3);
-    screen::InitScreen();
-  }
-  testdir::Scope dir;
 };
 
 TEST_F(HostileFiles, QuestionsShowAsGlyphs) {

@@ -1,6 +1,7 @@
 // The launcher: its options, where it runs the programs, how it fills the user's data
 // directory, and how a new release's data set reaches it without losing the user's edits.
 #include "tests/support/temp_dir.h"
+#include "tests/support/tmux_session.h"
 
 #include <gtest/gtest.h>
 
@@ -281,6 +282,29 @@ TEST_F(UpgradeTest, LinksAndDirectoriesUnderADataFileNameAreLeftAlone)
   EXPECT_TRUE(fs::is_symlink(work + "/Questions.Dat"));
   EXPECT_TRUE(fs::is_directory(work + "/Screen.Dat"));
   EXPECT_EQ(ReadFile(work + "/Codes.Fmt"), "installed Codes.Fmt\r\n");
+}
+
+TEST_F(UpgradeTest, InATerminalTheNoticeWaitsForEnterBeforeTheTitleClearsIt)
+{
+  Install({{"Scrn270.Dat", "closing 1"}});
+  ASSERT_EQ(Start().status, 0);
+  WriteFile(work + "/Scrn270.Dat", "my closing");
+  Install({{"Scrn270.Dat", "closing 2"}});
+  fs::remove(work + "/launch.log");
+
+  tmux_test::TmuxSession s;
+  tmux_test::TmuxOptions options;
+  options.directory = start;
+  options.environment = {{"HOME", home}};
+  ASSERT_TRUE(tmux_test::TmuxStart(s, "env -u XDG_DATA_HOME '" + release + "/bin/pimo'", options));
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "pimo: press Enter to go on.")) << tmux_test::TmuxScreen(s);
+  EXPECT_NE(tmux_test::TmuxScreen(s).find(release + "/share/pimo/Scrn270.Dat"), std::string::npos);
+  EXPECT_FALSE(fs::exists(work + "/launch.log"));
+  tmux_test::TmuxKeys(s, {"Enter"});
+  int status = -1;
+  ASSERT_TRUE(tmux_test::TmuxWaitExit(s, status));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFile(work + "/launch.log"), "billboard |" + work + "\npimo 1|" + work + "\n");
 }
 
 }  // namespace

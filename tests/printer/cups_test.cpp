@@ -23,7 +23,7 @@ using namespace printer_test;
 namespace pp = printer_port;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kWaitLimit = std::chrono::seconds(15);
+constexpr auto WaitLimit = std::chrono::seconds(15);
 
 class Cups : public testing::Test {
  protected:
@@ -104,14 +104,14 @@ class Cups : public testing::Test {
   }
 
   std::vector<std::string> WaitForJobFiles(std::size_t count) {
-    for (auto until = Clock::now() + kWaitLimit; JobFiles().size() < count && Clock::now() < until;)
+    for (auto until = Clock::now() + WaitLimit; JobFiles().size() < count && Clock::now() < until;)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return JobFiles();
   }
 
   // Polls the port until it reports the status; false after the time limit.
   bool WaitForStatus(std::uint8_t wanted) {
-    for (auto until = Clock::now() + kWaitLimit; Clock::now() < until;) {
+    for (auto until = Clock::now() + WaitLimit; Clock::now() < until;) {
       if (pp::Status() == wanted) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -180,7 +180,7 @@ TEST_F(Cups, FaultLeftOnAnIdleQueueDoesNotHoldPrintingUp) {
   PrintJob("first\r\n");
   ASSERT_EQ(WaitForJobFiles(1).size(), 1u);
   bool left = false;
-  for (auto until = Clock::now() + kWaitLimit; !left && Clock::now() < until;) {
+  for (auto until = Clock::now() + WaitLimit; !left && Clock::now() < until;) {
     std::string queue = RunCommand("lpoptions -p cap");
     left = queue.find("printer-state=3") != std::string::npos &&
            queue.find("printer-state-reasons=media-empty-error") != std::string::npos;

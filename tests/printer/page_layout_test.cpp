@@ -33,7 +33,7 @@ std::vector<std::string> NumberedLines(int from, int to) {
   return out;
 }
 
-const std::vector<LayoutCase> kCases = {
+const std::vector<LayoutCase> Cases = {
     {"CrLfLines", "AB\r\nCD\r\n", {{"AB", "CD"}}},
     {"EmptyLinesKeepTheirPlace", "\r\n\r\nThird\r\n", {{"", "", "Third"}}},
     {"CarriageReturnPrintsOverFromColumnOne", "ABC\rX\r\n", {{"XBC"}}},
@@ -65,12 +65,12 @@ TEST_P(LayoutTable, PrintsTheExpectedPages) {
   ASSERT_EQ(pages.size(), c.pages.size());
   for (std::size_t p = 0; p < pages.size(); ++p) {
     std::vector<std::string> expected = c.pages[p];
-    expected.resize(printer_port::kPageLines);
+    expected.resize(printer_port::PageLineCount);
     EXPECT_EQ(PageLines(pages[p]), expected) << "page " << p + 1;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Streams, LayoutTable, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Streams, LayoutTable, testing::ValuesIn(Cases),
                          [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -36,17 +36,17 @@ class Port : public testing::Test {
   }
 };
 
-const std::string kStream = std::string("Line\r\n\xB1\xDB\0\x0c", 10) + std::string(80, 'x');
+const std::string Stream = std::string("Line\r\n\xB1\xDB\0\x0c", 10) + std::string(80, 'x');
 
 TEST_F(Port, NewPathBecomesAFileWithTheBytesExactly) {
   OpenWith(dir / "out.prn");
   EXPECT_EQ(pp::CurrentKind(), pp::Kind::File);
   EXPECT_TRUE(std::filesystem::exists(dir / "out.prn"));
   EXPECT_EQ(pp::Status(), 144);
-  EXPECT_EQ(Send(kStream), static_cast<int>(kStream.size()));
+  EXPECT_EQ(Send(Stream), static_cast<int>(Stream.size()));
   EXPECT_EQ(pp::TakeIoResult(), 0);
   EXPECT_TRUE(pp::EndJob(false));
-  EXPECT_EQ(ReadFile(dir / "out.prn"), kStream);
+  EXPECT_EQ(ReadFile(dir / "out.prn"), Stream);
 }
 
 TEST_F(Port, ExistingFileIsAppendedTo) {
@@ -63,11 +63,11 @@ TEST_F(Port, FifoWithAReaderGetsTheBytes) {
   ASSERT_GE(reader, 0);
   OpenWith(fifo);
   EXPECT_EQ(pp::CurrentKind(), pp::Kind::File);
-  EXPECT_EQ(Send(kStream), static_cast<int>(kStream.size()));
-  std::string got(kStream.size() + 10, '\0');
+  EXPECT_EQ(Send(Stream), static_cast<int>(Stream.size()));
+  std::string got(Stream.size() + 10, '\0');
   ssize_t n = read(reader, got.data(), got.size());
   got.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  EXPECT_EQ(got, kStream);
+  EXPECT_EQ(got, Stream);
   close(reader);
 }
 
@@ -104,17 +104,17 @@ TEST_F(Port, OtherCharacterDeviceTakesTheBytes) {
   OpenWith(ttyname(slave));
   EXPECT_EQ(pp::CurrentKind(), pp::Kind::Device);
   EXPECT_EQ(pp::Status(), 144);
-  EXPECT_EQ(Send(kStream), static_cast<int>(kStream.size()));
+  EXPECT_EQ(Send(Stream), static_cast<int>(Stream.size()));
   std::string got;
   char buffer[256];
-  for (int tries = 0; got.size() < kStream.size() && tries < 100; ++tries) {
+  for (int tries = 0; got.size() < Stream.size() && tries < 100; ++tries) {
     pollfd ready{master, POLLIN, 0};
     if (poll(&ready, 1, 1000) != 1) break;
     ssize_t n = read(master, buffer, sizeof buffer);
     if (n <= 0) break;
     got.append(buffer, static_cast<std::size_t>(n));
   }
-  EXPECT_EQ(got, kStream);
+  EXPECT_EQ(got, Stream);
   pp::Close();
   close(slave);
   close(master);
@@ -126,7 +126,7 @@ TEST_F(Port, MissingDeviceIsSwitchedOff) {
   EXPECT_FALSE(std::filesystem::exists("/dev/pimo-no-such-printer"));
   EXPECT_EQ(pp::Status(), 200);
   EXPECT_FALSE(pp::Write('A'));
-  EXPECT_EQ(pp::TakeIoResult(), pp::kIoWriteFault);
+  EXPECT_EQ(pp::TakeIoResult(), pp::IoWriteFault);
 }
 
 TEST_F(Port, UnusablePathMeansNoPrinter) {
@@ -147,7 +147,7 @@ TEST_F(Port, UnsetWithoutDeviceOrPrintServerMeansNoPrinter) {
   EXPECT_EQ(pp::Describe(), "none");
   EXPECT_EQ(pp::Status(), 200);
   EXPECT_FALSE(pp::Write('A'));
-  EXPECT_EQ(pp::TakeIoResult(), pp::kIoWriteFault);
+  EXPECT_EQ(pp::TakeIoResult(), pp::IoWriteFault);
   EXPECT_TRUE(pp::EndJob(false));
 }
 

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/env_guard.h"
+
 namespace printer_test {
 
 struct TempDir {
@@ -27,26 +29,8 @@ struct TempDir {
   std::string operator/(const std::string& name) const { return (path / name).string(); }
 };
 
-// Sets (or, with nullopt, removes) environment variables; puts them back after.
-struct ScopedEnv {
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-  void Set(const std::string& name, std::optional<std::string> value) {
-    const char* old = std::getenv(name.c_str());
-    saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-    if (value)
-      setenv(name.c_str(), value->c_str(), 1);
-    else
-      unsetenv(name.c_str());
-  }
-  ~ScopedEnv() {
-    for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
-      if (it->second)
-        setenv(it->first.c_str(), it->second->c_str(), 1);
-      else
-        unsetenv(it->first.c_str());
-    }
-  }
-};
+// Environment variables set for one test.
+using ScopedEnv = testenv::Guard;
 
 // Standard output of a shell command (its errors are dropped).
 inline std::string RunCommand(const std::string& command) {

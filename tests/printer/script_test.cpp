@@ -29,7 +29,7 @@ TEST(ScriptedPort, FailingWritesAndBusyAfterEachByte) {
   EXPECT_EQ(pp::Status(), 16);
   EXPECT_EQ(pp::Status(), 144);
   EXPECT_FALSE(pp::Write('B'));
-  EXPECT_EQ(pp::TakeIoResult(), pp::kIoWriteFault);
+  EXPECT_EQ(pp::TakeIoResult(), pp::IoWriteFault);
   EXPECT_EQ(pp::TakeIoResult(), 0);
   EXPECT_EQ(pp::Status(), 144);  // a failed write is not followed by busy
   EXPECT_FALSE(pp::Write('B'));

@@ -14,6 +14,8 @@
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "tests/printing/print_fixture.h"
+#include "tests/support/env_guard.h"
+#include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
 #include "tests/support/temp_dir.h"
 
@@ -68,8 +70,7 @@ TEST_F(ClientList, PrintsTheListByteForByte) {
   EXPECT_EQ(printtest::ListPage(1, {}).size(), 3 * 2 + 80 + 80 + 4 * 2 + 25 * 5 + 3u);  // the table's shape
   for (int count : {1, 3, 50, 51, 500}) {
     SCOPED_TRACE(count);
-    console::StartHeadless(3);
-    screen::InitScreen();
+    headless::StartScreen();
     pp::UseScript({});
     WriteClientFile(count);
     std::string expected = ExpectedList(count);
@@ -86,9 +87,11 @@ TEST_F(ClientList, PrintsTheListByteForByte) {
 TEST_F(ClientList, PrintsIntoAFileNamedByPimoPrinter) {
   WriteClientFile(60);
   const std::string expected = ExpectedList(60);
-  setenv("PIMO_PRINTER", (dir.path + "/list.prn").c_str(), 1);
-  pp::Open();
-  unsetenv("PIMO_PRINTER");
+  {
+    testenv::Guard env;
+    env.Set("PIMO_PRINTER", dir.path + "/list.prn");
+    pp::Open();
+  }
   EXPECT_EQ(pp::CurrentKind(), pp::Kind::File);
   script::Type(std::string(expected.size(), 'x') + "k");
   printing::PrintClientList();

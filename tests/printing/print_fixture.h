@@ -11,14 +11,14 @@
 #include "printing/printer_lines.h"
 #include "screen/console.h"
 #include "screen/writer.h"
+#include "tests/support/headless_screen.h"
 
 namespace printtest {
 
 class PrintTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    console::StartHeadless(3);
-    screen::InitScreen();
+    headless::StartScreen();
     printing::PrintCanceled = false;
     printer_port::UseScript({});
   }

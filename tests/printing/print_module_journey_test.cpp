@@ -140,6 +140,7 @@ TEST_F(PrintModuleJourney, FirstPdfJobLoadsTheModuleBesideTheProgram) {
   Answer(s, "e");
   int status = -1;
   ASSERT_TRUE(tmux::TmuxWaitExit(s, status)) << tmux::TmuxScreen(s);
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace

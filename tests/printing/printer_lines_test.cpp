@@ -12,6 +12,7 @@
 #include "screen/keys.h"
 #include "screen/writer.h"
 #include "tests/printing/print_fixture.h"
+#include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
 
 namespace {
@@ -71,8 +72,7 @@ TEST_F(PrinterLines, EachTroubleValueShowsItsStateTextAndHint) {
   };
   for (const TroubleCase& c : cases) {
     SCOPED_TRACE(c.status);
-    console::StartHeadless(3);
-    screen::InitScreen();
+    headless::StartScreen();
     pp::PrinterScript printer;
     printer.statuses = {c.status};
     pp::UseScript(printer);
@@ -99,8 +99,7 @@ TEST_F(PrinterLines, TheBoxReadsTheStatusAfreshForEachDecision) {
   EXPECT_TRUE(page::Shows(26, 16, 63, Hints[0]));
   EXPECT_TRUE(page::Shows(26, 18, 62, Hints[2]));
 
-  console::StartHeadless(3);
-  screen::InitScreen();
+  headless::StartScreen();
   printer.statuses = {56, 8, 144};  // the text of 8, no hint highlighted
   pp::UseScript(printer);
   EXPECT_THROW(PrintLine(""), console::KeysExhausted);

@@ -13,6 +13,7 @@
 #include "screen/keys.h"
 #include "screen/writer.h"
 #include "tests/printing/print_fixture.h"
+#include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
 #include "tests/support/temp_dir.h"
 
@@ -106,8 +107,7 @@ TEST_F(ReportPrinting, PrintsPagesByteForByte) {
   };
   for (const StreamCase& c : cases) {
     SCOPED_TRACE(c.name);
-    console::StartHeadless(3);
-    screen::InitScreen();
+    headless::StartScreen();
     pp::UseScript({});
     testdir::WriteFile("Header.Dat", c.headerFile);
     SetReport(c.lines, c.marked);
@@ -204,8 +204,7 @@ TEST_F(ReportPrinting, ThePageNumberChangesWithTheFirstLineOfANewPage) {
   SetReport(53);
   const std::size_t firstPage = Page(header, 1, Lines(1, 52)).size();
   for (std::size_t stop : {firstPage, firstPage + 1}) {
-    console::StartHeadless(3);
-    screen::InitScreen();
+    headless::StartScreen();
     pp::PrinterScript printer;
     printer.statusesFromByte[stop] = {40};  // the error box waits there
     pp::UseScript(printer);

@@ -8,6 +8,7 @@
 #include "report/composition.h"
 #include "screen/console.h"
 #include "screen/writer.h"
+#include "tests/support/headless_screen.h"
 #include "tests/support/temp_dir.h"
 
 namespace reporttest {
@@ -21,8 +22,7 @@ struct ReportFiles {
   int clientCode;
 
   explicit ReportFiles(int owner = OwnerCode, int client = ClientCode) : ownerCode(owner), clientCode(client) {
-    console::StartHeadless(3);
-    screen::InitScreen();
+    headless::StartScreen();
     console::script::Clear();
     records::WriteClientFile({records::MakeRecord("Defg", "Abc", "M", owner),
                               records::MakeRecord("Hij", "Klm", "F", client)});

@@ -7,6 +7,7 @@
 #include "screen/keys.h"
 #include "screen/prompts.h"
 #include "screen/writer.h"
+#include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
 
 namespace {
@@ -16,13 +17,7 @@ using screen::EditField;
 
 const std::string Block(1, static_cast<char>(219));
 
-class Prompts : public ::testing::Test {
- protected:
-  void SetUp() override {
-    console::StartHeadless(3);
-    screen::InitScreen();
-  }
-};
+class Prompts : public headless::ScreenTest {};
 
 TEST_F(Prompts, CenterAtLeavesTheExtraColumnOnTheRight) {
   console::CurrentAttr = 30;
@@ -210,8 +205,7 @@ TEST(KeyScript, AnEmptyScriptFailsTheWaitInsteadOfHanging) {
 }
 
 TEST(Console, ClearFillsTheWindowDownToTheHiddenRowAndHomesTheCursor) {
-  console::StartHeadless(3);
-  screen::InitScreen();
+  headless::StartScreen();
   console::CurrentAttr = 30;
   console::ConsoleGoto(5, 5);
   console::ConsoleClear();
@@ -227,8 +221,7 @@ TEST(Console, ClearFillsTheWindowDownToTheHiddenRowAndHomesTheCursor) {
 }
 
 TEST(Console, WriteLineWritesAtTheCursorAndMovesToTheNextRow) {
-  console::StartHeadless(3);
-  screen::InitScreen();
+  headless::StartScreen();
   console::ConsoleClear();
   console::WriteLine("first");
   console::WriteLine("");

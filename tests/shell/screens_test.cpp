@@ -11,6 +11,7 @@
 #include "shell/main_menu.h"
 #include "shell/personal_form.h"
 #include "shell/startup.h"
+#include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
 #include "tests/support/temp_dir.h"
 
@@ -18,16 +19,11 @@ namespace {
 
 const std::string Block(1, '\xdb');
 
-class Screens : public ::testing::Test {
+class Screens : public headless::ScreenTest {
  protected:
-  void SetUp() override {
-    console::StartHeadless(3);
-    screen::InitScreen();
-  }
   void WriteOwner(std::string_view first, std::string_view last) {
     records::WriteClientFile({records::MakeRecord(first, last, "F", 1)});
   }
-  testdir::Scope dir;
 };
 
 TEST_F(Screens, PersonalFormDrawsTitleBoxLabelsAndQuestion) {

@@ -17,7 +17,7 @@ namespace tmux_test {
 namespace {
 
 // How long one tmux command may take before it is killed.
-constexpr int kCommandTimeoutMs = 10000;
+constexpr int CommandTimeoutMs = 10000;
 
 long long NowMs() {
   timespec ts{};
@@ -58,7 +58,7 @@ std::string Run(const std::vector<std::string>& argv, int* status = nullptr) {
   close(out[1]);
   fcntl(out[0], F_SETFL, O_NONBLOCK);
   std::string text;
-  long long deadline = NowMs() + kCommandTimeoutMs;
+  long long deadline = NowMs() + CommandTimeoutMs;
   int childStatus = 0;
   bool done = false;
   while (!done) {
@@ -117,7 +117,7 @@ void ApplySgr(const std::string& params, TmuxCell& pen) {
         target = p[i + 2];
         i += 2;
       } else if (i + 4 < p.size() && p[i + 1] == 2) {
-        target = kRgb | (p[i + 2] << 16) | (p[i + 3] << 8) | p[i + 4];
+        target = DirectColour | (p[i + 2] << 16) | (p[i + 3] << 8) | p[i + 4];
         i += 4;
       }
     };

@@ -44,8 +44,8 @@ struct TmuxSession {
 };
 
 // A cell of the captured screen. Colours: -1 the terminal's default, 0..255 a
-// palette index, kRgb | 0xRRGGBB a direct colour.
-constexpr int kRgb = 0x1000000;
+// palette index, DirectColour | 0xRRGGBB a direct colour.
+constexpr int DirectColour = 0x1000000;
 struct TmuxCell {
   std::string glyph = " ";  // UTF-8
   int fg = -1;

@@ -41,7 +41,7 @@ struct Case {
 };
 
 // One key per stream, complete in one read.
-const std::vector<Case> kKeys = {
+const std::vector<Case> Keys = {
     {"Up CSI", "\x1b[A", {0, 72}},         {"Down CSI", "\x1b[B", {0, 80}},
     {"Right CSI", "\x1b[C", {0, 77}},      {"Left CSI", "\x1b[D", {0, 75}},
     {"Up SS3", "\x1bOA", {0, 72}},         {"Left SS3", "\x1bOD", {0, 75}},
@@ -82,11 +82,11 @@ const std::vector<Case> kKeys = {
 };
 
 TEST(KeyDecoder, EveryKeyInOneRead) {
-  for (const Case& c : kKeys) EXPECT_EQ(Decode({{0, c.bytes}}), c.codes) << c.what;
+  for (const Case& c : Keys) EXPECT_EQ(Decode({{0, c.bytes}}), c.codes) << c.what;
 }
 
 TEST(KeyDecoder, ReadsSplitAnywhereGiveTheSameKeys) {
-  for (const Case& c : kKeys) {
+  for (const Case& c : Keys) {
     for (std::size_t at = 1; at < c.bytes.size(); ++at)
       EXPECT_EQ(Decode({{0, c.bytes.substr(0, at)}, {5, c.bytes.substr(at)}}), c.codes) << c.what << " at " << at;
     std::vector<Chunk> bytewise;
@@ -114,12 +114,12 @@ TEST(KeyDecoder, LoneEscIsDueAfterItsShortWait) {
   KeyDecoder d;
   const std::uint8_t esc = 0x1b;
   terminal::DecoderFeed(d, &esc, 1, 0);
-  EXPECT_EQ(terminal::DecoderWaitMs(d, 0), terminal::kLoneEscMs);
-  EXPECT_LE(terminal::kLoneEscMs, 25);
+  EXPECT_EQ(terminal::DecoderWaitMs(d, 0), terminal::LoneEscMs);
+  EXPECT_LE(terminal::LoneEscMs, 25);
   terminal::DecoderExpire(d, 10);
   int code = 0;
   EXPECT_FALSE(terminal::DecoderTake(d, code));
-  terminal::DecoderExpire(d, terminal::kLoneEscMs);
+  terminal::DecoderExpire(d, terminal::LoneEscMs);
   ASSERT_TRUE(terminal::DecoderTake(d, code));
   EXPECT_EQ(code, 27);
   EXPECT_EQ(terminal::DecoderWaitMs(d, 100), -1);

@@ -13,19 +13,19 @@
 
 namespace {
 
-constexpr int kColumns = 80, kRows = 26;
-std::vector<std::uint8_t> gPage(kColumns * kRows * 2);
+constexpr int Columns = 80, Rows = 26;
+std::vector<std::uint8_t> gPage(Columns * Rows * 2);
 
 void WriteAt(int col, int row, std::uint8_t attribute, const std::string& text) {
-  for (std::size_t i = 0; i < text.size() && col + i < kColumns; ++i) {
-    std::size_t at = (row * kColumns + col + i) * 2;
+  for (std::size_t i = 0; i < text.size() && col + i < Columns; ++i) {
+    std::size_t at = (row * Columns + col + i) * 2;
     gPage[at] = static_cast<std::uint8_t>(text[i]);
     gPage[at + 1] = attribute;
   }
 }
 
 void Clear(std::uint8_t attribute) {
-  for (int i = 0; i < kColumns * kRows; ++i) {
+  for (int i = 0; i < Columns * Rows; ++i) {
     gPage[2 * i] = ' ';
     gPage[2 * i + 1] = attribute;
   }
@@ -44,7 +44,7 @@ std::string CodeLine(const std::vector<int>& codes) {
 
 void Draw(const std::vector<int>& codes, int end, const std::string& position) {
   Clear(0x07);
-  WriteAt(0, 0, 0x1F, std::string(kColumns, ' '));
+  WriteAt(0, 0, 0x1F, std::string(Columns, ' '));
   WriteAt(2, 0, 0x1E, "Key echo: press keys; code " + std::to_string(end) + " ends");
   WriteAt(2, 2, 0x0F, "Codes: " + CodeLine(codes));
   WriteAt(2, 4, 0x0E, "Keys: " + std::to_string(codes.size()));

@@ -20,7 +20,7 @@ namespace {
 
 using terminal::ColourMode;
 
-constexpr const char* kStreamsFile = PIMO_SOURCE_DIR "/tests/terminal/presenter_streams.txt";
+constexpr const char* StreamsFile = PIMO_SOURCE_DIR "/tests/terminal/presenter_streams.txt";
 
 std::uint64_t Fnv1a(std::uint64_t h, const std::string& bytes) {
   for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
@@ -50,7 +50,7 @@ std::string Stream(const std::vector<bench_terminal::Frame>& frames, ColourMode 
 
 std::map<std::string, std::string> ReadPinned() {
   std::map<std::string, std::string> pinned;
-  std::ifstream in(kStreamsFile);
+  std::ifstream in(StreamsFile);
   for (std::string name, length, digest; in >> name >> length >> digest;) pinned[name] = length + " " + digest;
   return pinned;
 }
@@ -73,9 +73,9 @@ TEST(PresenterStreams, SessionsGiveTheSameBytesAsBefore) {
 
   const char* update = std::getenv("PIMO_UPDATE_STREAMS");
   if (update && *update == '1') {
-    std::ofstream out(kStreamsFile);
+    std::ofstream out(StreamsFile);
     for (const auto& [name, stream] : streams) out << name << ' ' << stream << '\n';
-    GTEST_SKIP() << "wrote " << kStreamsFile;
+    GTEST_SKIP() << "wrote " << StreamsFile;
   }
   EXPECT_EQ(ReadPinned(), streams);
 }

@@ -105,7 +105,7 @@ struct Rig {
   }
 };
 
-const TermSetup kSetups[] = {
+const TermSetup Setups[] = {
     {ColourMode::TrueColour, true, 80, 25},  {ColourMode::TrueColour, false, 100, 30},
     {ColourMode::Palette256, true, 100, 30}, {ColourMode::Palette256, false, 80, 25},
     {ColourMode::Ansi16, true, 80, 25},      {ColourMode::Ansi16, false, 100, 30},
@@ -160,7 +160,7 @@ void RandomChange(TestPage& page, std::mt19937& rng) {
 }
 
 TEST(Presenter, RandomPageChangesShowExactlyInEveryMode) {
-  for (const TermSetup& setup : kSetups) {
+  for (const TermSetup& setup : Setups) {
     Rig rig(setup);
     TestPage page;
     page.Fill(0, 0, 79, 25, 7);
@@ -189,7 +189,7 @@ TEST(Presenter, MonochromePageUsesOnlyIntensityUnderlineAndReverse) {
 }
 
 TEST(Presenter, EveryByteShowsItsGlyphAndNeverAControlCode) {
-  for (const TermSetup& setup : kSetups) {
+  for (const TermSetup& setup : Setups) {
     Rig rig(setup);
     TestPage page;
     page.Fill(0, 0, 79, 25, 7);
@@ -231,7 +231,7 @@ TEST(Presenter, CellsNeverWrittenKeepWhatThePreviousProgramLeft) {
 }
 
 TEST(Presenter, FullWidthBlockMovesUseTheScrollRegion) {
-  for (const TermSetup& setup : kSetups) {
+  for (const TermSetup& setup : Setups) {
     Rig rig(setup);
     TestPage page;
     page.Fill(0, 0, 79, 25, 30);

@@ -21,7 +21,7 @@ namespace {
 
 using tmux_test::TmuxSession;
 
-const std::string kKeyEcho = PIMO_BINARY_DIR "/tests/keyecho";
+const std::string KeyEcho = PIMO_BINARY_DIR "/tests/keyecho";
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path);
@@ -64,7 +64,7 @@ void ExpectCodes(TmuxSession& s, std::initializer_list<std::string> keys, int co
 
 TEST(TerminalInTmux, KeysArriveAsPcCodes) {
   TmuxSession s;
-  ASSERT_TRUE(tmux_test::TmuxStart(s, kKeyEcho));
+  ASSERT_TRUE(tmux_test::TmuxStart(s, KeyEcho));
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Key echo"));
   EXPECT_TRUE(tmux_test::TmuxWaitFor(s, "Cursor at start: 1;1")) << "the reply to a query";
   int n = 0;
@@ -104,13 +104,13 @@ TEST(TerminalInTmux, GlyphsAndColoursShowInEveryMode) {
     options.environment = m.environment;
     options.columns = 90;  // room for overscan on the right
     options.rows = 27;
-    ASSERT_TRUE(tmux_test::TmuxStart(s, kKeyEcho, options));
+    ASSERT_TRUE(tmux_test::TmuxStart(s, KeyEcho, options));
     ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Glyphs: ░▒▓│┤"));
     auto cells = tmux_test::TmuxCells(s);
     auto expected = [&](int pc) {
       if (m.mode == terminal::ColourMode::TrueColour) {
         terminal::Rgb c = terminal::VgaRgb(pc);
-        return tmux_test::kRgb | c.r << 16 | c.g << 8 | c.b;
+        return tmux_test::DirectColour | c.r << 16 | c.g << 8 | c.b;
       }
       if (m.mode == terminal::ColourMode::Palette256) return terminal::Nearest256(pc);
       return (pc & 8) + terminal::AnsiOf(pc & 7);
@@ -140,7 +140,7 @@ std::string StartBetweenStty(TmuxSession& s) {
   tmux_test::TmuxOptions options;
   options.directory = dir;
   EXPECT_TRUE(tmux_test::TmuxStart(
-      s, "ulimit -c 0; stty -a > before; " + kKeyEcho + " --pid-file pid; echo $? > status; stty -a > after.part; mv after.part after; sleep 10",
+      s, "ulimit -c 0; stty -a > before; " + KeyEcho + " --pid-file pid; echo $? > status; stty -a > after.part; mv after.part after; sleep 10",
       options));
   EXPECT_TRUE(tmux_test::TmuxWaitFor(s, "Key echo"));
   return dir;
@@ -187,7 +187,7 @@ TEST(TerminalInTmux, SuspendRestoresAndResumeRedraws) {
   options.directory = dir;
   ASSERT_TRUE(tmux_test::TmuxStartShell(s, options)) << tmux_test::TmuxScreen(s);
   tmux_test::TmuxRun(s, "stty -a > before");
-  tmux_test::TmuxRun(s, kKeyEcho + " --pid-file pid");
+  tmux_test::TmuxRun(s, KeyEcho + " --pid-file pid");
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Key echo"));
   int pid = ReadPid(dir);
   ASSERT_GT(pid, 0);
@@ -208,7 +208,7 @@ TEST(TerminalInTmux, SuspendRestoresAndResumeRedraws) {
 
 TEST(TerminalInTmux, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   TmuxSession s;
-  ASSERT_TRUE(tmux_test::TmuxStart(s, kKeyEcho));
+  ASSERT_TRUE(tmux_test::TmuxStart(s, KeyEcho));
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Key echo"));
   tmux_test::TmuxResize(s, 60, 20);
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "The terminal is too small.")) << tmux_test::TmuxScreen(s);
@@ -221,7 +221,7 @@ TEST(TerminalInTmux, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
 }
 
 TEST(TerminalInTmux, WithoutATerminalTheProgramSaysSoAndEndsWithOne) {
-  std::string command = "setsid -w " + kKeyEcho + " < /dev/null > /dev/null 2> /tmp/keyecho-" +
+  std::string command = "setsid -w " + KeyEcho + " < /dev/null > /dev/null 2> /tmp/keyecho-" +
                         std::to_string(getpid()) + ".err";
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));

@@ -30,10 +30,10 @@ void MainMenu() {
   static const struct {
     int col, row, attr;
     const char* text;
-  } kTexts[] = {{30, 5, 62, "M A I N   M E N U"}, {24, 8, 48, "1  Evaluate The Owner"},
+  } Texts[] = {{30, 5, 62, "M A I N   M E N U"}, {24, 8, 48, "1  Evaluate The Owner"},
                 {24, 10, 48, "2  Evaluate A Client"}, {24, 12, 48, "E  Exit"},
                 {24, 19, 56, "Your Choice : "}};
-  for (const auto& t : kTexts) screen::WriteAt(t.col, t.row, t.attr, t.text);
+  for (const auto& t : Texts) screen::WriteAt(t.col, t.row, t.attr, t.text);
   screen::WriteAt(16, 4, 63, std::string(48, '\xcd'));
   console::CurrentAttr = 30;
   screen::CenterAt("Please Wait...", 25);
@@ -76,7 +76,7 @@ void Farewell() {
   screen::WriteAt(38, 2, 14, "PIMO");
 }
 
-const Step kSteps[] = {{"main menu", MainMenu}, {"list scrolled", ListScrolled},
+const Step Steps[] = {{"main menu", MainMenu}, {"list scrolled", ListScrolled},
                        {"printer question", PrinterQuestion}, {"saved and restored", SavedAndRestored},
                        {"farewell", Farewell}};
 
@@ -101,7 +101,7 @@ void PresentSteps(std::uint8_t biosMode, ColourMode mode, bool bce, int columns,
   terminal_test::VtFeed(vt, out);
   EXPECT_EQ(terminal_test::VtCompare(vt, console::CurrentPageView(), mode), "");
   EXPECT_EQ(terminal_test::VtGlyph(vt, 0, 0), U'l');
-  for (const Step& step : kSteps) {
+  for (const Step& step : Steps) {
     step.draw();
     out.clear();
     terminal::PresenterRender(presenter, console::CurrentPageView(), out);

@@ -16,7 +16,7 @@ int SetTermProp(VTermProp prop, VTermValue* value, void* user) {
   return 1;
 }
 
-const VTermScreenCallbacks kCallbacks = {nullptr, nullptr, nullptr, SetTermProp, nullptr, nullptr, nullptr, nullptr};
+const VTermScreenCallbacks Callbacks = {nullptr, nullptr, nullptr, SetTermProp, nullptr, nullptr, nullptr, nullptr};
 
 // What a colour should read as in libvterm for a PC colour in this mode.
 bool ColourIs(const VTermColor& got, int pc, ColourMode mode) {
@@ -51,10 +51,10 @@ void CheckCell(const VtScreen& vt, int row, int col, char32_t glyph, std::uint8_
     terminal::Pen pen = terminal::PenOf(attribute, mode, invisible);
     if (border) pen = terminal::Pen{};
     if (!VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) || (!blank && !VTERM_COLOR_IS_DEFAULT_FG(&cell.fg))) problem += " colour";
-    if (cell.attrs.reverse != ((pen.flags & terminal::kReverse) != 0)) problem += " reverse";
-    if ((cell.attrs.underline != 0) != ((pen.flags & terminal::kUnderline) != 0)) problem += " underline";
-    if (!blank && cell.attrs.bold != ((pen.flags & terminal::kBold) != 0)) problem += " bold";
-    if (!blank && cell.attrs.blink != ((pen.flags & terminal::kBlink) != 0)) problem += " blink";
+    if (cell.attrs.reverse != ((pen.flags & terminal::Reverse) != 0)) problem += " reverse";
+    if ((cell.attrs.underline != 0) != ((pen.flags & terminal::Underline) != 0)) problem += " underline";
+    if (!blank && cell.attrs.bold != ((pen.flags & terminal::Bold) != 0)) problem += " bold";
+    if (!blank && cell.attrs.blink != ((pen.flags & terminal::Blink) != 0)) problem += " blink";
   } else {
     int bg = border ? attribute & 15 : (attribute >> 4) & 7;
     if (!ColourIs(cell.bg, bg, mode)) problem += " background " + Describe(cell.bg);
@@ -79,7 +79,7 @@ void VtOpen(VtScreen& vt, int columns, int rows) {
   vt.columns = columns;
   vterm_set_utf8(vt.vt, 1);
   vt.screen = vterm_obtain_screen(vt.vt);
-  vterm_screen_set_callbacks(vt.screen, &kCallbacks, &vt);
+  vterm_screen_set_callbacks(vt.screen, &Callbacks, &vt);
   vterm_screen_reset(vt.screen, 1);
 }
 
