@@ -48,9 +48,14 @@ int Step(const Mix& mix, int steps) {
   return static_cast<int>(std::lround(boosted * steps));
 }
 
+// Blends that come out the same colour share a key: an even mix is the same
+// whichever colour covers slightly more.
 int KeyOf(const Mix& mix, int steps) {
   int step = Step(mix, steps);
-  return step == 0 ? mix.first * 16 * 5 : (mix.first * 16 + mix.second) * 5 + step;
+  if (step == 0) return mix.first * 16 * 5;
+  bool even = step * 2 == steps;
+  int a = even ? std::min(mix.first, mix.second) : mix.first, b = even ? std::max(mix.first, mix.second) : mix.second;
+  return (a * 16 + b) * 5 + step;
 }
 
 Rgb Blend(Rgb a, Rgb b, int step, int steps) {

@@ -64,8 +64,10 @@ TEST(SixelOutput, DeclaresOnlyTheColoursUsed) {
   IndexedImage image = Unscaled(TitleFrame(480));
   image.palette.push_back({1, 2, 3});  // in the palette, on no pixel
   std::string sixel = EncodeSixel(image);
-  EXPECT_EQ(sixel.find("#3;2;0;1;1"), std::string::npos);
-  EXPECT_NE(sixel.find("#0;2;0;0;67"), std::string::npos);
+  // An empty parameter is a 0; greys are declared as HLS.
+  EXPECT_EQ(sixel.find(";2;;1;1"), std::string::npos);
+  EXPECT_NE(sixel.find("#0;2;;;67"), std::string::npos);
+  EXPECT_NE(sixel.find("#1;1;;100;"), std::string::npos);
 }
 
 TEST(KittyOutput, ChunksCarryTheCompressedRgbImage) {
