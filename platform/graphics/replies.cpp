@@ -1,16 +1,17 @@
-// Reply parsing. Terminals answer with CSI sequences (DA1 "ESC [ ? P ; ... c",
-// XTSMGRAPHICS "ESC [ ? item ; status ; values S") and the kitty protocol with
-// an APC string "ESC _ G i=31;OK ESC \". Parameters are read as numbers: a
-// substring search would find the 4 of "64" or "24".
+// What the probe's replies say. Terminals answer with CSI sequences (DA1
+// "ESC [ ? P ; ... c", XTSMGRAPHICS "ESC [ ? item ; status ; values S") and the
+// kitty protocol with an APC string "ESC _ G i=31;OK ESC \"; the terminal's
+// reply scanner finds them. Parameters are read as numbers: a substring search
+// would find the 4 of "64" or "24".
 #include "platform/graphics/replies.h"
 
 #include <algorithm>
 #include <optional>
 
+#include "platform/terminal/replies.h"
+
 namespace graphics {
 namespace {
-
-constexpr char Esc = '\x1b';
 
 // "63;1;;4" -> 63, 1, 0, 4; nothing when a parameter is not a number.
 std::optional<std::vector<int>> Numbers(std::string_view params) {
@@ -76,30 +77,18 @@ void TakeApc(std::string_view body, TerminalReplies& replies) {
 
 TerminalReplies ParseReplies(std::string_view bytes) {
   TerminalReplies replies;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    if (bytes[i] != Esc || i + 1 >= bytes.size()) {
-      ++i;
-      continue;
+  for (auto sequence = terminal::FindReply(bytes, 0); sequence;) {
+    std::size_t next = sequence->end;
+    if (sequence->introducer == 'P') {
+      next = sequence->begin + 1;  // the probe asks nothing that a DCS string answers
+    } else if (!sequence->complete) {
+      break;  // cut off: wait for more
+    } else if (sequence->introducer == '_') {
+      TakeApc(sequence->body, replies);
+    } else if (terminal::IsPrivateReply(*sequence)) {
+      TakeCsi(sequence->parameters, sequence->final, replies);
     }
-    char kind = bytes[i + 1];
-    if (kind == '[') {
-      std::size_t j = i + 2;
-      while (j < bytes.size() && bytes[j] >= 0x30 && bytes[j] <= 0x3F) ++j;
-      std::size_t paramsEnd = j;
-      while (j < bytes.size() && bytes[j] >= 0x20 && bytes[j] <= 0x2F) ++j;
-      if (j >= bytes.size()) break;  // cut off: wait for more
-      if (bytes[j] >= 0x40 && bytes[j] <= 0x7E && paramsEnd == j)
-        TakeCsi(bytes.substr(i + 2, paramsEnd - i - 2), bytes[j], replies);
-      i = j + 1;
-    } else if (kind == '_') {
-      std::size_t end = bytes.find("\x1b\\", i + 2);
-      if (end == std::string_view::npos) break;
-      TakeApc(bytes.substr(i + 2, end - i - 2), replies);
-      i = end + 2;
-    } else {
-      i += 1;
-    }
+    sequence = terminal::FindReply(bytes, next);
   }
   return replies;
 }

@@ -1,52 +1,56 @@
-// Reply extraction for terminal queries.
+// The reply scanner and the readers of the start-up colour question.
 #include "platform/terminal/replies.h"
 
 #include <vector>
 
 namespace terminal {
 
-bool ExtractReply(std::string& input, char final, std::string& reply, bool& waiting) {
-  waiting = false;
-  for (std::size_t at = input.find("\x1b["); at != std::string::npos; at = input.find("\x1b[", at + 1)) {
-    std::size_t end = at + 2;
-    while (end < input.size() && input[end] >= 0x20 && input[end] <= 0x3F) ++end;
-    if (end >= input.size()) {
-      waiting = true;
-      return false;
+std::optional<ReplySequence> FindReply(std::string_view input, std::size_t from) {
+  constexpr auto None = std::string_view::npos;
+  for (std::size_t at = input.find('\x1b', from); at != None; at = input.find('\x1b', at + 1)) {
+    if (at + 1 >= input.size()) return std::nullopt;
+    char introducer = input[at + 1];
+    ReplySequence sequence;
+    sequence.begin = at;
+    sequence.introducer = introducer;
+    sequence.end = input.size();
+    if (introducer == '[') {
+      std::size_t end = at + 2;
+      while (end < input.size() && input[end] >= 0x30 && input[end] <= 0x3F) ++end;
+      sequence.parameters = input.substr(at + 2, end - (at + 2));
+      std::size_t intermediates = end;
+      while (end < input.size() && input[end] >= 0x20 && input[end] <= 0x2F) ++end;
+      sequence.intermediates = input.substr(intermediates, end - intermediates);
+      if (end >= input.size()) return sequence;
+      sequence.final = input[end];
+      sequence.end = end + 1;
+      sequence.complete = true;
+      return sequence;
     }
-    if (input[end] != final) continue;
-    reply = input.substr(at + 2, end - at - 2);
-    input.erase(at, end + 1 - at);
-    return true;
+    if (introducer == 'P' || introducer == '_') {
+      std::size_t st = input.find("\x1b\\", at + 2);
+      if (st == None) return sequence;
+      sequence.body = input.substr(at + 2, st - (at + 2));
+      sequence.end = st + 2;
+      sequence.complete = true;
+      return sequence;
+    }
   }
-  waiting = !input.empty() && input.back() == '\x1b';
-  return false;
+  return std::nullopt;
+}
+
+bool IsPrivateReply(const ReplySequence& sequence) {
+  if (!sequence.complete || sequence.introducer != '[' || !sequence.intermediates.empty()) return false;
+  std::string_view params = sequence.parameters;
+  if (params.empty() || params[0] != '?') return false;
+  for (char c : params.substr(1))
+    if (!(c >= '0' && c <= '9') && c != ';') return false;
+  return sequence.final >= 0x40 && sequence.final <= 0x7E;
 }
 
 const char DirectColourQuery[] = "\x1b[48;2;1;2;3m\x1bP$qm\x1b\\\x1b[0m\x1b[c";
 
 namespace {
-
-// Where the control string (DCS "Esc P" or APC "Esc _") at `at` ends, just past
-// its ST, or npos while incomplete.
-std::size_t StringEnd(std::string_view input, std::size_t at) {
-  std::size_t st = input.find("\x1b\\", at + 2);
-  return st == std::string_view::npos ? st : st + 2;
-}
-
-bool IsControlString(std::string_view input, std::size_t at) {
-  return input.compare(at, 2, "\x1bP") == 0 || input.compare(at, 2, "\x1b_") == 0;
-}
-
-// Where the reply "Esc [ ? ... final" at `at` ends (no key starts so), or npos
-// when `at` holds none; `final` 0 takes any final byte.
-std::size_t PrivateReplyEnd(std::string_view input, std::size_t at, char final) {
-  if (input.compare(at, 3, "\x1b[?") != 0) return std::string_view::npos;
-  std::size_t end = at + 3;
-  while (end < input.size() && ((input[end] >= '0' && input[end] <= '9') || input[end] == ';')) ++end;
-  if (end >= input.size() || input[end] < 0x40 || input[end] > 0x7E) return std::string_view::npos;
-  return final == 0 || input[end] == final ? end + 1 : std::string_view::npos;
-}
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
@@ -75,34 +79,39 @@ bool HoldsTheColour(std::string_view rendition) {
   return false;
 }
 
+// "1$r" + the rendition + "m": the DECRQSS request was valid.
+bool GivesTheColourBack(std::string_view body) {
+  return body.size() > 4 && body.substr(0, 3) == "1$r" && body.back() == 'm' &&
+         HoldsTheColour(body.substr(3, body.size() - 4));
+}
+
 }  // namespace
 
 DirectColour ReadDirectColourReplies(std::string_view input) {
-  for (std::size_t at = input.find('\x1b'); at != std::string_view::npos; at = input.find('\x1b', at + 1)) {
-    if (IsControlString(input, at)) {
-      std::size_t end = StringEnd(input, at);
-      if (end == std::string_view::npos) return DirectColour::Pending;
-      std::string_view body = input.substr(at + 2, end - 2 - (at + 2));
-      // "1$r" + the rendition + "m": the request was valid.
-      if (body.size() > 4 && body.substr(0, 3) == "1$r" && body.back() == 'm' &&
-          HoldsTheColour(body.substr(3, body.size() - 4)))
-        return DirectColour::Confirmed;
-      at = end - 1;
-    } else if (PrivateReplyEnd(input, at, 'c') != std::string_view::npos) {
+  for (auto sequence = FindReply(input, 0); sequence; ) {
+    if (sequence->introducer != '[') {
+      if (!sequence->complete) return DirectColour::Pending;
+      if (GivesTheColourBack(sequence->body)) return DirectColour::Confirmed;
+      sequence = FindReply(input, sequence->end);
+    } else if (IsPrivateReply(*sequence) && sequence->final == 'c') {
       return DirectColour::Refused;
+    } else {
+      sequence = FindReply(input, sequence->begin + 1);
     }
   }
   return DirectColour::Pending;
 }
 
 void RemoveQueryReplies(std::string& input) {
-  for (std::size_t at = input.find('\x1b'); at != std::string::npos; at = input.find('\x1b', at)) {
-    std::size_t end = IsControlString(input, at) ? StringEnd(input, at) : PrivateReplyEnd(input, at, 0);
-    if (end == std::string::npos) {
-      ++at;
+  for (auto sequence = FindReply(input, 0); sequence; ) {
+    bool reply = sequence->introducer != '[' ? sequence->complete : IsPrivateReply(*sequence);
+    if (!reply) {
+      sequence = FindReply(input, sequence->begin + 1);
       continue;
     }
-    input.erase(at, end - at);
+    std::size_t at = sequence->begin;
+    input.erase(at, sequence->end - at);
+    sequence = FindReply(input, at);
   }
 }
 

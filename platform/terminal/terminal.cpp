@@ -258,28 +258,4 @@ void Bell() {
   if (gStarted) TtyWrite("\a");
 }
 
-bool Query(std::string_view request, char final, int timeoutMs, std::string& reply) {
-  if (!gStarted) return false;
-  TtyWrite(std::string(request));
-  std::string input;
-  std::int64_t deadline = NowMs() + timeoutMs;
-  bool found = false;
-  for (;;) {
-    bool waiting = false;
-    if (ExtractReply(input, final, reply, waiting)) {
-      found = true;
-      break;
-    }
-    std::int64_t now = NowMs();
-    if (now >= deadline) break;
-    std::uint8_t buffer[256];
-    int n = TtyRead(buffer, sizeof(buffer), static_cast<int>(deadline - now));
-    if (n > 0) input.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
-    if (n == -2) break;
-  }
-  // Whatever else came in was typed: it goes to the keys.
-  DecoderFeed(gDecoder, reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), NowMs());
-  return found;
-}
-
 }  // namespace terminal

@@ -5,7 +5,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace terminal {
 
@@ -53,10 +52,5 @@ void HoldPresentation(bool held);
 bool TakeHeldScreenLost();
 // The rendition whose background is the PC colour, in the terminal's colour mode.
 std::string BackgroundRendition(int colour);
-
-// Sends request and waits up to timeoutMs for the reply "Esc [ parameters final";
-// reply gets the parameters (for "Esc [ 6 n": "row;column"). Keys typed
-// meanwhile stay for ReadKey. False without a terminal or a reply in time.
-bool Query(std::string_view request, char final, int timeoutMs, std::string& reply);
 
 }  // namespace terminal

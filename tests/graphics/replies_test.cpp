@@ -31,6 +31,8 @@ const ReplyCase Cases[] = {
     {"tmux before kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?1;2c", true, Protocol::Kitty, true, true, false},
     {"attribute 24 and 14 only", "\x1b[?65;14;24c", false, Protocol::None, false, true, true},
     {"a key typed before the reply", "x\x1b[A\x1b[?63;4c", false, Protocol::Sixel, false, true, true},
+    // Alt+P sends "Esc P", the start of a DCS string that never ends.
+    {"Alt+P typed before the reply", "\x1bP\x1b[?63;4c", false, Protocol::Sixel, false, true, true},
     {"reply cut off", "\x1b[?63;1;2;4", false, Protocol::None, false, false, false},
     {"silence", "", false, Protocol::None, false, false, false},
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/terminal/terminal.h"
+#include "tests/support/terminal_query.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
     }
   }
   std::string position;
-  if (!terminal::Query("\x1b[6n", 'R', 1000, position)) position = "none";
+  if (!terminal_query::Ask("\x1b[6n", 'R', 1000, position)) position = "none";
   terminal::PageView view;
   view.cells = gPage.data();
   view.cursorRow = 25;  // parked: no cursor

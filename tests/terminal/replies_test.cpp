@@ -1,5 +1,5 @@
 // Replies to terminal queries are taken out of the input; keys around them stay.
-#include "platform/terminal/replies.h"
+#include "tests/support/terminal_query.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ TEST(Replies, TakenOutOfTheInputWithTheKeysLeft) {
   for (const Case& c : cases) {
     std::string input = c.input, reply;
     bool waiting = false;
-    EXPECT_EQ(terminal::ExtractReply(input, c.final, reply, waiting), c.found) << c.input;
+    EXPECT_EQ(terminal_query::ExtractReply(input, c.final, reply, waiting), c.found) << c.input;
     EXPECT_EQ(reply, c.reply) << c.input;
     EXPECT_EQ(input, c.left) << c.input;
     EXPECT_EQ(waiting, c.waiting) << c.input;

@@ -10,12 +10,6 @@
 
 namespace clienttool {
 
-// The data directory the launcher would work in: the current directory when
-// it holds a data set ("Questions.Dat" and "Codes.Fmt"), otherwise
-// ${XDG_DATA_HOME:-$HOME/.local/share}/pimo. Empty, with the reason in error,
-// when neither variable is set.
-std::string DefaultDataDir(std::string& error);
-
 // "Pimo.Dat" of the current directory, entry 0 the owner. Returns ExitOk, or
 // the exit code after a message on err naming shownPath: ExitUsage when the
 // file cannot be read, ExitProblems when it is damaged.
@@ -38,6 +32,10 @@ std::string_view StyleName(int profileCode);
 // else ignoring case) or "#N". 0 when none or several match; the reason, with
 // the candidates, is then in error.
 int FindClient(const std::vector<records::SubjectRecord>& people, const std::string& name, std::string& error);
+
+// A file of the data directory as the user named the directory ("Pimo.Dat"
+// for ".", "DIR/Pimo.Dat" otherwise), for messages.
+std::string InDir(const std::string& dir, const std::string& name);
 
 // Text that is safe to print on a terminal: printable characters as they are,
 // control characters as \xNN.
