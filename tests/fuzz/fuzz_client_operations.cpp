@@ -20,6 +20,7 @@
 #include "records/working_copy.h"
 #include "screen/console.h"
 #include "screen/keys.h"
+#include "screen/test_seam.h"
 #include "tests/fuzz/support.h"
 
 namespace {
@@ -71,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteInput(records::ClientFileName, data + 2, size - 2);
   const std::vector<Record> before = Normalised(file);
   const bool hasOwner = !before.empty();
-  namespace script = console::script;
+  namespace script = screen::test_seam;
   script::Clear();
   bool done = false;
 

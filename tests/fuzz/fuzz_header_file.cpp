@@ -10,6 +10,7 @@
 #include "records/subject_record.h"
 #include "report/report_state.h"
 #include "screen/console.h"
+#include "screen/test_seam.h"
 #include "tests/fuzz/support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -27,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   report::ReportOwner = records::MakeRecord("Ann", "Lee", "F", 23);
   report::ReportClient = records::MakeRecord("Bo", "Ray", "M", 42);
   fuzz::WriteInput("Header.Dat", data + 1, size - 1);
-  console::script::Clear();
-  console::script::Type("y\r");
+  screen::test_seam::Clear();
+  screen::test_seam::Type("y\r");
   // Printing drops keys typed ahead, so the run stops at the completion box.
   fuzz::Run([&] { printing::PrintReport(); });
   if (console::DumpPage().find("Print Job Complete!") == std::string::npos) __builtin_trap();

@@ -13,6 +13,7 @@
 #include "records/subject_record.h"
 #include "screen/console.h"
 #include "screen/keys.h"
+#include "screen/test_seam.h"
 #include "tests/printing/print_fixture.h"
 #include "tests/support/env_guard.h"
 #include "tests/support/headless_screen.h"
@@ -22,7 +23,7 @@
 namespace {
 
 namespace pp = printer_port;
-namespace script = console::script;
+namespace script = screen::test_seam;
 
 struct Client {
   std::string first, last, sex;
@@ -104,7 +105,7 @@ TEST_F(ClientList, EntriesAndColumns) {
                             records::MakeRecord("Defg", "Abc", "M", 41),
                             records::MakeRecord("Abcdefghijklmno", "Pqrstuvwxyzabcd", "F", 41),
                             records::MakeRecord("Jo", "Lee", "?", 41)});
-  EXPECT_THROW(printing::PrintClientList(), console::KeysExhausted);
+  EXPECT_THROW(printing::PrintClientList(), screen::test_seam::KeysExhausted);
   const std::string& out = pp::ScriptOutput();
   const std::size_t rows = 3 * 2 + 80 + 80 + 4 * 2;
   EXPECT_EQ(out.substr(rows, 38 + 4 + 32 + 2),
@@ -118,7 +119,7 @@ TEST_F(ClientList, TheMonitorFollowsThePages) {
   pp::PrinterScript printer;
   printer.statusesFromByte[firstPage + 3 * 2 + 80 + 80 + 4 * 2 + 1] = {8};  // in row 1 of page 2
   pp::UseScript(printer);
-  EXPECT_THROW(printing::PrintClientList(), console::KeysExhausted);
+  EXPECT_THROW(printing::PrintClientList(), screen::test_seam::KeysExhausted);
   EXPECT_TRUE(page::Shows(62, 6, 62, "  2"));
   // The rows of page 1, each counted with 2 for its line end (sent or not),
   // against 40 for each of the 51 clients.
@@ -148,7 +149,7 @@ TEST_F(ClientList, CancelingStopsTheOutputAndShowsTheCancelBox) {
 
 TEST_F(ClientList, TheOwnerAloneGivesNoPage) {
   WriteClientFile(0);
-  EXPECT_THROW(printing::PrintClientList(), console::KeysExhausted);
+  EXPECT_THROW(printing::PrintClientList(), screen::test_seam::KeysExhausted);
   EXPECT_TRUE(page::Shows(18, 18, 62, "Print Job Complete!  When Ready To Proceed..."));
   EXPECT_EQ(pp::ScriptOutput(), "");
 }

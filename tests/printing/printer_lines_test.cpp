@@ -11,6 +11,7 @@
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/writer.h"
+#include "screen/test_seam.h"
 #include "tests/printing/print_fixture.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
@@ -21,7 +22,7 @@ using printing::PrintCanceled;
 using printing::PrintLine;
 using printtest::PrintTest;
 namespace pp = printer_port;
-namespace script = console::script;
+namespace script = screen::test_seam;
 
 const char* const Hints[] = {
     "1.  Your Printer Has Run Out Of Printer Paper.",
@@ -76,7 +77,7 @@ TEST_F(PrinterLines, EachTroubleValueShowsItsStateTextAndHint) {
     pp::PrinterScript printer;
     printer.statuses = {c.status};
     pp::UseScript(printer);
-    EXPECT_THROW(PrintLine("abc"), console::KeysExhausted);  // the box waits for a key
+    EXPECT_THROW(PrintLine("abc"), screen::test_seam::KeysExhausted);  // the box waits for a key
     EXPECT_EQ(pp::ScriptOutput(), "");
     EXPECT_TRUE(page::Blank(5, 15, 74, 15, 51));
     EXPECT_TRUE(page::Shows(22, 7, 63, c.stateText));
@@ -94,7 +95,7 @@ TEST_F(PrinterLines, TheBoxReadsTheStatusAfreshForEachDecision) {
   pp::PrinterScript printer;
   printer.statuses = {40, 144, 200};  // trouble, then no state text, then hint 3
   pp::UseScript(printer);
-  EXPECT_THROW(PrintLine(""), console::KeysExhausted);
+  EXPECT_THROW(PrintLine(""), screen::test_seam::KeysExhausted);
   EXPECT_TRUE(page::Shows(22, 7, 63, "untouched"));
   EXPECT_TRUE(page::Shows(26, 16, 63, Hints[0]));
   EXPECT_TRUE(page::Shows(26, 18, 62, Hints[2]));
@@ -102,7 +103,7 @@ TEST_F(PrinterLines, TheBoxReadsTheStatusAfreshForEachDecision) {
   headless::StartScreen();
   printer.statuses = {56, 8, 144};  // the text of 8, no hint highlighted
   pp::UseScript(printer);
-  EXPECT_THROW(PrintLine(""), console::KeysExhausted);
+  EXPECT_THROW(PrintLine(""), screen::test_seam::KeysExhausted);
   EXPECT_TRUE(page::Shows(22, 7, 63, "Printer Off-Line   "));
   for (int h = 1; h <= 4; ++h) EXPECT_TRUE(page::Shows(26, 15 + h, 63, Hints[h - 1])) << h;
 }
@@ -227,7 +228,7 @@ TEST_F(PrinterLines, EscAndYesStopsAllOutput) {
 
 TEST_F(PrinterLines, TheCancelQuestion) {
   script::Key(keys::Esc);
-  EXPECT_THROW(PrintLine("a"), console::KeysExhausted);
+  EXPECT_THROW(PrintLine("a"), screen::test_seam::KeysExhausted);
   EXPECT_TRUE(page::Blank(15, 16, 65, 17, 51));
   EXPECT_TRUE(page::Shows(27, 18, 63, "Cancel Print Job ( Y/N )? "));
   EXPECT_EQ(page::At(54, 18).attr, 48);

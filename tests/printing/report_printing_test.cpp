@@ -12,6 +12,7 @@
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/writer.h"
+#include "screen/test_seam.h"
 #include "tests/printing/print_fixture.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
@@ -22,7 +23,7 @@ namespace {
 using printtest::Header;
 using printtest::Sent;
 namespace pp = printer_port;
-namespace script = console::script;
+namespace script = screen::test_seam;
 
 const std::string Bar(50, static_cast<char>(177));
 const char Mark = '\0';
@@ -185,7 +186,7 @@ TEST_F(ReportPrinting, TheMonitorAtTheEndAndTheCompletionBox) {
   testdir::WriteFile("Header.Dat", headerFile);
   SetReport(1);
   script::Type("Y\r");
-  EXPECT_THROW(printing::PrintReport(), console::KeysExhausted);
+  EXPECT_THROW(printing::PrintReport(), screen::test_seam::KeysExhausted);
   page::ExpectTable({
       {29, 4, 63, "Printer Status Monitor"},
       {62, 6, 62, "  1"},
@@ -209,7 +210,7 @@ TEST_F(ReportPrinting, ThePageNumberChangesWithTheFirstLineOfANewPage) {
     printer.statusesFromByte[stop] = {40};  // the error box waits there
     pp::UseScript(printer);
     script::Type("Y\r");
-    EXPECT_THROW(printing::PrintReport(), console::KeysExhausted);
+    EXPECT_THROW(printing::PrintReport(), screen::test_seam::KeysExhausted);
     EXPECT_EQ(pp::ScriptOutput().size(), stop);
     EXPECT_TRUE(page::Shows(62, 6, 62, stop == firstPage ? "  1" : "  2"));
   }
@@ -221,7 +222,7 @@ TEST_F(ReportPrinting, CancelingDuringTheLastPageShowsBothBoxes) {
   script::Type("Y\r");
   script::Key(keys::Esc);  // seen after the first character
   script::Type("Y\r");
-  EXPECT_THROW(printing::PrintReport(), console::KeysExhausted);
+  EXPECT_THROW(printing::PrintReport(), screen::test_seam::KeysExhausted);
   EXPECT_TRUE(page::Shows(18, 18, 62, "Print Job Complete!  When Ready To Proceed..."));
   EXPECT_TRUE(printing::PrintCanceled);
 
@@ -229,7 +230,7 @@ TEST_F(ReportPrinting, CancelingDuringTheLastPageShowsBothBoxes) {
   script::Key(keys::Esc);
   script::Type("Y\ra");
   pp::UseScript({});
-  EXPECT_THROW(printing::PrintReport(), console::KeysExhausted);
+  EXPECT_THROW(printing::PrintReport(), screen::test_seam::KeysExhausted);
   EXPECT_TRUE(page::Shows(21, 18, 62, "PRINT JOB Canceled At User's Request!"));
   EXPECT_TRUE(page::Shows(20, 21, 63, "Press ANY Key To Return To Main Viewer!"));
   EXPECT_EQ(pp::ScriptOutput(), "\r\f");  // the first character, then the form feed
