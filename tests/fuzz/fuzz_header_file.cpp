@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/printer/printer_script.h"
+#include "platform/printer/test_seam.h"
 #include "printing/printer_lines.h"
 #include "printing/report_printing.h"
 #include "records/subject_record.h"
@@ -16,7 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   fuzz::Prepare();
-  printer_port::UseScript({});
+  printer_port::test_seam::UseScript({});
   printing::PrintCanceled = false;
   // The first byte sets the report's length: 0 to 127 lines, so up to three pages.
   report::ReportLineCount = data[0] % 128;
@@ -34,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Run([&] { printing::PrintReport(); });
   if (console::DumpPage().find("Print Job Complete!") == std::string::npos) __builtin_trap();
   // One form feed a page, unless the header file brings its own.
-  const std::string& out = printer_port::ScriptOutput();
+  const std::string& out = printer_port::test_seam::ScriptOutput();
   const std::string input(reinterpret_cast<const char*>(data + 1), size - 1);
   long pages = std::count(out.begin(), out.end(), '\f');
   long want = report::ReportLineCount == 0 ? 1 : (report::ReportLineCount + 51) / 52;
   if (input.find('\f') == std::string::npos && pages != want) __builtin_trap();
-  if (printer_port::ScriptJobs().size() != 1) __builtin_trap();
+  if (printer_port::test_seam::ScriptJobs().size() != 1) __builtin_trap();
   return 0;
 }
