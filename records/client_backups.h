@@ -1,6 +1,6 @@
 // The backups of "Pimo.Dat" that every change keeps (records::ClientBackups):
-// listing them with what each holds, checking that a file is a whole client
-// file, and putting a backup back through the same locked, atomic replacement
+// listing them with what each holds (each checked as a client file) and
+// putting a backup back through the same locked, atomic replacement
 // that PIMO's own changes use, which first keeps the current file as a backup.
 // All of it works in the current directory, as the programs do.
 #pragma once
@@ -14,17 +14,13 @@
 
 namespace records {
 
-// Why the bytes are not a client file PIMO could have written, or "" when
-// they are: whole records, an owner, at most MaxClients clients in order,
-// names of at most 15 characters, sex M or F, profile codes 0 to 255.
-std::string ClientFileProblem(std::span<const std::uint8_t> bytes);
-
 struct ClientBackup {
   std::string name;     // in the backup folder, "20260115T103012Z-0001"
   std::string path;     // the file itself
   std::string time;     // "2026-01-15 10:30:12 UTC"
-  std::string problem;  // "" for a valid client file
-  SubjectRecord owner;  // when valid
+  int readError = 0;    // the DOS error number when it could not be read
+  std::string problem;  // what FindDamage found; "" for a valid client file
+  SubjectRecord owner;  // when readable and valid
   int clients = 0;
 };
 
@@ -33,14 +29,18 @@ std::string ClientBackupFolder();
 // Every backup, newest first.
 std::vector<ClientBackup> ListClientBackups();
 
-enum class RestoreResult { Restored, NoSuchBackup, Damaged, Busy, Failed };
+enum class RestoreResult { Restored, BadName, NoSuchBackup, Damaged, Busy, Failed };
 struct RestoreOutcome {
   RestoreResult result = RestoreResult::Failed;
-  std::string detail;  // the problem of a damaged backup, or the failed step ("rename Pimo.Dat")
-  int code = 0;        // the DOS error number of a failed step
+  std::string detail{};   // the problem of a damaged backup, or the failed step ("rename Pimo.Dat")
+  int code = 0;           // the DOS error number of a failed step
+  SubjectRecord owner{};  // of the restored file
+  int clients = 0;
+  std::string kept{};     // the backup that now holds the file it replaced
 };
 // Replaces "Pimo.Dat" with the named backup (a name from the listing, never a
-// path) under the change lock, waiting at most files::ChangeWaitMs for it.
+// path) under the change lock, waiting at most files::ChangeWaitMs for it. The
+// backup is read and checked under the lock, so what is checked is what is put back.
 RestoreOutcome RestoreClientBackup(std::string_view name);
 
 }  // namespace records

@@ -1,7 +1,6 @@
 // The invariants every writer of "Pimo.Dat" keeps, checked record by record.
 #include "records/client_file_check.h"
 
-#include "records/subject_record.h"
 #include "records/working_copy.h"
 
 namespace records {
@@ -28,13 +27,12 @@ bool InOrder(const SubjectRecord& before, const SubjectRecord& after) {
 
 std::string FindDamage(std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) return "holds no owner record (PIMO has not finished its first start)";
+  if (bytes.size() > LargestClientFile)
+    return "holds more than the " + std::to_string(MaxClients) + " clients PIMO keeps";
   if (bytes.size() % RecordSize != 0)
     return "is cut short: " + std::to_string(bytes.size()) + " bytes are not whole records of " +
            std::to_string(RecordSize);
   const std::size_t records = bytes.size() / RecordSize;
-  if (records - 1 > static_cast<std::size_t>(MaxClients))
-    return "holds " + std::to_string(records - 1) + " clients, more than the " + std::to_string(MaxClients) +
-           " PIMO keeps";
   for (std::size_t n = 0; n < records; ++n) {
     std::string damage = RecordDamage(bytes.data() + n * RecordSize);
     if (!damage.empty()) return "record " + std::to_string(n) + " is damaged: " + damage;

@@ -6,10 +6,17 @@
 #include <span>
 #include <string>
 
+#include "records/subject_record.h"
+
 namespace records {
 
+// The largest client file PIMO writes: the owner and MaxClients clients. A
+// reader takes up to one byte more, so that FindDamage sees a longer file.
+inline constexpr std::size_t LargestClientFile = (MaxClients + 1) * RecordSize;
+
 // What is wrong with the content of a client file, in a sentence that can
-// follow the file's name ("is cut short: ..."); empty when nothing is.
+// follow the file's name ("is cut short: ..."); empty when nothing is. The
+// bytes may be only the first LargestClientFile + 1 of a longer file.
 std::string FindDamage(std::span<const std::uint8_t> bytes);
 
 }  // namespace records

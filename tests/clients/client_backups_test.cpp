@@ -13,8 +13,6 @@ namespace {
 
 using clientfixture::Person;
 
-std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
-
 TEST(ClientBackups, AreListedNewestFirstWithOwnerAndClientCount) {
   testdir::Scope dir;
   testdir::WriteFile("Pimo.Dat", clientfixture::FileBytes({}));
@@ -48,9 +46,12 @@ TEST(ClientBackups, ARestoreBringsTheListBackAndKeepsTheFileItReplaces) {
   ASSERT_EQ(list.size(), 1u);
   records::RestoreOutcome outcome = records::RestoreClientBackup(list[0].name);
   EXPECT_EQ(outcome.result, records::RestoreResult::Restored) << outcome.detail;
+  EXPECT_EQ(outcome.clients, 2);
+  EXPECT_EQ(outcome.owner.LastName.view(), "Keeper         ");
   EXPECT_TRUE(clientfixture::FileHolds(clients));
   list = records::ListClientBackups();
   ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(outcome.kept, list[0].name);
   EXPECT_EQ(testdir::ReadFile(list[0].path), deleted);
 }
 
@@ -63,37 +64,20 @@ TEST(ClientBackups, OnlyANamedWholeClientFileIsRestored) {
   testdir::WriteFile("Pimo.Dat.backups/" + name, stored.substr(0, 50));
 
   EXPECT_EQ(records::RestoreClientBackup(name).result, records::RestoreResult::Damaged);
-  EXPECT_EQ(records::RestoreClientBackup("../Pimo.Dat").result, records::RestoreResult::NoSuchBackup);
+  EXPECT_EQ(records::RestoreClientBackup("../Pimo.Dat").result, records::RestoreResult::BadName);
   EXPECT_EQ(records::RestoreClientBackup("20000101T000000Z-0001").result, records::RestoreResult::NoSuchBackup);
   EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), stored);
-  EXPECT_EQ(records::ListClientBackups()[0].problem, "50 bytes are not whole records of 36");
-}
+  EXPECT_EQ(records::ListClientBackups()[0].problem, "is cut short: 50 bytes are not whole records of 36");
 
-TEST(ClientBackups, AClientFileIsCheckedRecordByRecord) {
-  const std::string owner = clientfixture::OwnerBytes();
-  const std::string ann = clientfixture::RecordBytes({"Ann", "Lee", "F", 3});
-  const std::string bo = clientfixture::RecordBytes({"Bo", "Ray", "M", 4});
-  auto with = [](std::string record, std::size_t at, char byte) {
-    record[at] = byte;
-    return record;
-  };
-  struct Case {
-    std::string bytes;
-    std::string problem;
-  } cases[] = {
-      {owner + ann + bo, ""},
-      {owner, ""},
-      {"", "no owner record"},
-      {owner + bo + ann, "record 2: out of order"},
-      {owner + with(ann, 0, 16), "record 1: first name of 16 characters"},
-      {owner + with(ann, 16, 20), "record 1: last name of 20 characters"},
-      {owner + with(ann, 33, 'x'), "record 1: sex is not M or F"},
-      {with(owner, 35, 1), "record 0: profile code 333 is not 0 to 255"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(records::ClientFileProblem(Bytes(c.bytes)), c.problem);
-  std::string full = owner;
-  for (int i = 0; i < 501; ++i) full += ann;
-  EXPECT_EQ(records::ClientFileProblem(Bytes(full)), "more than 500 clients");
+  // Longer than any file PIMO writes: only the first bytes are read, and they say so.
+  std::string tooLong = clientfixture::OwnerBytes();
+  for (int n = 0; n < 600; ++n) tooLong += clientfixture::RecordBytes({"Ann", "Lee", "F", 3});
+  testdir::WriteFile("Pimo.Dat.backups/" + name, tooLong);
+  EXPECT_EQ(records::ListClientBackups()[0].problem, "holds more than the 500 clients PIMO keeps");
+  records::RestoreOutcome refused = records::RestoreClientBackup(name);
+  EXPECT_EQ(refused.result, records::RestoreResult::Damaged);
+  EXPECT_EQ(refused.detail, "holds more than the 500 clients PIMO keeps");
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), stored);
 }
 
 }  // namespace

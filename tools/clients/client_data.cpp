@@ -65,17 +65,15 @@ std::string DefaultDataDir(std::string& error) {
 
 int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRecord>& people, std::ostream& err) {
   // One byte more than the largest valid file shows that a file is too long.
-  constexpr std::size_t Limit = (records::MaxClients + 1) * records::RecordSize + 1;
-  check::DataFile file = check::ReadDataFile(".", std::string(records::ClientFileName), Limit);
+  check::DataFile file =
+      check::ReadDataFile(".", std::string(records::ClientFileName), records::LargestClientFile + 1);
   if (!file.present) {
     err << "pimo-clients: " << Printable(shownPath) << ": cannot read: "
         << (file.error.empty() ? "No such file or directory" : file.error) << "\n";
     return ExitUsage;
   }
   auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size());
-  std::string damage = bytes.size() >= Limit
-                           ? "holds more than the " + std::to_string(records::MaxClients) + " clients PIMO keeps"
-                           : records::FindDamage(bytes);
+  std::string damage = records::FindDamage(bytes);
   if (!damage.empty()) {
     err << "pimo-clients: " << Printable(shownPath) << " " << damage << "; nothing was exported\n";
     return ExitProblems;
@@ -83,6 +81,10 @@ int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRec
   people.clear();
   for (std::size_t at = 0; at < bytes.size(); at += records::RecordSize) people.push_back(records::Decode(&bytes[at]));
   return ExitOk;
+}
+
+std::string InDir(const std::string& dir, const std::string& name) {
+  return dir == "." ? name : dir + (dir.ends_with('/') ? "" : "/") + name;
 }
 
 std::string Utf8Text(std::string_view bytes) {

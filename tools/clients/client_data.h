@@ -39,6 +39,10 @@ std::string_view StyleName(int profileCode);
 // the candidates, is then in error.
 int FindClient(const std::vector<records::SubjectRecord>& people, const std::string& name, std::string& error);
 
+// A file of the data directory as the user named the directory ("Pimo.Dat"
+// for ".", "DIR/Pimo.Dat" otherwise), for messages.
+std::string InDir(const std::string& dir, const std::string& name);
+
 // Text that is safe to print on a terminal: printable characters as they are,
 // control characters as \xNN.
 std::string Printable(std::string_view text);

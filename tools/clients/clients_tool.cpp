@@ -32,10 +32,6 @@ const char* const HelpText =
     "DIR is the data directory; by default the one PIMO's launcher uses.\n"
     "Exit status: 0 done, 1 a problem with the data, 2 bad arguments or an unreadable file.\n";
 
-std::string InDir(const std::string& dir, std::string_view name) {
-  return dir == "." ? std::string(name) : dir + (dir.ends_with('/') ? "" : "/") + std::string(name);
-}
-
 std::string Absolute(const std::string& path) {
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(path, error);
@@ -44,7 +40,7 @@ std::string Absolute(const std::string& path) {
 
 int RunVerb(const Command& command, const std::string& dir, bool terminal, std::ostream& out, std::ostream& err) {
   std::vector<records::SubjectRecord> people;
-  const std::string shownFile = InDir(dir, records::ClientFileName);
+  const std::string shownFile = InDir(dir, std::string(records::ClientFileName));
   // The backups are read apart from the client file, which may be the damaged one.
   if (command.verb == Verb::Backups) return ListClientBackups(dir, out);
   if (command.verb == Verb::Restore) return RestoreClientBackup(dir, command.backupName, out, err);
