@@ -9,6 +9,7 @@
 
 #include "billboard/billboard.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/test_seam.h"
 #include "platform/graphics/scaling.h"
 #include "platform/graphics/sixel.h"
 
@@ -59,12 +60,12 @@ int main(int argc, char** argv) {
   for (const Window& w : windows) {
     graphics::Placement placement = graphics::PlacePicture(w.width, w.height);
     billboard::RegisterGraphics();
-    graphics::StartHeadless(640, graphics::ModeHeightFor(placement));
+    graphics::test_seam::StartHeadless(640, graphics::ModeHeightFor(placement));
     billboard::ScreenCentre();
     billboard::ReadScreenFile();
     billboard::DrawTitles();
     billboard::DrawScreenLines();
-    const graphics::Framebuffer& fb = graphics::Picture();
+    const graphics::Framebuffer& fb = graphics::test_seam::Picture();
     graphics::IndexedImage image = graphics::ScalePicture(fb, placement, 256);
     std::string sixel, kitty;
     // The whole step as the title takes it: scaling and encoding.

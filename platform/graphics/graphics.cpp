@@ -17,6 +17,7 @@
 #include "platform/graphics/detect.h"
 #include "platform/graphics/scaling.h"
 #include "platform/graphics/sixel.h"
+#include "platform/graphics/test_seam.h"
 #include "platform/terminal/colours.h"
 #include "platform/terminal/terminal.h"
 
@@ -229,11 +230,6 @@ void ShowPending() {
   SendPicture();
 }
 
-void StartHeadless(int width, int height) {
-  if (kit.active) ReturnToText();
-  StartFramebuffer(width, height);
-}
-
 int Result() { return kit.result; }
 
 int MaxX() { return kit.active ? kit.picture.width - 1 : 0; }
@@ -278,9 +274,14 @@ void ReturnToText() {
   kit.kittyShown = false;
 }
 
-const Framebuffer& Picture() { return kit.picture; }
+void test_seam::StartHeadless(int width, int height) {
+  if (kit.active) ReturnToText();
+  StartFramebuffer(width, height);
+}
 
-void ResetForTest() {
+const Framebuffer& test_seam::Picture() { return kit.picture; }
+
+void test_seam::Reset() {
   ReturnToText();
   bool hook = kit.exitHookSet;
   kit = Kit{};
