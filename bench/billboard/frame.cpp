@@ -70,7 +70,9 @@ int main(int argc, char** argv) {
     std::string sixel, kitty;
     // The whole step as the title takes it: scaling and encoding.
     double sixelMs = MsPerRound([&] { sixel = graphics::EncodeSixel(graphics::ScalePicture(fb, placement, 256)); });
-    double kittyMs = MsPerRound([&] { kitty = graphics::EncodeKitty(graphics::ScalePicture(fb, placement, 256), false); });
+    // Kitty takes the picture alone and places it; sixel takes the whole area.
+    double kittyMs = MsPerRound(
+        [&] { kitty = graphics::EncodeKitty(graphics::ScalePicture(fb, graphics::WithoutMargin(placement), 256), 0, 0, false); });
     WritePpm(dir + "/" + w.name + ".ppm", image);
     std::printf("%s %zu %zu %.2f %.2f\n", w.name, sixel.size(), kitty.size(), sixelMs, kittyMs);
     graphics::ReturnToText();
