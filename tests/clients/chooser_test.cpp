@@ -8,13 +8,14 @@
 #include "screen/keys.h"
 #include "screen/list_window.h"
 #include "screen/prompts.h"
+#include "screen/test_seam.h"
 #include "tests/clients/client_fixture.h"
 #include "tests/support/page.h"
 
 namespace {
 
 using clientfixture::Person;
-namespace script = console::script;
+namespace script = screen::test_seam;
 
 std::string Chars(std::initializer_list<int> codes) {
   std::string s;
@@ -47,7 +48,7 @@ class Chooser : public clientfixture::ClientScreen {
   void RunUntilKeysEnd(std::vector<Person> stored, const std::function<void()>& keys) {
     Store(stored);
     keys();
-    EXPECT_THROW(clients::ChooseClient(clients::Purpose::Remove), console::KeysExhausted);
+    EXPECT_THROW(clients::ChooseClient(clients::Purpose::Remove), screen::test_seam::KeysExhausted);
   }
   // Expects client `number` (1-based in the list) under the bar on row `row`.
   void ExpectBar(const std::vector<Person>& list, int number, int row) {

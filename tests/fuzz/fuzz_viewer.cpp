@@ -10,6 +10,7 @@
 #include "report/report_state.h"
 #include "screen/console.h"
 #include "screen/keys.h"
+#include "screen/test_seam.h"
 #include "tests/fuzz/support.h"
 #include "viewer/viewer.h"
 
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::size_t keyCount = data[0] % 32;
   if (keyCount > size - 1) keyCount = size - 1;
-  namespace script = console::script;
+  namespace script = screen::test_seam;
   script::Clear();
   const std::uint8_t moves[] = {keys::Up, keys::Down, keys::PgUp, keys::PgDn, keys::Home, keys::End};
   for (std::size_t i = 0; i < keyCount; ++i) {

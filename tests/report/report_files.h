@@ -8,6 +8,7 @@
 #include "report/composition.h"
 #include "screen/console.h"
 #include "screen/writer.h"
+#include "screen/test_seam.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/temp_dir.h"
 
@@ -23,7 +24,7 @@ struct ReportFiles {
 
   explicit ReportFiles(int owner = OwnerCode, int client = ClientCode) : ownerCode(owner), clientCode(client) {
     headless::StartScreen();
-    console::script::Clear();
+    screen::test_seam::Clear();
     records::WriteClientFile({records::MakeRecord("Defg", "Abc", "M", owner),
                               records::MakeRecord("Hij", "Klm", "F", client)});
     for (int order = 1; order <= 8; ++order) Fragment(order, {});
