@@ -103,6 +103,21 @@ TEST_F(TwoWindows, AReportChosenWhileTheOtherSavesIsTheChosenClients) {
   EXPECT_NE(tmux_test::TmuxScreen(a).find("A report on Ann Lee."), std::string::npos) << tmux_test::TmuxScreen(a);
 }
 
+// Both windows pass the room check at 499 clients; the second save finds the
+// file full and says so, and the file keeps 500.
+TEST_F(TwoWindows, BothAt499ClientsStopAt500) {
+  std::vector<Person> stored = clientfixture::Numbered(499);
+  testdir::WriteFile("Pimo.Dat", clientfixture::FileBytes(stored));
+  pimotmux::BeginEvaluation(a, "zoe", "marsh", "f");
+  pimotmux::BeginEvaluation(b, "yul", "marsh", "m");
+  pimotmux::FinishEvaluation(a);
+  const std::string full = testdir::ReadFile("Pimo.Dat");
+  pimotmux::FinishEvaluation(b, "Sorry!  No More Room In Database..");
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), full);
+  stored.push_back({"Zoe", "Marsh", "F", code});
+  EXPECT_TRUE(clientfixture::FileHolds(stored));
+}
+
 // The test holds the change lock as another program would, for longer than
 // PIMO waits: PIMO says so, and nothing is lost whether the user gives up or
 // tries again.
