@@ -138,18 +138,28 @@ TEST_F(SaveScreens, WaitScreenThenTheSavedNotice) {
   EXPECT_EQ(page::HardwareCursor().row, 26);
 }
 
-// A file over the size the menu allows is still read whole: nothing is lost
-// and the new client takes its place among all of them.
-TEST_F(SaveScreens, AnOverFullFileKeepsEveryRecord) {
-  std::vector<Person> stored = clientfixture::Numbered(620);
-  Store(stored);
-  screen::test_seam::Type("xx");
-  clients::SaveClient("Ann", "Client300", "M", 42);
-  clients::SaveClient("Zed", "Client620b", "M", 43);
-  std::vector<Person> expected = stored;
-  expected[299].code = 42;
-  expected.push_back({"Zed", "Client620b", "M", 43});
-  EXPECT_TRUE(clientfixture::FileHolds(expected));
+// The room is counted again under the change lock, in the file as it is then
+// (another window may have filled it since the menu's check): a new client
+// needs room, an update does not, and a refusal writes nothing.
+TEST_F(SaveScreens, ANewClientNeedsRoomInTheFileAsItIsAtTheSave) {
+  for (int count : {499, 500, 620}) {
+    std::vector<Person> stored = clientfixture::Numbered(count);
+    Store(stored);
+    screen::test_seam::Type("xx");
+    clients::SaveClient("Ann", "Client300", "M", 42);
+    stored[299].code = 42;
+    const std::string updated = testdir::ReadFile("Pimo.Dat");
+    clients::SaveClient("Zed", "Client999", "M", 43);
+    if (count < 500) {
+      stored.push_back({"Zed", "Client999", "M", 43});
+      EXPECT_TRUE(page::Shows(21, 13, 63, "Client Information Saved In Database!")) << count;
+    } else {
+      EXPECT_TRUE(page::Shows(23, 13, 63, "Sorry!  No More Room In Database..")) << count;
+      EXPECT_TRUE(page::Shows(27, 24, 31, "Press Any Key To Continue ")) << count;
+      EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), updated) << count;
+    }
+    EXPECT_TRUE(clientfixture::FileHolds(stored)) << count;
+  }
 }
 
 TEST_F(SaveScreens, AFileWithoutOwnerIsAReadError) {

@@ -109,6 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto same = [&](const Record& r) { return records::SameClient(Decoded(r), made); };
         bool stored = std::any_of(before.begin() + 1, before.end(), same);
         std::vector<Record> after = Stored();
+        if (!stored && static_cast<long>(before.size()) - 1 >= records::MaxClients) {
+          Check(after == before);  // no room: the notice, and nothing written
+          break;
+        }
         Check(after.size() == before.size() + (stored ? 0 : 1) && after[0] == before[0]);
         for (const Record& r : after)
           if (&r != &after[0] && same(r)) Check(Decoded(r).ProfileCode == param);
