@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "clients/chooser.h"
-#include "report/composition.h"
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/list_window.h"
@@ -11,6 +10,7 @@
 #include "screen/test_seam.h"
 #include "tests/clients/client_fixture.h"
 #include "tests/support/page.h"
+#include "tests/support/report_data.h"
 
 namespace {
 
@@ -239,7 +239,7 @@ TEST_F(Chooser, TheReportPurposeTakesNoRemovalKeys) {
   std::vector<Person> list = clientfixture::Numbered(3);
   Store(list);
   // The report of client 1 (code 1) from empty fragments; ESC leaves the viewer.
-  for (int order = 1; order <= 8; ++order) testdir::WriteFile(report::FragmentName(order, 77, 1), "");
+  reportdata::WriteEmptyFragments(77, 1);
   script::Key(keys::Enter);
   script::Key(keys::Esc);
   clients::ChooseClient(clients::Purpose::Report);

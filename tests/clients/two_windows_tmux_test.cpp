@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "report/composition.h"
 #include "tests/clients/client_fixture.h"
 #include "tests/support/pimo_in_tmux.h"
+#include "tests/support/report_data.h"
 #include "tests/support/tmux_session.h"
 
 namespace {
@@ -91,7 +91,7 @@ TEST_F(TwoWindows, SavesMadeAtTheSameMomentAllLand) {
 
 TEST_F(TwoWindows, AReportChosenWhileTheOtherSavesIsTheChosenClients) {
   for (int client : {1, 2, code})
-    for (int order = 1; order <= 8; ++order) testdir::WriteFile(report::FragmentName(order, 77, client), "");
+    reportdata::WriteEmptyFragments(77, client);
   testdir::WriteFile("77-1.Typ", testdir::CrLf({"A report on $F2 $L2."}));
   tmux_test::TmuxText(a, "5");
   tmux_test::TmuxKeys(a, {"Enter"});
