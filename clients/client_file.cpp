@@ -61,12 +61,15 @@ bool HasClients() {
 bool CheckRoom() {
   screen::ParkCursor();
   if (StoredRecords() - 1 < records::MaxClients) return true;
+  NoRoomNotice();
+  return false;
+}
 
+void NoRoomNotice() {
   screen::ShadowBox(18, 9, 61, 15);
   screen::WriteAt(23, 13, attr::WhiteOnCyan, "Sorry!  No More Room In Database..");
   screen::WriteAt(27, 24, attr::WhiteOnBlue, "Press Any Key To Continue ");
   console::GetKey();
-  return false;
 }
 
 Str255 OwnerName() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "clients/change_wait.h"
+#include "clients/client_file.h"
 #include "records/working_copy.h"
 #include "screen/attributes.h"
 #include "screen/console.h"
@@ -54,6 +55,13 @@ void SaveClient(std::string_view first, std::string_view last, std::string_view 
     if (!records::SameClient(list[i], fresh)) continue;
     list[i].ProfileCode = fresh.ProfileCode;
     found = true;
+  }
+  if (!found && list.size() - 1 >= static_cast<std::size_t>(records::MaxClients)) {
+    // Another window filled the file since the menu's room check: the same
+    // notice as that check, and the file stays as it is.
+    files::Unlock(lock);
+    NoRoomNotice();
+    return;
   }
   if (!found) {
     // The new client goes in front of the stored ones and one bubble pass

@@ -7,9 +7,10 @@
 
 namespace clients {
 
-// Rewrites "Pimo.Dat" atomically. The menu's room check keeps the file at 500
-// clients at most; called on a fuller file, it still keeps every record and
-// stores the new client too, so no evaluation and no stored client is lost.
+// Rewrites "Pimo.Dat" atomically. A new client finds room under the change
+// lock, in the file as it is then: when another window filled it since the
+// menu's room check, the no-room notice is shown and nothing is written. An
+// update of a stored client needs no room.
 void SaveClient(std::string_view first, std::string_view last, std::string_view sex, int code);
 // Exchanges two neighbours when they stand out of order (last name, then
 // first name, byte-wise as stored); equal keys stay as they are.

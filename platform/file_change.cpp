@@ -17,9 +17,16 @@
 #include "platform/fd_io.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
+#include "platform/test_seam.h"
 
 namespace files {
+
+test_seam::FaultPlan test_seam::Faults;
+
 namespace {
+
+using test_seam::Faults;
+using test_seam::ReplaceStep;
 
 constexpr std::string_view TempInfix = ".new-";
 constexpr int LockPollMs = 20;

@@ -14,8 +14,6 @@
 
 namespace files {
 
-FaultPlan Faults;
-
 namespace {
 
 [[noreturn]] void Fail(int err, bool writing, std::string_view operation, std::string_view name) {

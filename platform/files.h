@@ -38,25 +38,6 @@ void Close(RecordFile& file);
 // limit + 1, so that the caller can tell); the DOS error number, 0 on success.
 int TryReadAll(std::string_view name, std::size_t limit, std::vector<std::uint8_t>& bytes);
 
-// The steps of a replacement after which a test may have the process kill itself.
-enum class ReplaceStep { None, TemporaryWritten, BackupCopyWritten, BackupMade, Renamed, DirectoryFlushed, Pruned };
-
-// Faults to inject into a replacement (file_change.h), for tests: the n-th write (from 1)
-// fails with writeError; the flush, the backup (with backupError), the rename
-// or the flush of the directory fails; backups are copied as where hard links
-// are impossible; the process kills itself after a step.
-struct FaultPlan {
-  int failingWrite = 0;
-  int writeError = 0;
-  bool failFlush = false;
-  bool failRename = false;
-  int backupError = 0;
-  bool refuseBackupLink = false;
-  bool failDirectoryFlush = false;
-  ReplaceStep killAfter = ReplaceStep::None;
-};
-extern FaultPlan Faults;
-
 inline constexpr std::size_t TextBufferSize = 4096;
 inline constexpr char CtrlZ = 26;
 

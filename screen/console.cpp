@@ -11,6 +11,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/runtime_error.h"
 #include "platform/terminal/terminal.h"
+#include "screen/test_seam.h"
 #include "screen/video.h"
 
 namespace console {
@@ -31,7 +32,7 @@ int pendingKey = -1;  // a key that KeyWaiting has already read from the termina
 std::deque<std::uint8_t> scriptKeys;
 unsigned long clockMs = 0;
 unsigned long bells = 0;
-script::FrameWatcher frameWatcher = nullptr;
+screen::test_seam::FrameWatcher frameWatcher = nullptr;
 
 int WindowLeft() { return ConsoleWindow.topLeft & 0xFF; }
 int WindowTop() { return ConsoleWindow.topLeft >> 8; }
@@ -91,7 +92,7 @@ std::uint8_t ScriptKey() {
     std::string page = DumpPage();
     std::fprintf(stderr, "The key script ran out while the program waits for a key. The page:\n%s",
                  page.c_str());
-    throw KeysExhausted("key script exhausted");
+    throw screen::test_seam::KeysExhausted("key script exhausted");
   }
   std::uint8_t key = scriptKeys.front();
   scriptKeys.pop_front();
@@ -140,13 +141,6 @@ void StartTerminal() {
   ResetState(Backend::Terminal, terminal::HasColour() ? 3 : 7, 0);
   runtime_error::SetRestoreHook(&Stop);
   std::atexit(&Stop);
-}
-
-void StartHeadless(std::uint8_t mode, std::uint8_t page) {
-  ResetState(Backend::Headless, mode, page);
-  scriptKeys.clear();
-  clockMs = 0;
-  bells = 0;
 }
 
 void Stop() {
@@ -260,20 +254,30 @@ std::string DumpPage() {
   return out;
 }
 
-namespace script {
-void Clear() { scriptKeys.clear(); }
-void Type(std::string_view text) {
-  for (char c : text) scriptKeys.push_back(static_cast<std::uint8_t>(c));
-}
-void Key(std::uint8_t code) { scriptKeys.push_back(code); }
-void Extended(std::uint8_t scanCode) {
-  scriptKeys.push_back(0);
-  scriptKeys.push_back(scanCode);
-}
-std::size_t Remaining() { return scriptKeys.size(); }
-unsigned long ClockMs() { return clockMs; }
-unsigned long Bells() { return bells; }
-void WatchFrames(FrameWatcher watcher) { frameWatcher = watcher; }
-}  // namespace script
 
 }  // namespace console
+
+namespace screen::test_seam {
+
+void StartHeadless(std::uint8_t mode, std::uint8_t page) {
+  console::ResetState(console::Backend::Headless, mode, page);
+  console::scriptKeys.clear();
+  console::clockMs = 0;
+  console::bells = 0;
+}
+
+void Clear() { console::scriptKeys.clear(); }
+void Type(std::string_view text) {
+  for (char c : text) console::scriptKeys.push_back(static_cast<std::uint8_t>(c));
+}
+void Key(std::uint8_t code) { console::scriptKeys.push_back(code); }
+void Extended(std::uint8_t scanCode) {
+  console::scriptKeys.push_back(0);
+  console::scriptKeys.push_back(scanCode);
+}
+std::size_t Remaining() { return console::scriptKeys.size(); }
+unsigned long ClockMs() { return console::clockMs; }
+unsigned long Bells() { return console::bells; }
+void WatchFrames(FrameWatcher watcher) { console::frameWatcher = watcher; }
+
+}  // namespace screen::test_seam

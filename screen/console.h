@@ -1,10 +1,10 @@
 // The console layer: the current attribute, the console window, clearing,
 // the hardware cursor, the keyboard, delays and the bell. Every screen uses it
 // beside the toolkit. Two back ends sit under it, chosen once at start by a
-// plain switch: the user's terminal, or a key script for tests (headless).
+// plain switch: the user's terminal, or a key script for tests (headless,
+// started through screen/test_seam.h).
 #pragma once
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -31,8 +31,6 @@ enum class Backend { Terminal, Headless };
 // terminal has no colours, monochrome (mode 7). Without a terminal the program
 // ends with a message and exit code 1.
 void StartTerminal();
-// Starts the console for tests in a given BIOS mode (0, 1, 3 or 7) and page.
-void StartHeadless(std::uint8_t mode = 3, std::uint8_t page = 0);
 // Shows the last screen and gives the terminal back. Runs at exit as well.
 void Stop();
 
@@ -66,29 +64,5 @@ terminal::PageView CurrentPageView();
 
 // The visible text page as readable text, one line per row (for messages and tests).
 std::string DumpPage();
-
-// --- The headless back end -------------------------------------------------
-// Keys are taken from a script in order; a wait for a key with the script
-// empty prints the page and throws KeysExhausted, so a test never hangs.
-struct KeysExhausted : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-namespace script {
-void Clear();
-// Every byte of text is one key code, as GetKey returns it.
-void Type(std::string_view text);
-void Key(std::uint8_t code);
-// An extended key: 0, then the scan code.
-void Extended(std::uint8_t scanCode);
-std::size_t Remaining();
-// Milliseconds that WaitMs has waited in total (a virtual clock).
-unsigned long ClockMs();
-// Bells sounded so far.
-unsigned long Bells();
-// Called with the page wherever the terminal would be brought up to date
-// (every wait for a key and every delay), to record sessions; null stops it.
-using FrameWatcher = void (*)(const terminal::PageView& page);
-void WatchFrames(FrameWatcher watcher);
-}  // namespace script
 
 }  // namespace console

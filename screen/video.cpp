@@ -3,12 +3,16 @@
 
 #include <algorithm>
 
+#include "screen/test_seam.h"
+
+screen::test_seam::HardwareCounts screen::test_seam::Counts;
+
 namespace video {
 
 std::array<std::uint8_t, MemorySize> Memory{};
 std::array<std::uint8_t, MemorySize / 2> Written{};
 BiosState Bios;
-HardwareCounts Counts;
+using screen::test_seam::Counts;
 
 namespace {
 
@@ -72,7 +76,7 @@ void PowerOn(std::uint8_t mode, std::uint8_t page) {
   Bios.columns = static_cast<std::uint8_t>(ColumnsOfMode(mode));
   Bios.activePage = mode == 7 ? 0 : page;
   Bios.cursorShape = mode == 7 ? 0x0C0D : 0x0607;
-  Counts = HardwareCounts{};
+  Counts = screen::test_seam::HardwareCounts{};
   statusPhase = 0;
 }
 

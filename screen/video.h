@@ -32,15 +32,6 @@ struct BiosState {
 };
 extern BiosState Bios;
 
-// Counts for tests: how often the hardware was asked to wait or hide the mouse.
-struct HardwareCounts {
-  unsigned long statusReads = 0;
-  unsigned long mouseHides = 0;
-  unsigned long mouseShows = 0;
-  unsigned long interruptsDisabled = 0;
-};
-extern HardwareCounts Counts;
-
 // Power-on state in a given mode (0, 1, 2, 3 or 7) and active page: memory
 // blank (character 32, attribute 7 on every cell), nothing written yet.
 void PowerOn(std::uint8_t mode, std::uint8_t page = 0);

@@ -27,6 +27,9 @@ endfunction()
 add_executable(which-printer ${CMAKE_CURRENT_LIST_DIR}/which_printer.cpp)
 target_link_libraries(which-printer PRIVATE pimo_printer)
 pimo_print_module_user(which-printer)
+# which-data-dir: the data directory the launcher works in and why, by the rule pimo-clients uses too.
+add_executable(which-data-dir ${CMAKE_CURRENT_LIST_DIR}/which_data_dir.cpp)
+target_link_libraries(which-data-dir PRIVATE pimo_platform)
 
 # Writes a launcher whose program and data directories are given relative to itself.
 function(pimo_configure_launcher output programDir dataDir)
@@ -37,9 +40,6 @@ function(pimo_configure_launcher output programDir dataDir)
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endfunction()
 
-# The data-directory rule, sourced by the launcher from beside the programs.
-configure_file(${CMAKE_SOURCE_DIR}/tools/data-dir.sh ${CMAKE_BINARY_DIR}/data-dir.sh COPYONLY)
-install(FILES ${CMAKE_SOURCE_DIR}/tools/data-dir.sh DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/pimo)
 
 # build/pimo-launch starts build/billboard and build/pimo with the data set of build/data.
 pimo_configure_launcher(${CMAKE_BINARY_DIR}/pimo-launch . data)
@@ -50,7 +50,7 @@ file(RELATIVE_PATH installed_data ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_F
 pimo_configure_launcher(${CMAKE_BINARY_DIR}/launcher/pimo ${installed_programs} ${installed_data})
 install(PROGRAMS ${CMAKE_BINARY_DIR}/launcher/pimo DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-foreach(program pimo billboard which-printer)
+foreach(program pimo billboard which-printer which-data-dir)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/pimo)
   endif()

@@ -9,6 +9,7 @@
 
 #include "billboard/billboard.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/test_seam.h"
 #include "platform/graphics/scaling.h"
 #include "platform/graphics/sixel.h"
 
@@ -59,17 +60,19 @@ int main(int argc, char** argv) {
   for (const Window& w : windows) {
     graphics::Placement placement = graphics::PlacePicture(w.width, w.height);
     billboard::RegisterGraphics();
-    graphics::StartHeadless(640, graphics::ModeHeightFor(placement));
+    graphics::test_seam::StartHeadless(640, graphics::ModeHeightFor(placement));
     billboard::ScreenCentre();
     billboard::ReadScreenFile();
     billboard::DrawTitles();
     billboard::DrawScreenLines();
-    const graphics::Framebuffer& fb = graphics::Picture();
+    const graphics::Framebuffer& fb = graphics::test_seam::Picture();
     graphics::IndexedImage image = graphics::ScalePicture(fb, placement, 256);
     std::string sixel, kitty;
     // The whole step as the title takes it: scaling and encoding.
     double sixelMs = MsPerRound([&] { sixel = graphics::EncodeSixel(graphics::ScalePicture(fb, placement, 256)); });
-    double kittyMs = MsPerRound([&] { kitty = graphics::EncodeKitty(graphics::ScalePicture(fb, placement, 256), false); });
+    // Kitty takes the picture alone and places it; sixel takes the whole area.
+    double kittyMs = MsPerRound(
+        [&] { kitty = graphics::EncodeKitty(graphics::ScalePicture(fb, graphics::WithoutMargin(placement), 256), 0, 0, false); });
     WritePpm(dir + "/" + w.name + ".ppm", image);
     std::printf("%s %zu %zu %.2f %.2f\n", w.name, sixel.size(), kitty.size(), sixelMs, kittyMs);
     graphics::ReturnToText();

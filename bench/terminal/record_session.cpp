@@ -11,6 +11,7 @@
 #include "records/subject_record.h"
 #include "screen/console.h"
 #include "screen/keys.h"
+#include "screen/test_seam.h"
 #include "shell/startup.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +27,7 @@ void Keep(const terminal::PageView& page) {
 }
 
 void Repeat(int times, std::uint8_t scanCode) {
-  for (int i = 0; i < times; ++i) console::script::Extended(scanCode);
+  for (int i = 0; i < times; ++i) screen::test_seam::Extended(scanCode);
 }
 
 void WriteClients(const fs::path& path) {
@@ -46,8 +47,8 @@ void WriteClients(const fs::path& path) {
 
 // The journey: a report looked through, the removal menu, a client evaluated.
 void ScriptTheSession() {
-  using console::script::Key;
-  using console::script::Type;
+  using screen::test_seam::Key;
+  using screen::test_seam::Type;
   Type("5\r");  // the chooser: down the list, page by page, by letter
   Repeat(20, keys::Down);
   Repeat(3, keys::PgDn);
@@ -88,16 +89,16 @@ int main(int argc, char** argv) {
   WriteClients(dir / "Pimo.Dat");
   fs::current_path(dir);
 
-  console::StartHeadless(3);
+  screen::test_seam::StartHeadless(3);
   ScriptTheSession();
-  console::script::WatchFrames(Keep);
+  screen::test_seam::WatchFrames(Keep);
   int status = -1;
   try {
     status = shell::RunPimo(1);
-  } catch (const console::KeysExhausted&) {
+  } catch (const screen::test_seam::KeysExhausted&) {
     std::fprintf(stderr, "the session did not end with the farewell screen\n");
   }
-  console::script::WatchFrames(nullptr);
+  screen::test_seam::WatchFrames(nullptr);
   fs::current_path(output.parent_path());
   fs::remove_all(dir);
   if (!bench_terminal::SaveSession(output, recording)) return 1;

@@ -17,6 +17,7 @@
 #include "platform/graphics/detect.h"
 #include "platform/graphics/scaling.h"
 #include "platform/graphics/sixel.h"
+#include "platform/graphics/test_seam.h"
 #include "platform/terminal/colours.h"
 #include "platform/terminal/terminal.h"
 
@@ -66,6 +67,14 @@ int SixelRegisters() {
   return replies.colourRegistersKnown && replies.colourRegisters > 0 ? replies.colourRegisters : 256;
 }
 
+std::string CursorTo(int row, int column) {
+  std::string out = "\x1b[";
+  terminal::AppendNumber(out, row + 1);
+  out += ';';
+  terminal::AppendNumber(out, column + 1);
+  return out + "H";
+}
+
 // Where the image starts: the top-left cell, or, when the terminal takes
 // smaller images than its window (xterm's largest graphic), the cell that
 // centres it in the window; the margin around it is the cleared background.
@@ -76,29 +85,36 @@ std::string ImageStart(const Placement& placement) {
   int cellWidth = window.width / ws.ws_col;
   int column = cellWidth > 0 ? std::max(0, (window.width - placement.areaWidth) / 2 / cellWidth) : 0;
   int row = std::max(0, (ImageHeight(window) - placement.areaHeight) / 2 / window.cellHeight);
-  std::string out = "\x1b[";
-  terminal::AppendNumber(out, row + 1);
-  out += ';';
-  terminal::AppendNumber(out, column + 1);
-  return out + "H";
+  return CursorTo(row, column);
+}
+
+// Sixel: the whole area, margin included (runs of one colour cost little).
+void SendSixelPicture(const Placement& placement) {
+  IndexedImage image = ScalePicture(kit.picture, placement, SixelRegisters());
+  ClearScreens(kit.picture.palette[0]);
+  WriteAll(ForOuter("\x1b" "7" + ImageStart(placement) + EncodeSixel(image) + "\x1b" "8"));
+}
+
+// Kitty: the picture alone, from the cell it starts in plus the pixels into
+// that cell; the cleared cells around it are the margin.
+void SendKittyPicture(const Placement& placement) {
+  IndexedImage image = ScalePicture(kit.picture, WithoutMargin(placement), 256);
+  if (kit.kittyShown) WriteAll(DeleteKittyImage(kit.probe.passthrough));
+  ClearScreens(kit.picture.palette[0]);
+  int cellWidth = std::max(1, kit.area.width / std::max<int>(1, kit.window.ws_col));
+  int cellHeight = std::max(1, kit.area.cellHeight);
+  WriteAll(ForOuter("\x1b" "7" + CursorTo(placement.top / cellHeight, placement.left / cellWidth)));
+  WriteAll(EncodeKitty(image, placement.left % cellWidth, placement.top % cellHeight, kit.probe.passthrough));
+  WriteAll(ForOuter("\x1b" "8"));
+  kit.kittyShown = true;
 }
 
 // The picture scaled to the text area and sent; the cursor goes back to where
 // the text page left it.
 void SendPicture() {
   Placement placement = PlacePicture(kit.area.width, ImageHeight(kit.area));
-  bool kitty = kit.probe.protocol == Protocol::Kitty;
-  IndexedImage image = ScalePicture(kit.picture, placement, kitty ? 256 : SixelRegisters());
-  if (kitty && kit.kittyShown) WriteAll(DeleteKittyImage(kit.probe.passthrough));
-  ClearScreens(kit.picture.palette[0]);
-  if (kitty) {
-    WriteAll(ForOuter("\x1b" "7" + ImageStart(placement)));
-    WriteAll(EncodeKitty(image, kit.probe.passthrough));
-    WriteAll(ForOuter("\x1b" "8"));
-    kit.kittyShown = true;
-  } else {
-    WriteAll(ForOuter("\x1b" "7" + ImageStart(placement) + EncodeSixel(image) + "\x1b" "8"));
-  }
+  if (kit.probe.protocol == Protocol::Kitty) SendKittyPicture(placement);
+  else SendSixelPicture(placement);
 }
 
 winsize WindowSize(int fd) {
@@ -214,11 +230,6 @@ void ShowPending() {
   SendPicture();
 }
 
-void StartHeadless(int width, int height) {
-  if (kit.active) ReturnToText();
-  StartFramebuffer(width, height);
-}
-
 int Result() { return kit.result; }
 
 int MaxX() { return kit.active ? kit.picture.width - 1 : 0; }
@@ -263,9 +274,14 @@ void ReturnToText() {
   kit.kittyShown = false;
 }
 
-const Framebuffer& Picture() { return kit.picture; }
+void test_seam::StartHeadless(int width, int height) {
+  if (kit.active) ReturnToText();
+  StartFramebuffer(width, height);
+}
 
-void ResetForTest() {
+const Framebuffer& test_seam::Picture() { return kit.picture; }
+
+void test_seam::Reset() {
   ReturnToText();
   bool hook = kit.exitHookSet;
   kit = Kit{};

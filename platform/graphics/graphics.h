@@ -37,8 +37,6 @@ void Start();
 // Sends the picture when it has changed since it was last sent or the window
 // has changed size; the console calls it whenever the program waits.
 void ShowPending();
-// Graphics in a framebuffer of the given mode without any terminal (tests, benchmarks).
-void StartHeadless(int width, int height);
 int Result();
 
 int MaxX();
@@ -52,10 +50,5 @@ void SetTextStyle(Font font, Direction direction, int size);
 void DrawTextAt(int x, int y, std::string_view text);
 // Removes the image and hands the screen back to the text page.
 void ReturnToText();
-
-// The picture as drawn so far (empty while graphics is off).
-const Framebuffer& Picture();
-// Forgets registrations and state, for tests.
-void ResetForTest();
 
 }  // namespace graphics

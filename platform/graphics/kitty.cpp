@@ -1,15 +1,11 @@
-// Kitty graphics protocol: RGB pixels, zlib-compressed, base64 in chunks of at
-// most 4096 characters, every chunk its own APC string.
-#include <zlib.h>
-
+// Kitty graphics protocol: a palette PNG, base64 in chunks of at most 4096
+// characters, every chunk its own APC string.
 #include "platform/graphics/detect.h"
+#include "platform/graphics/png.h"
 #include "platform/graphics/sixel.h"
 
 namespace graphics {
 namespace {
-
-// The image is mostly one colour: a fast level packs it nearly as well as the best.
-constexpr int KittyCompression = 1;
 
 std::string Base64(const std::vector<unsigned char>& data) {
   static constexpr char Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -34,25 +30,17 @@ std::string Apc(const std::string& body, bool wrapForTmux) {
 
 }  // namespace
 
-std::string EncodeKitty(const IndexedImage& image, bool wrapForTmux) {
-  std::vector<unsigned char> rgb;
-  rgb.reserve(image.pixels.size() * 3);
-  for (std::uint8_t p : image.pixels) {
-    Rgb c = image.palette[p < image.palette.size() ? p : 0];
-    rgb.insert(rgb.end(), {c.r, c.g, c.b});
-  }
-  uLongf packedSize = compressBound(static_cast<uLong>(rgb.size()));
-  std::vector<unsigned char> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, rgb.data(), static_cast<uLong>(rgb.size()), KittyCompression) != Z_OK) return {};
-  packed.resize(packedSize);
+std::string EncodeKitty(const IndexedImage& image, int offsetX, int offsetY, bool wrapForTmux) {
+  std::vector<unsigned char> packed = EncodePng(image);
+  if (packed.empty()) return {};
   std::string payload = Base64(packed);
 
   constexpr std::size_t Chunk = 4096;
   std::string out;
   for (std::size_t pos = 0; pos < payload.size() || pos == 0; pos += Chunk) {
     bool last = pos + Chunk >= payload.size();
-    std::string control = pos == 0 ? "a=T,f=24,o=z,i=1,q=2,C=1,s=" + std::to_string(image.width) +
-                                         ",v=" + std::to_string(image.height) + ","
+    std::string control = pos == 0 ? "a=T,f=100,i=1,q=2,C=1,X=" + std::to_string(offsetX) +
+                                         ",Y=" + std::to_string(offsetY) + ","
                                    : "";
     control += last ? "m=0" : "m=1";
     out += Apc(control + ";" + payload.substr(pos, Chunk), wrapForTmux);

@@ -88,13 +88,17 @@ IndexedImage Repeated(const Framebuffer& fb, const Placement& placement) {
   int fx = placement.width / fb.width, fy = placement.height / fb.height;
   for (int y = 0; y < placement.height; ++y) {
     std::uint8_t* row = &image.pixels[static_cast<std::size_t>(placement.top + y) * image.width + placement.left];
-    for (int x = 0; x < placement.width; ++x) {
+    if (y % fy != 0) {
+      std::copy_n(row - image.width, placement.width, row);  // the same source row again
+      continue;
+    }
+    for (int x = 0; x < placement.width; x += fx) {
       std::uint8_t colour = PcColourAt(fb, x / fx, y / fy);
       if (indexOf[colour] < 0) {
         indexOf[colour] = static_cast<int>(image.palette.size());
         image.palette.push_back(PcColours[colour]);
       }
-      row[x] = static_cast<std::uint8_t>(indexOf[colour]);
+      std::fill_n(row + x, fx, static_cast<std::uint8_t>(indexOf[colour]));
     }
   }
   return image;
@@ -170,6 +174,10 @@ Placement PlacePicture(int areaWidth, int areaHeight) {
   p.left = (p.areaWidth - p.width) / 2;
   p.top = (p.areaHeight - p.height) / 2;
   return p;
+}
+
+Placement WithoutMargin(const Placement& placement) {
+  return {placement.width, placement.height, 0, 0, placement.width, placement.height};
 }
 
 bool Readable(const Placement& placement) {

@@ -29,6 +29,8 @@ struct IndexedImage {
 // The largest 4:3 size in the area: a whole multiple of 640x480 where one
 // fits (pixels stay sharp), else the largest that fits (smoothly scaled).
 Placement PlacePicture(int areaWidth, int areaHeight);
+// The same picture with no margin: an image of the picture alone.
+Placement WithoutMargin(const Placement& placement);
 // Whether the picture at that placement is large enough to be read.
 bool Readable(const Placement& placement);
 // The mode whose drawing suits the shown size: 640x480 from 480 lines shown, 640x350 from 350, else 640x200.

@@ -33,7 +33,7 @@ std::string CupsQueueName();
 // True when a CUPS server answers and names a default destination.
 bool CupsHasDefault();
 
-// The scripted port of the tests (printer_script.h sets it up).
+// The scripted port of the tests (test_seam.h sets it up).
 void SelectScript();  // makes the script the port's back end
 std::uint8_t ScriptStatus();
 int ScriptWrite(std::uint8_t byte);

@@ -2,10 +2,13 @@
 #include <algorithm>
 
 #include "platform/printer/printer_backends.h"
-#include "platform/printer/printer_script.h"
+#include "platform/printer/test_seam.h"
 
 namespace printer_port {
 namespace {
+
+using test_seam::PrinterScript;
+using test_seam::ScriptJob;
 
 PrinterScript script;
 std::vector<std::uint8_t> sequence;
@@ -24,7 +27,7 @@ void StartSequence(const std::vector<std::uint8_t>& values) {
 
 }  // namespace
 
-void UseScript(const PrinterScript& newScript) {
+void test_seam::UseScript(const PrinterScript& newScript) {
   SelectScript();
   script = newScript;
   auto fromStart = script.statusesFromByte.find(0);
@@ -66,9 +69,9 @@ bool ScriptEndJob(bool canceled) {
   return true;
 }
 
-const std::string& ScriptOutput() { return output; }
-const std::vector<ScriptJob>& ScriptJobs() { return jobs; }
-int ScriptStatusReads() { return statusReads; }
-int ScriptWriteCalls() { return writeCalls; }
+const std::string& test_seam::ScriptOutput() { return output; }
+const std::vector<ScriptJob>& test_seam::ScriptJobs() { return jobs; }
+int test_seam::ScriptStatusReads() { return statusReads; }
+int test_seam::ScriptWriteCalls() { return writeCalls; }
 
 }  // namespace printer_port

@@ -32,6 +32,7 @@ struct Terminal {
   int xpixel = 664, ypixel = 524;
   int columns = 110, rows = 40;
   winsize resizeTo{};  // once the output is quiet the window takes this size (when set)
+  bool directColour = false;  // says so in COLORTERM, as kitty does
   bool continued = false;  // once the output is quiet the program gets SIGCONT, as after fg
 };
 
@@ -55,6 +56,8 @@ Outcome RunBillboard(const Terminal& terminal, const std::string& dir) {
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
     setenv("TERM", "xterm-256color", 1);
+    if (terminal.directColour) setenv("COLORTERM", "truecolor", 1);
+    else unsetenv("COLORTERM");
     unsetenv("TMUX");
     execl(PIMO_BINARY_DIR "/billboard", "billboard", static_cast<char*>(nullptr));
     _exit(127);
@@ -134,7 +137,8 @@ TEST_F(FakeTerminal, TitleFillsTheTextAreaCentredOnBlue) {
       {"xterm vt340 480x338", {Vt340Sized(480, 338), 480, 338, 80, 26}, false, {480, 325, 23, 0, 433, 324}},
       // 160x45 cells of 12x24: twice 640x480.
       {"xterm vt340 1920x1080", {Vt340Sized(1920, 1080), 1920, 1080, 160, 45}, false, {1920, 1056, 320, 48, 1280, 960}},
-      {"kitty 800x600", {Kitty, 800, 600, 80, 30}, true, {800, 580, 80, 50, 640, 480}},
+      // Cells of 10x20: the picture alone from cell 9 of row 3, 10 pixels down into it.
+      {"kitty 800x600", {Kitty, 800, 600, 80, 30, {}, true}, true, {800, 580, 80, 50, 640, 480}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,7 +146,7 @@ TEST_F(FakeTerminal, TitleFillsTheTextAreaCentredOnBlue) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output.find("Graphics Error"), std::string::npos);
     EXPECT_NE(run.output.find("Information text"), std::string::npos);
-    decoded::Image image = c.kitty ? decoded::FromKitty(run.output) : decoded::FromSixel(run.output);
+    decoded::Image image = c.kitty ? decoded::KittyOnScreen(run.output, 800, 580, 10, 20) : decoded::FromSixel(run.output);
     ASSERT_EQ(image.width, c.expected.imageWidth);
     ASSERT_EQ(image.height, c.expected.imageHeight);
     int left = image.width, right = -1, top = image.height, bottom = -1;

@@ -6,11 +6,12 @@
 
 #include "billboard/billboard.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/test_seam.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-using graphics::Picture;
+using graphics::test_seam::Picture;
 
 // Capitals and digits: their glyphs' first rows are lit, so the text's top is its y.
 const std::vector<std::string> TenLines = {"TITLE ONE", "TITLE TWO", "LINE 3", "LINE 4", "LINE 5",
@@ -20,13 +21,13 @@ std::vector<std::string> FirstLines(std::size_t n) { return {TenLines.begin(), T
 
 class TitleScreen : public ::testing::Test {
  protected:
-  void SetUp() override { graphics::ResetForTest(); }
-  void TearDown() override { graphics::ResetForTest(); }
+  void SetUp() override { graphics::test_seam::Reset(); }
+  void TearDown() override { graphics::test_seam::Reset(); }
 
   void Draw(int height, const std::vector<std::string>& lines) {
     testdir::WriteFile("Screen.Dat", testdir::CrLf(lines));
     billboard::RegisterGraphics();
-    graphics::StartHeadless(640, height);
+    graphics::test_seam::StartHeadless(640, height);
     billboard::ScreenCentre();
     billboard::ReadScreenFile();
     billboard::DrawTitles();
@@ -77,7 +78,7 @@ const ModeCase Modes[] = {
 TEST_F(TitleScreen, TextTopsStandAtTheTablesRowsInEveryMode) {
   for (const ModeCase& m : Modes) {
     SCOPED_TRACE(m.height);
-    graphics::ResetForTest();
+    graphics::test_seam::Reset();
     Draw(m.height, FirstLines(7));
     EXPECT_EQ(billboard::MaxY, m.height - 1);
     EXPECT_EQ(FirstRowWith(15), m.title1);

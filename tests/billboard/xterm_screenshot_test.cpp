@@ -9,6 +9,7 @@
 #include "billboard/billboard.h"
 #include "platform/graphics/detect.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/test_seam.h"
 #include "platform/graphics/scaling.h"
 #include "tests/support/ppm_image.h"
 #include "tests/support/temp_dir.h"
@@ -27,15 +28,15 @@ bool Near(const unsigned char* c, graphics::Rgb want) {
 graphics::IndexedImage ExpectedImage(int windowWidth, int windowHeight, int columns, int rows) {
   graphics::PixelArea area = graphics::CombineArea(windowWidth, windowHeight, columns, rows, {});
   graphics::Placement placement = graphics::PlacePicture(area.width, graphics::ImageHeight(area));
-  graphics::ResetForTest();
+  graphics::test_seam::Reset();
   billboard::RegisterGraphics();
-  graphics::StartHeadless(640, graphics::ModeHeightFor(placement));
+  graphics::test_seam::StartHeadless(640, graphics::ModeHeightFor(placement));
   billboard::ScreenCentre();
   billboard::ReadScreenFile();
   billboard::DrawTitles();
   billboard::DrawScreenLines();
-  graphics::IndexedImage image = graphics::ScalePicture(graphics::Picture(), placement, 256);
-  graphics::ResetForTest();
+  graphics::IndexedImage image = graphics::ScalePicture(graphics::test_seam::Picture(), placement, 256);
+  graphics::test_seam::Reset();
   return image;
 }
 

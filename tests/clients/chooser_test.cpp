@@ -3,18 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "clients/chooser.h"
-#include "report/composition.h"
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/list_window.h"
 #include "screen/prompts.h"
+#include "screen/test_seam.h"
 #include "tests/clients/client_fixture.h"
 #include "tests/support/page.h"
+#include "tests/support/report_data.h"
 
 namespace {
 
 using clientfixture::Person;
-namespace script = console::script;
+namespace script = screen::test_seam;
 
 std::string Chars(std::initializer_list<int> codes) {
   std::string s;
@@ -47,7 +48,7 @@ class Chooser : public clientfixture::ClientScreen {
   void RunUntilKeysEnd(std::vector<Person> stored, const std::function<void()>& keys) {
     Store(stored);
     keys();
-    EXPECT_THROW(clients::ChooseClient(clients::Purpose::Remove), console::KeysExhausted);
+    EXPECT_THROW(clients::ChooseClient(clients::Purpose::Remove), screen::test_seam::KeysExhausted);
   }
   // Expects client `number` (1-based in the list) under the bar on row `row`.
   void ExpectBar(const std::vector<Person>& list, int number, int row) {
@@ -238,7 +239,7 @@ TEST_F(Chooser, TheReportPurposeTakesNoRemovalKeys) {
   std::vector<Person> list = clientfixture::Numbered(3);
   Store(list);
   // The report of client 1 (code 1) from empty fragments; ESC leaves the viewer.
-  for (int order = 1; order <= 8; ++order) testdir::WriteFile(report::FragmentName(order, 77, 1), "");
+  reportdata::WriteEmptyFragments(77, 1);
   script::Key(keys::Enter);
   script::Key(keys::Esc);
   clients::ChooseClient(clients::Purpose::Report);

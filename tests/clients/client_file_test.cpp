@@ -7,9 +7,11 @@
 
 #include "clients/client_file.h"
 #include "platform/files.h"
+#include "platform/test_seam.h"
 #include "records/subject.h"
 #include "screen/console.h"
 #include "screen/writer.h"
+#include "screen/test_seam.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
 #include "tests/support/temp_dir.h"
@@ -55,10 +57,10 @@ class ClientFile : public headless::ScreenTest {
 
 TEST_F(ClientFile, SaveOwnerWritesRecordZeroOfAnEmptyFile) {
   testdir::WriteFile("Pimo.Dat", "");
-  console::script::Type("x");
+  screen::test_seam::Type("x");
   clients::SaveOwner(owner, 0x1A7);
   EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), Record("Ann", "Lee", 'F', 0x1A7));
-  EXPECT_EQ(console::script::Remaining(), 0u);
+  EXPECT_EQ(screen::test_seam::Remaining(), 0u);
 }
 
 TEST_F(ClientFile, SaveOwnerReplacesOnlyRecordZero) {
@@ -66,7 +68,7 @@ TEST_F(ClientFile, SaveOwnerReplacesOnlyRecordZero) {
   testdir::WriteFile("Pimo.Dat", Record("Old", "Owner", 'M', 5) + clients);
   chmod("Pimo.Dat", 0640);
   owner = {"Fifteenletterss", "Lee", "F"};
-  console::script::Type("x");
+  screen::test_seam::Type("x");
   clients::SaveOwner(owner, 200);
   EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), Record("Fifteenletterss", "Lee", 'F', 200) + clients);
   struct stat st {};
@@ -76,7 +78,7 @@ TEST_F(ClientFile, SaveOwnerReplacesOnlyRecordZero) {
 
 TEST_F(ClientFile, SaveOwnerShowsItsNoticeAndWaitsForAKey) {
   testdir::WriteFile("Pimo.Dat", "");
-  EXPECT_THROW(clients::SaveOwner(owner, 1), console::KeysExhausted);
+  EXPECT_THROW(clients::SaveOwner(owner, 1), screen::test_seam::KeysExhausted);
   page::ExpectTable({
       {27, 11, 62, "Saving Owners Information!"},
       {27, 13, 63, "Owner Information Updated!"},
@@ -92,10 +94,10 @@ TEST_F(ClientFile, SaveOwnerShowsItsNoticeAndWaitsForAKey) {
 TEST_F(ClientFile, AFailedSaveLeavesEveryRecordAsItWas) {
   std::string old = Record("Old", "Owner", 'M', 5) + Clients(4);
   testdir::WriteFile("Pimo.Dat", old);
-  console::script::Type("x");
+  screen::test_seam::Type("x");
   EXPECT_EXIT(
       {
-        files::Faults.failingWrite = 3;  // the disk fills up in the middle of the file
+        files::test_seam::Faults.failingWrite = 3;  // the disk fills up in the middle of the file
         clients::SaveOwner(owner, 9);
       },
       ::testing::ExitedWithCode(101), "Runtime error 101 at write Pimo.Dat");
@@ -126,9 +128,9 @@ TEST_F(ClientFile, CheckRoomRefusesFrom500ClientsWithTheNotice) {
   for (int clients : {500, 620}) {  // a longer file than PIMO writes is refused the same way
     screen::InitScreen();
     testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", 'F', 1) + Clients(clients));
-    console::script::Type("x");
+    screen::test_seam::Type("x");
     EXPECT_FALSE(clients::CheckRoom()) << clients;
-    EXPECT_EQ(console::script::Remaining(), 0u);
+    EXPECT_EQ(screen::test_seam::Remaining(), 0u);
     page::ExpectTable({
         {23, 13, 63, "Sorry!  No More Room In Database.."},
         {27, 24, 31, "Press Any Key To Continue "},
@@ -139,7 +141,7 @@ TEST_F(ClientFile, CheckRoomRefusesFrom500ClientsWithTheNotice) {
 TEST_F(ClientFile, TheNoticeIsDrawnOverTheScreen) {
   testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", 'F', 1) + Clients(500));
   screen::WriteAt(1, 1, 30, "kept");
-  EXPECT_THROW(clients::CheckRoom(), console::KeysExhausted);
+  EXPECT_THROW(clients::CheckRoom(), screen::test_seam::KeysExhausted);
   EXPECT_TRUE(page::Shows(1, 1, 30, "kept"));
   EXPECT_TRUE(page::Blank(18, 9, 61, 12, 51));
   EXPECT_TRUE(page::Blank(62, 10, 63, 16, 0));

@@ -7,6 +7,7 @@
 #include "screen/console.h"
 #include "screen/prompts.h"
 #include "screen/writer.h"
+#include "screen/test_seam.h"
 #include "tests/support/headless_screen.h"
 
 namespace clientfixture {
@@ -73,7 +74,7 @@ std::vector<Person> StoredClients() {
 
 void ClientScreen::SetUp() {
   headless::StartScreen();
-  console::script::Clear();
+  screen::test_seam::Clear();
   console::CurrentAttr = 30;
 }
 

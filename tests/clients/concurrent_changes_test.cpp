@@ -14,13 +14,14 @@
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/writer.h"
+#include "screen/test_seam.h"
 #include "tests/clients/client_fixture.h"
 #include "tests/support/headless_screen.h"
 
 namespace {
 
 using clientfixture::Person;
-namespace script = console::script;
+namespace script = screen::test_seam;
 
 constexpr int Saves = 60;
 

@@ -5,15 +5,17 @@
 #include "clients/chooser.h"
 #include "clients/removal.h"
 #include "platform/files.h"
+#include "platform/test_seam.h"
 #include "screen/console.h"
 #include "screen/keys.h"
+#include "screen/test_seam.h"
 #include "tests/clients/client_fixture.h"
 #include "tests/support/page.h"
 
 namespace {
 
 using clientfixture::Person;
-namespace script = console::script;
+namespace script = screen::test_seam;
 
 const std::vector<Person> Four = {
     {"Al", "Adams", "M", 1}, {"Bea", "Baker", "F", 2}, {"Cy", "Cole", "M", 3}, {"Dee", "Dunn", "F", 4}};
@@ -44,7 +46,7 @@ TEST_F(Removal, OneClientLeavesTheOthersInOrder) {
     script::Clear();
     Store(c.stored);
     ChooseAndAnswer(c.number, "y");
-    EXPECT_THROW(clients::ChooseClient(clients::Purpose::Remove), console::KeysExhausted) << c.name;
+    EXPECT_THROW(clients::ChooseClient(clients::Purpose::Remove), screen::test_seam::KeysExhausted) << c.name;
     std::vector<Person> expected = c.stored;
     expected.erase(expected.begin() + (c.number - 1));
     EXPECT_TRUE(clientfixture::FileHolds(expected)) << c.name;
@@ -60,7 +62,7 @@ TEST_F(Removal, AnOverFullFileLosesOnlyTheChosenClient) {
   script::Extended(keys::End);
   script::Key(keys::Enter);
   script::Type("y");
-  EXPECT_THROW(clients::ChooseClient(clients::Purpose::Remove), console::KeysExhausted);
+  EXPECT_THROW(clients::ChooseClient(clients::Purpose::Remove), screen::test_seam::KeysExhausted);
   EXPECT_TRUE(page::Shows(17, 12, 14, "Client Removed From Database!  Press Any Key To Continue"));
   stored.pop_back();
   EXPECT_TRUE(clientfixture::FileHolds(stored));
@@ -69,7 +71,7 @@ TEST_F(Removal, AnOverFullFileLosesOnlyTheChosenClient) {
 TEST_F(Removal, QuestionBoxOverTheChooser) {
   Store(Four);
   ChooseAndAnswer(2, "");
-  EXPECT_THROW(clients::ChooseClient(clients::Purpose::Remove), console::KeysExhausted);
+  EXPECT_THROW(clients::ChooseClient(clients::Purpose::Remove), screen::test_seam::KeysExhausted);
   const std::string top = "\xC9" + std::string(68, '\xCD') + "\xBB";
   const std::string bottom = "\xC8" + std::string(68, '\xCD') + "\xBC";
   const std::string question = "Remove Bea Baker From Database (Y/N)? ";
@@ -94,7 +96,7 @@ TEST_F(Removal, QuestionBoxOverTheChooser) {
 TEST_F(Removal, AThirtySevenCharacterQuestionStartsAtColumn25) {
   Store({{"Anna", "Lee", "F", 1}});
   ChooseAndAnswer(1, "");
-  EXPECT_THROW(clients::ChooseClient(clients::Purpose::Remove), console::KeysExhausted);
+  EXPECT_THROW(clients::ChooseClient(clients::Purpose::Remove), screen::test_seam::KeysExhausted);
   EXPECT_TRUE(page::Shows(25, 12, 14, "Remove Anna Lee From Database (Y/N)? "));
   EXPECT_TRUE(page::Shows(24, 12, 14, " "));
 }
@@ -103,7 +105,7 @@ TEST_F(Removal, NoAnswersLeaveTheFileAlone) {
   for (const char* answer : {"n", "N", "\r\x1b" "x5n"}) {
     Store(Four);
     ChooseAndAnswer(3, answer);
-    EXPECT_THROW(clients::ChooseClient(clients::Purpose::Remove), console::KeysExhausted);
+    EXPECT_THROW(clients::ChooseClient(clients::Purpose::Remove), screen::test_seam::KeysExhausted);
     EXPECT_TRUE(clientfixture::FileHolds(Four));
     EXPECT_TRUE(page::Shows(11, 12, 14, std::string(11, ' ')));
     EXPECT_TRUE(page::Shows(22, 12, 14, "Deletion Aborted!  Press Any Key To Continue"));
@@ -129,7 +131,7 @@ TEST_F(Removal, DeleteAllAnsweredNo) {
   std::vector<Person> stored = clientfixture::Numbered(3);
   Store(stored);
   script::Type("x\rn\r");
-  EXPECT_THROW(clients::DeleteAllClients(), console::KeysExhausted);
+  EXPECT_THROW(clients::DeleteAllClients(), screen::test_seam::KeysExhausted);
   EXPECT_TRUE(clientfixture::FileHolds(stored));
   EXPECT_TRUE(page::Shows(26, 11, 63, "Client List Deletion Aborted!"));
   EXPECT_TRUE(page::Shows(27, 13, 62, "Press Any Key To Continue"));
@@ -137,7 +139,7 @@ TEST_F(Removal, DeleteAllAnsweredNo) {
 
 TEST_F(Removal, TheQuestionOfDeleteAll) {
   Store(Four);
-  EXPECT_THROW(clients::DeleteAllClients(), console::KeysExhausted);
+  EXPECT_THROW(clients::DeleteAllClients(), screen::test_seam::KeysExhausted);
   EXPECT_TRUE(page::Shows(22, 12, 63, "Delete Entire Client List ( Y / N ) :"));
   EXPECT_TRUE(page::Shows(60, 12, 48, "\xDB"));
   EXPECT_TRUE(page::Blank(66, 10, 67, 16, 0));
@@ -146,14 +148,14 @@ TEST_F(Removal, TheQuestionOfDeleteAll) {
 // A write that fails half-way ends the program and leaves the file as it was.
 TEST_F(Removal, AFailedWriteLosesNoClient) {
   Store(Four);
-  files::Faults.failingWrite = 1;
+  files::test_seam::Faults.failingWrite = 1;
   ChooseAndAnswer(1, "y");
   EXPECT_EXIT(clients::ChooseClient(clients::Purpose::Remove), ::testing::ExitedWithCode(101),
               "Runtime error 101 at write Pimo.Dat");
   script::Clear();
   script::Type("y\r");
   EXPECT_EXIT(clients::DeleteAllClients(), ::testing::ExitedWithCode(101), "Runtime error 101 at write Pimo.Dat");
-  files::Faults = {};
+  files::test_seam::Faults = {};
   EXPECT_TRUE(clientfixture::FileHolds(Four));
 }
 

@@ -4,7 +4,9 @@
 
 #include "clients/save_client.h"
 #include "platform/files.h"
+#include "platform/test_seam.h"
 #include "screen/console.h"
+#include "screen/test_seam.h"
 #include "tests/clients/client_fixture.h"
 #include "tests/support/page.h"
 
@@ -86,12 +88,12 @@ class SaveOrder : public clientfixture::ClientScreen, public ::testing::WithPara
 TEST_P(SaveOrder, StoresTheFileInOrder) {
   const OrderCase& c = GetParam();
   Store(c.stored);
-  console::script::Type("x");
+  screen::test_seam::Type("x");
   clients::SaveClient(c.fresh.first, c.fresh.last, c.fresh.sex, c.fresh.code);
   EXPECT_TRUE(clientfixture::FileHolds(c.expected));
   EXPECT_TRUE(page::Shows(21, 13, 63,
                           c.updated ? "Client Information Database Updated!" : "Client Information Saved In Database!"));
-  EXPECT_EQ(console::script::Remaining(), 0u);
+  EXPECT_EQ(screen::test_seam::Remaining(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveOrder, ::testing::ValuesIn(OrderCases),
@@ -124,7 +126,7 @@ using SaveScreens = clientfixture::ClientScreen;
 
 TEST_F(SaveScreens, WaitScreenThenTheSavedNotice) {
   Store({{"Bob", "Baker", "M", 1}});
-  EXPECT_THROW(clients::SaveClient("Ann", "Lee", "F", 3), console::KeysExhausted);
+  EXPECT_THROW(clients::SaveClient("Ann", "Lee", "F", 3), screen::test_seam::KeysExhausted);
   page::ExpectTable({
       {27, 11, 62, "Saving Client Information!"},
       {21, 13, 63, "Client Information Saved In Database!"},
@@ -136,18 +138,28 @@ TEST_F(SaveScreens, WaitScreenThenTheSavedNotice) {
   EXPECT_EQ(page::HardwareCursor().row, 26);
 }
 
-// A file over the size the menu allows is still read whole: nothing is lost
-// and the new client takes its place among all of them.
-TEST_F(SaveScreens, AnOverFullFileKeepsEveryRecord) {
-  std::vector<Person> stored = clientfixture::Numbered(620);
-  Store(stored);
-  console::script::Type("xx");
-  clients::SaveClient("Ann", "Client300", "M", 42);
-  clients::SaveClient("Zed", "Client620b", "M", 43);
-  std::vector<Person> expected = stored;
-  expected[299].code = 42;
-  expected.push_back({"Zed", "Client620b", "M", 43});
-  EXPECT_TRUE(clientfixture::FileHolds(expected));
+// The room is counted again under the change lock, in the file as it is then
+// (another window may have filled it since the menu's check): a new client
+// needs room, an update does not, and a refusal writes nothing.
+TEST_F(SaveScreens, ANewClientNeedsRoomInTheFileAsItIsAtTheSave) {
+  for (int count : {499, 500, 620}) {
+    std::vector<Person> stored = clientfixture::Numbered(count);
+    Store(stored);
+    screen::test_seam::Type("xx");
+    clients::SaveClient("Ann", "Client300", "M", 42);
+    stored[299].code = 42;
+    const std::string updated = testdir::ReadFile("Pimo.Dat");
+    clients::SaveClient("Zed", "Client999", "M", 43);
+    if (count < 500) {
+      stored.push_back({"Zed", "Client999", "M", 43});
+      EXPECT_TRUE(page::Shows(21, 13, 63, "Client Information Saved In Database!")) << count;
+    } else {
+      EXPECT_TRUE(page::Shows(23, 13, 63, "Sorry!  No More Room In Database..")) << count;
+      EXPECT_TRUE(page::Shows(27, 24, 31, "Press Any Key To Continue ")) << count;
+      EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), updated) << count;
+    }
+    EXPECT_TRUE(clientfixture::FileHolds(stored)) << count;
+  }
 }
 
 TEST_F(SaveScreens, AFileWithoutOwnerIsAReadError) {
@@ -159,11 +171,11 @@ TEST_F(SaveScreens, AFileWithoutOwnerIsAReadError) {
 TEST_F(SaveScreens, AFailedWriteLeavesTheOldFile) {
   std::vector<Person> stored = clientfixture::Numbered(5);
   Store(stored);
-  console::script::Type("x");
-  files::Faults.failingWrite = 3;
+  screen::test_seam::Type("x");
+  files::test_seam::Faults.failingWrite = 3;
   EXPECT_EXIT(clients::SaveClient("Ann", "Aaron", "F", 3), ::testing::ExitedWithCode(101),
               "Runtime error 101 at write Pimo.Dat");
-  files::Faults = {};
+  files::test_seam::Faults = {};
   EXPECT_TRUE(clientfixture::FileHolds(stored));
 }
 

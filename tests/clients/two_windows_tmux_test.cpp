@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "report/composition.h"
 #include "tests/clients/client_fixture.h"
 #include "tests/support/pimo_in_tmux.h"
+#include "tests/support/report_data.h"
 #include "tests/support/tmux_session.h"
 
 namespace {
@@ -91,7 +91,7 @@ TEST_F(TwoWindows, SavesMadeAtTheSameMomentAllLand) {
 
 TEST_F(TwoWindows, AReportChosenWhileTheOtherSavesIsTheChosenClients) {
   for (int client : {1, 2, code})
-    for (int order = 1; order <= 8; ++order) testdir::WriteFile(report::FragmentName(order, 77, client), "");
+    reportdata::WriteEmptyFragments(77, client);
   testdir::WriteFile("77-1.Typ", testdir::CrLf({"A report on $F2 $L2."}));
   tmux_test::TmuxText(a, "5");
   tmux_test::TmuxKeys(a, {"Enter"});
@@ -101,6 +101,21 @@ TEST_F(TwoWindows, AReportChosenWhileTheOtherSavesIsTheChosenClients) {
   tmux_test::TmuxKeys(a, {"Enter"});
   ASSERT_TRUE(tmux_test::TmuxWaitFor(a, "A report on")) << tmux_test::TmuxScreen(a);
   EXPECT_NE(tmux_test::TmuxScreen(a).find("A report on Ann Lee."), std::string::npos) << tmux_test::TmuxScreen(a);
+}
+
+// Both windows pass the room check at 499 clients; the second save finds the
+// file full and says so, and the file keeps 500.
+TEST_F(TwoWindows, BothAt499ClientsStopAt500) {
+  std::vector<Person> stored = clientfixture::Numbered(499);
+  testdir::WriteFile("Pimo.Dat", clientfixture::FileBytes(stored));
+  pimotmux::BeginEvaluation(a, "zoe", "marsh", "f");
+  pimotmux::BeginEvaluation(b, "yul", "marsh", "m");
+  pimotmux::FinishEvaluation(a);
+  const std::string full = testdir::ReadFile("Pimo.Dat");
+  pimotmux::FinishEvaluation(b, "Sorry!  No More Room In Database..");
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), full);
+  stored.push_back({"Zoe", "Marsh", "F", code});
+  EXPECT_TRUE(clientfixture::FileHolds(stored));
 }
 
 // The test holds the change lock as another program would, for longer than

@@ -230,7 +230,8 @@ TEST(ClientTool, DirDefaultsAsTheLauncherChoosesIt) {
   EXPECT_EQ(run.err, "pimo-clients: " + dir.path + "/xdg/pimo/Pimo.Dat: cannot read: No such file or directory\n");
   EXPECT_EQ(RunTool({"list"}, ".", "XDG_DATA_HOME= " + home).status, 0);
   EXPECT_EQ(RunTool({"list"}, ".", "env -u HOME -u XDG_DATA_HOME").err,
-            "pimo-clients: neither XDG_DATA_HOME nor HOME is set; give the data directory\n");
+            "pimo-clients: the current directory holds no data set, and neither XDG_DATA_HOME nor HOME is set; "
+            "give the data directory\n");
   // A data set in the current directory is used as it is.
   testdir::WriteFile("Questions.Dat", "");
   testdir::WriteFile("Codes.Fmt", "");

@@ -10,6 +10,7 @@
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/writer.h"
+#include "screen/test_seam.h"
 #include "tests/evaluation/question_data.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
@@ -110,8 +111,8 @@ TEST_F(Questionnaire, AQuestionIsAskedWithNamesAndPronounsFilledIn) {
   testdata::WriteQuestions({QuestionBlock("Does $F1 $L1 like $S3 work?",
                                           {"S-$CS1 does.", "e-Now and then.", "A-Rarely.", "X-$CS1 cannot say."})});
   QuestionScreen();
-  console::script::Extended(keys::Down);
-  EXPECT_THROW(RunQuestionnaire(subject), console::KeysExhausted);
+  screen::test_seam::Extended(keys::Down);
+  EXPECT_THROW(RunQuestionnaire(subject), screen::test_seam::KeysExhausted);
   // The loading notice is gone; question 1 is the current one.
   EXPECT_TRUE(page::Blank(1, 13, 80, 13, 30));
   EXPECT_TRUE(page::Blank(1, 16, 31, 16, 30));
@@ -134,11 +135,11 @@ TEST_F(Questionnaire, ChosenAnswersAreTalliedAndMarkedDone) {
   testdata::WriteQuestions({SeadQuestion("First?"), SeadQuestion("Second?"), SeadQuestion("Third?")});
   QuestionScreen();
   evaluation::StyleTally = {9, 9, 9, 9};  // a run starts from zero
-  console::script::Type("\r");                        // S
-  console::script::Extended(keys::Up);                // D
-  console::script::Type("\r  \r");                    // A
+  screen::test_seam::Type("\r");                        // S
+  screen::test_seam::Extended(keys::Up);                // D
+  screen::test_seam::Type("\r  \r");                    // A
   RunQuestionnaire(subject);
-  EXPECT_EQ(console::script::Remaining(), 0u);
+  EXPECT_EQ(screen::test_seam::Remaining(), 0u);
   EXPECT_EQ(StyleTally.S, 1);
   EXPECT_EQ(StyleTally.E, 0);
   EXPECT_EQ(StyleTally.A, 1);
@@ -170,9 +171,9 @@ TEST_F(Questionnaire, SelectAnswerWrapsAroundAndTakesEnter) {
       {"OtherKeysNothing", std::string("x\x1b\0\x51\0\x4b\r", 7), 1},
   };
   for (const auto& c : cases) {
-    console::script::Type(c.keys);
+    screen::test_seam::Type(c.keys);
     EXPECT_EQ(SelectAnswer(10), c.chosen) << c.name;
-    EXPECT_EQ(console::script::Remaining(), 0u) << c.name;
+    EXPECT_EQ(screen::test_seam::Remaining(), 0u) << c.name;
     for (int row : {14, 16, 18, 20}) EXPECT_EQ(page::At(10, row).ch, ' ') << c.name;  // no marker after Enter
   }
 }
@@ -217,7 +218,7 @@ TEST_F(Questionnaire, ColumnsOfLongTextsStayOnTheScreen) {
 TEST_F(Questionnaire, LongTextsAreShownFromColumnOne) {
   testdata::WriteQuestions({QuestionBlock("$F1" + std::string(77, 'q'), {"S-A", "E-B", "A-C", "D-D"})});
   QuestionScreen();
-  console::script::Type("\r");
+  screen::test_seam::Type("\r");
   RunQuestionnaire(subject);
   // "Ann" and 77 letters: 80 characters from column 1; nothing spilled onto row 10.
   EXPECT_TRUE(page::Shows(1, 11, 30, "Ann" + std::string(77, 'q')));

@@ -5,6 +5,7 @@
 
 #include "billboard/billboard.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/test_seam.h"
 #include "tests/fuzz/support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -13,10 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool done = false;
   if (data[0] & 1) {
     fuzz::WriteInput("Screen.Dat", data + 1, size - 1);
-    graphics::ResetForTest();
+    graphics::test_seam::Reset();
     billboard::RegisterGraphics();
     const int heights[] = {200, 350, 480};
-    graphics::StartHeadless(640, heights[(data[0] >> 1) % 3]);
+    graphics::test_seam::StartHeadless(640, heights[(data[0] >> 1) % 3]);
     fuzz::Run([&] {
       billboard::ScreenCentre();
       billboard::ReadScreenFile();

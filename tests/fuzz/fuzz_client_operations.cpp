@@ -13,13 +13,14 @@
 #include "clients/client_file.h"
 #include "clients/removal.h"
 #include "clients/save_client.h"
-#include "platform/printer/printer_script.h"
+#include "platform/printer/test_seam.h"
 #include "printing/client_list.h"
 #include "records/subject.h"
 #include "records/subject_record.h"
 #include "records/working_copy.h"
 #include "screen/console.h"
 #include "screen/keys.h"
+#include "screen/test_seam.h"
 #include "tests/fuzz/support.h"
 
 namespace {
@@ -65,13 +66,13 @@ void Check(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   fuzz::Prepare();
-  printer_port::UseScript({});
+  printer_port::test_seam::UseScript({});
   const std::uint8_t op = data[0] % 9, param = data[1];
   const std::string file(reinterpret_cast<const char*>(data + 2), size - 2);
   fuzz::WriteInput(records::ClientFileName, data + 2, size - 2);
   const std::vector<Record> before = Normalised(file);
   const bool hasOwner = !before.empty();
-  namespace script = console::script;
+  namespace script = screen::test_seam;
   script::Clear();
   bool done = false;
 
@@ -108,6 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto same = [&](const Record& r) { return records::SameClient(Decoded(r), made); };
         bool stored = std::any_of(before.begin() + 1, before.end(), same);
         std::vector<Record> after = Stored();
+        if (!stored && static_cast<long>(before.size()) - 1 >= records::MaxClients) {
+          Check(after == before);  // no room: the notice, and nothing written
+          break;
+        }
         Check(after.size() == before.size() + (stored ? 0 : 1) && after[0] == before[0]);
         for (const Record& r : after)
           if (&r != &after[0] && same(r)) Check(Decoded(r).ProfileCode == param);

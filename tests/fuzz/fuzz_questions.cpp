@@ -8,6 +8,7 @@
 #include "records/subject.h"
 #include "screen/console.h"
 #include "screen/keys.h"
+#include "screen/test_seam.h"
 #include "tests/fuzz/support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -26,20 +27,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // One answer per question: Down presses and Space from the first byte, then Enter.
-    console::script::Clear();
+    screen::test_seam::Clear();
     for (int i = 0; i < count; ++i) {
       int moves = (data[0] >> (i % 4 * 2)) & 3;
       for (int m = 0; m < moves; ++m) {
-        if (m % 2) console::script::Key(keys::Space);
-        else console::script::Extended(keys::Down);
+        if (m % 2) screen::test_seam::Key(keys::Space);
+        else screen::test_seam::Extended(keys::Down);
       }
-      console::script::Key(keys::Enter);
+      screen::test_seam::Key(keys::Enter);
     }
     evaluation::QuestionScreen();
     evaluation::RunQuestionnaire(records::Subject{"Ann", "Lee", "F"});
     const evaluation::Tally& t = evaluation::StyleTally;
     if (t.S + t.E + t.A + t.D > count) __builtin_trap();
-    if (console::script::Remaining() != 0) __builtin_trap();
+    if (screen::test_seam::Remaining() != 0) __builtin_trap();
   });
   return 0;
 }

@@ -4,15 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "records/subject_record.h"
 #include "report/composition.h"
 #include "report/report_state.h"
 #include "tests/fuzz/support.h"
+#include "tests/support/report_data.h"
 
 namespace {
-
-constexpr int Owner = 23;
-constexpr int Client = 42;
 
 std::string NonBlanks(int last) {
   std::string out;
@@ -28,15 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Prepare();
   static bool filesWritten = false;
   if (!filesWritten) {
-    records::WriteClientFile({records::MakeRecord("Defg", "Abc", "M", Owner),
-                              records::MakeRecord("Hij", "Klm", "F", Client)});
-    for (int order = 1; order <= 8; ++order) fuzz::WriteInput(report::FragmentName(order, Owner, Client), data, 0);
+    reportdata::WriteOwnerAndClient();
+    reportdata::WriteEmptyFragments();
     filesWritten = true;
   }
   // Any of the eight fragments; the first names its subject by the owner's pronouns.
   const int order = 1 + static_cast<int>(size % 8);
   const report::PronounsOf pronouns = order == 1 ? report::PronounsOf::Subject1 : report::PronounsOf::Subject2;
-  const std::string fragment = report::FragmentName(order, Owner, Client);
+  const std::string fragment = report::FragmentName(order, reportdata::OwnerCode, reportdata::ClientCode);
   fuzz::WriteInput(fragment, data, size);
   fuzz::Run([&] {
     int record = 1;

@@ -5,32 +5,27 @@
 // fragment.
 #include <cstdint>
 
-#include "records/subject_record.h"
 #include "report/composition.h"
 #include "report/report_state.h"
 #include "screen/console.h"
 #include "screen/keys.h"
+#include "screen/test_seam.h"
 #include "tests/fuzz/support.h"
+#include "tests/support/report_data.h"
 #include "viewer/viewer.h"
-
-namespace {
-constexpr int Owner = 23;
-constexpr int Client = 42;
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   fuzz::Prepare();
   static bool filesWritten = false;
   if (!filesWritten) {
-    records::WriteClientFile({records::MakeRecord("Defg", "Abc", "M", Owner),
-                              records::MakeRecord("Hij", "Klm", "F", Client)});
-    for (int order = 1; order <= 8; ++order) fuzz::WriteInput(report::FragmentName(order, Owner, Client), data, 0);
+    reportdata::WriteOwnerAndClient();
+    reportdata::WriteEmptyFragments();
     filesWritten = true;
   }
   std::size_t keyCount = data[0] % 32;
   if (keyCount > size - 1) keyCount = size - 1;
-  namespace script = console::script;
+  namespace script = screen::test_seam;
   script::Clear();
   const std::uint8_t moves[] = {keys::Up, keys::Down, keys::PgUp, keys::PgDn, keys::Home, keys::End};
   for (std::size_t i = 0; i < keyCount; ++i) {
@@ -43,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   script::Key(keys::Esc);
-  const std::string fragment = report::FragmentName(3, Owner, Client);
+  const std::string fragment = report::FragmentName(3, reportdata::OwnerCode, reportdata::ClientCode);
   fuzz::WriteInput(fragment, data + 1 + keyCount, size - 1 - keyCount);
   bool done = false;
   fuzz::Run([&] {

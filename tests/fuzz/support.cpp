@@ -14,6 +14,7 @@
 #include "platform/runtime_error.h"
 #include "screen/console.h"
 #include "screen/writer.h"
+#include "screen/test_seam.h"
 
 namespace fuzz {
 namespace {
@@ -27,7 +28,7 @@ void Prepare() {
     if (!mkdtemp(dir.data()) || chdir(dir.c_str()) != 0) std::abort();
     prepared = true;
   }
-  console::StartHeadless(3);
+  screen::test_seam::StartHeadless(3);
   screen::InitScreen();
   runtime_error::SetRestoreHook(&ThrowInsteadOfExit);
 }

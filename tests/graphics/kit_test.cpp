@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/test_seam.h"
 
 using namespace graphics;
 
@@ -24,8 +25,8 @@ void WithStdoutRedirected(F call) {
 
 class Kit : public ::testing::Test {
  protected:
-  void SetUp() override { ResetForTest(); }
-  void TearDown() override { ResetForTest(); }
+  void SetUp() override { test_seam::Reset(); }
+  void TearDown() override { test_seam::Reset(); }
 };
 
 TEST_F(Kit, StartFailsWithoutTheDriverOrWithoutATerminal) {
@@ -37,11 +38,11 @@ TEST_F(Kit, StartFailsWithoutTheDriverOrWithoutATerminal) {
   EXPECT_EQ(MaxX(), 0);
   DrawTextAt(0, 0, "X");
   EXPECT_EQ(Result(), NotStarted);
-  EXPECT_TRUE(Picture().pixels.empty());
+  EXPECT_TRUE(test_seam::Picture().pixels.empty());
 }
 
 TEST_F(Kit, HeadlessModeDrawsAndReturnsToText) {
-  StartHeadless(640, 350);
+  test_seam::StartHeadless(640, 350);
   EXPECT_EQ(Result(), Ok);
   EXPECT_EQ(MaxX(), 639);
   EXPECT_EQ(MaxY(), 349);
@@ -50,11 +51,11 @@ TEST_F(Kit, HeadlessModeDrawsAndReturnsToText) {
   // The triplex font was not registered: the text comes in the 8x8 font.
   SetTextStyle(Font::Triplex, Direction::Horizontal, 1);
   DrawTextAt(0, 0, "A");
-  EXPECT_EQ(Picture().palette[0], 1);
-  EXPECT_EQ(Picture().pixels[2], 14);  // 'A' row 0 is 0x38
-  EXPECT_EQ(Picture().pixels[0], 0);
+  EXPECT_EQ(test_seam::Picture().palette[0], 1);
+  EXPECT_EQ(test_seam::Picture().pixels[2], 14);  // 'A' row 0 is 0x38
+  EXPECT_EQ(test_seam::Picture().pixels[0], 0);
   ReturnToText();
-  EXPECT_TRUE(Picture().pixels.empty());
+  EXPECT_TRUE(test_seam::Picture().pixels.empty());
 }
 
 }  // namespace

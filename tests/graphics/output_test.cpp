@@ -70,14 +70,29 @@ TEST(SixelOutput, DeclaresOnlyTheColoursUsed) {
   EXPECT_NE(sixel.find("#1;1;;100;"), std::string::npos);
 }
 
-TEST(KittyOutput, ChunksCarryTheCompressedRgbImage) {
+TEST(KittyOutput, ChunksCarryTheImageAsPng) {
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.name);
     IndexedImage image = ScalePicture(TitleFrame(c.frameHeight), PlacePicture(c.areaWidth, c.areaHeight), 256);
-    std::string out = EncodeKitty(image, false);
+    std::string out = EncodeKitty(image, 0, 0, false);
     for (std::size_t pos = 0; (pos = out.find("\x1b_G", pos)) != std::string::npos; pos += 3)
       EXPECT_LE(out.find("\x1b\\", pos) - out.find(';', pos) - 1, 4096u);
     EXPECT_EQ(Differences(decoded::FromKitty(out), image, 0), 0);
+  }
+}
+
+// Every PNG depth (1, 2, 4 and 8 bits a pixel), in a width that leaves a
+// partly filled last byte in each row.
+TEST(KittyOutput, EveryPaletteSizeDecodesBack) {
+  for (int colours : {1, 2, 3, 4, 5, 16, 17, 256}) {
+    SCOPED_TRACE(colours);
+    IndexedImage image;
+    image.width = 13;
+    image.height = 5;
+    for (int i = 0; i < colours; ++i)
+      image.palette.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 7)});
+    for (int i = 0; i < image.width * image.height; ++i) image.pixels.push_back(static_cast<std::uint8_t>(i * 7 % colours));
+    EXPECT_EQ(Differences(decoded::FromKitty(EncodeKitty(image, 3, 4, false)), image, 0), 0);
   }
 }
 

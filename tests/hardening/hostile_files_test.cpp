@@ -20,6 +20,7 @@
 #include "screen/console.h"
 #include "screen/video.h"
 #include "screen/writer.h"
+#include "screen/test_seam.h"
 #include "shell/main_menu.h"
 #include "tests/report/report_files.h"
 #include "tests/support/headless_screen.h"
@@ -107,7 +108,7 @@ void ExpectTerminalShowsExactlyThePage() {
     EXPECT_EQ(vterm_output_read(w.vt.vt, reply, sizeof reply), 0u) << "the terminal was made to answer";
     terminal_test::VtClose(w.vt);
   }
-  EXPECT_EQ(console::script::Bells(), 0u);
+  EXPECT_EQ(screen::test_seam::Bells(), 0u);
 }
 
 class HostileFiles : public headless::ScreenTest {
@@ -122,7 +123,7 @@ TEST_F(HostileFiles, QuestionsShowAsGlyphs) {
   testdir::WriteFile("Questions.Dat", testdir::CrLf({parts[0], "", "S-" + parts[1], "E-" + parts[2],
                                                      "A-" + parts[3], "D-" + parts[4], "", "", ""}));
   evaluation::QuestionScreen();
-  EXPECT_THROW(evaluation::RunQuestionnaire(records::Subject{"Ann", "Lee", "F"}), console::KeysExhausted);  // at the first question
+  EXPECT_THROW(evaluation::RunQuestionnaire(records::Subject{"Ann", "Lee", "F"}), screen::test_seam::KeysExhausted);  // at the first question
 
   std::set<int> seen = BytesOnPage(console::CurrentPageView());
   for (unsigned char b : hostile) EXPECT_TRUE(seen.count(b)) << "byte " << int(b) << " is not on the page";
@@ -132,7 +133,7 @@ TEST_F(HostileFiles, QuestionsShowAsGlyphs) {
 TEST_F(HostileFiles, AReportFragmentShowsAsGlyphsInTheViewer) {
   reporttest::ReportFiles files;
   files.Fragment(1, Lines(Hostile(), 60));
-  EXPECT_THROW(viewer::ViewReport(1), console::KeysExhausted);
+  EXPECT_THROW(viewer::ViewReport(1), screen::test_seam::KeysExhausted);
   std::set<int> seen = BytesOnPage(console::CurrentPageView());
   for (int b : {0x1b, 0x9b, 0x9d, 0x07, 0x08, 0x7f}) EXPECT_TRUE(seen.count(b)) << "byte " << b;
   ExpectTerminalShowsExactlyThePage();
@@ -160,7 +161,7 @@ TEST_F(HostileFiles, NamesFromTheClientFileShowAsGlyphs) {
   shell::MainMenuScreen();
   ExpectTerminalShowsExactlyThePage();
 
-  EXPECT_THROW(clients::ChooseClient(clients::Purpose::Remove), console::KeysExhausted);
+  EXPECT_THROW(clients::ChooseClient(clients::Purpose::Remove), screen::test_seam::KeysExhausted);
   std::set<int> seen = BytesOnPage(console::CurrentPageView());
   for (unsigned char b : hostile) {
     EXPECT_TRUE(b == ' ' || seen.count(b)) << "byte " << int(b) << " is not on the page";

@@ -10,16 +10,18 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/test_seam.h"
 #include "records/subject_record.h"
 #include "screen/console.h"
 #include "screen/keys.h"
+#include "screen/test_seam.h"
 #include "shell/startup.h"
 #include "tests/evaluation/question_data.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-namespace script = console::script;
+namespace script = screen::test_seam;
 
 std::string Record(const std::string& first, const std::string& last, const std::string& sex, int code) {
   records::RecordBytes bytes = records::Encode(records::MakeRecord(first, last, sex, code));
@@ -69,13 +71,13 @@ class PimoDatFaults : public ::testing::Test {
     testdata::WriteCodes();
   }
   // Starts PIMO with the change's keys on its old file; the plan takes effect in here.
-  void Start(const Change& change, const files::FaultPlan& plan) {
+  void Start(const Change& change, const files::test_seam::FaultPlan& plan) {
     testdir::WriteFile("Pimo.Dat", change.old);
-    console::StartHeadless(3);
+    screen::test_seam::StartHeadless(3);
     change.keys();
-    files::Faults = plan;
+    files::test_seam::Faults = plan;
   }
-  void TearDown() override { files::Faults = {}; }
+  void TearDown() override { files::test_seam::Faults = {}; }
   testdir::Scope dir;
 };
 
@@ -83,7 +85,7 @@ TEST_F(PimoDatFaults, EveryFailingStepEndsWithTheReportAndKeepsTheOldFile) {
   for (const Change& change : Changes) {
     SCOPED_TRACE(change.name);
     struct Fault {
-      files::FaultPlan plan;
+      files::test_seam::FaultPlan plan;
       std::string step;
       int code = 101;
     };
@@ -116,7 +118,7 @@ TEST_F(PimoDatFaults, EveryFailingStepEndsWithTheReportAndKeepsTheOldFile) {
     // One write more than the file needs is never reached: every write was swept,
     // and the change goes through.
     Start(change, {static_cast<int>(change.records) + 1, ENOSPC, false, false});
-    EXPECT_THROW(shell::RunPimo(1), console::KeysExhausted);
+    EXPECT_THROW(shell::RunPimo(1), screen::test_seam::KeysExhausted);
     std::string written = testdir::ReadFile("Pimo.Dat");
     EXPECT_EQ(written.size(), change.records * records::RecordSize);
     EXPECT_NE(written, change.old);

@@ -13,10 +13,9 @@
 #include <string>
 #include <thread>
 
-#include "records/subject_record.h"
 #include "platform/terminal/colours.h"
-#include "report/composition.h"
 #include "tests/printing/print_fixture.h"
+#include "tests/support/report_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
@@ -55,8 +54,7 @@ struct Pimo {
   testdir::Scope dir;
   tmux::TmuxSession s;
   explicit Pimo(const std::string& printer) {
-    records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 23), records::MakeRecord("Hij", "Abc", "M", 41),
-                              records::MakeRecord("Defg", "Klm", "F", 42)});
+    reportdata::WriteOwnerAndTwoClients();
     tmux::TmuxOptions options;
     options.directory = dir.path;
     options.environment = {{"PIMO_PRINTER", printer}};
@@ -164,7 +162,7 @@ TEST(PrinterTroubleInTmux, AFullDiskIsOutOfPaperUntilThereIsRoom) {
 TEST(PrinterTroubleInTmux, AnArrowDismissesTheViewersHelpAndNothingElse) {
   testdir::Scope scratch;
   Pimo pimo(scratch.path + "/lpt1.prn");
-  for (int order = 1; order <= 8; ++order) testdir::WriteFile(report::FragmentName(order, 23, 42), "");
+  reportdata::WriteEmptyFragments();
   testdir::WriteFile("23-1.Typ", testdir::CrLf({"Dear $F1,", "", "this is what we know."}));
   Answer(pimo.s, "5");
   WaitFor(pimo.s, "Klm, Defg");

@@ -111,7 +111,7 @@ TEST_F(LauncherTest, InstallPutsEverythingWhereTheInstalledLauncherFindsIt)
   EXPECT_NE(fs::status(prefix + "/bin/pimo").permissions() & fs::perms::others_exec, fs::perms::none);
   for (const char* file : {"/bin/pimo-check", "/share/man/man1/pimo.1.gz", "/share/man/man1/pimo-check.1.gz",
                            "/share/man/man5/pimo.5.gz", "/share/doc/pimo/HERSHEY-FONTS.txt", "/share/doc/pimo/copyright",
-                           "/share/doc/pimo/changelog.gz", "/libexec/pimo/data-dir.sh"}) {
+                           "/share/doc/pimo/changelog.gz", "/libexec/pimo/which-data-dir"}) {
     EXPECT_TRUE(fs::exists(prefix + file)) << file;
   }
   EXPECT_EQ(fs::file_size(prefix + "/share/pimo/Codes.Fmt"), 6667u);
@@ -213,6 +213,12 @@ TEST_F(LauncherTest, DataDirAndPrinterOptionsAreWhatTheProgramsGet)
   EXPECT_EQ(ReadFile(start + "/printer.log"), start + "/out/list.prn\n");
   ASSERT_EQ(Launch(start, "'HOME=" + home + "'"), 0);
   EXPECT_EQ(ReadFile(start + "/printer.log"), "unset\n");
+
+  // Any byte may be in a directory's name, a newline at its end too.
+  const std::string odd = start + "/two\nlines\n";
+  ASSERT_EQ(RunLauncher(start, "'HOME=" + home + "'", "--data-dir 'two\nlines\n'").status, 0);
+  EXPECT_EQ(ReadFile(odd + "/Questions.Dat"), "installed Questions.Dat\r\n");
+  EXPECT_TRUE(fs::exists(odd + "/launch.log"));  // the stand-ins ran there
 }
 
 // A copy of the installed tree whose data set each test release rewrites.

@@ -5,7 +5,8 @@
 # LAYERS lists folders bottom up. A file belongs to the longest listed folder
 # its path starts with; an #include "path" names a header by its path from the
 # top, and that header's layer must be the file's own or one listed before it.
-# Every .cpp and .h under the listed folders is read.
+# A layer's test_seam.h is the opening its tests use: of the layers' files only
+# its own may include it. Every .cpp and .h under the listed folders is read.
 string(REPLACE "," ";" layers "${LAYERS}")
 string(REPLACE ";" " < " order "${layers}")
 
@@ -50,6 +51,11 @@ foreach(source IN LISTS sources)
     if(target EQUAL -1)
       message("${source}:${number} includes \"${header}\", which is in no layer; "
               "include project headers by their path from the top folder (layers: ${order})")
+      math(EXPR faults "${faults} + 1")
+    elseif(header MATCHES "(^|/)test_seam\\.h$" AND NOT target EQUAL own)
+      list(GET layers ${target} target_name)
+      message("${source}:${number} includes \"${header}\", the test seam of ${target_name}; "
+              "only ${target_name}'s own files and the tests may use it")
       math(EXPR faults "${faults} + 1")
     elseif(target GREATER own)
       list(GET layers ${target} target_name)

@@ -69,7 +69,7 @@ TEST_F(PackageTest, HoldsTheLauncherTheProgramsTheDataSetTheManualsAndTheAcknowl
   EXPECT_EQ(Words(Field("Package")), std::vector<std::string>{"pimo"});
   for (const char* file :
        {"usr/bin/pimo", "usr/bin/pimo-check", "usr/libexec/pimo/pimo", "usr/libexec/pimo/billboard",
-        "usr/libexec/pimo/pimo-print.so", "usr/libexec/pimo/which-printer", "usr/libexec/pimo/data-dir.sh",
+        "usr/libexec/pimo/pimo-print.so", "usr/libexec/pimo/which-printer", "usr/libexec/pimo/which-data-dir",
         "usr/libexec/pimo/pimo-clients",
         "usr/share/doc/pimo/copyright", "usr/share/doc/pimo/HERSHEY-FONTS.txt"}) {
     EXPECT_TRUE(fs::is_regular_file(root + "/" + file)) << file;

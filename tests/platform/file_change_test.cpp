@@ -17,6 +17,7 @@
 
 #include "platform/file_change.h"
 #include "platform/files.h"
+#include "platform/test_seam.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -163,9 +164,9 @@ TEST(Backups, OnlyTheNewestAreKept) {
 TEST(Backups, AreCopiedWhereALinkCannotBeMadeOrTheFileHasOtherNames) {
   testdir::Scope dir;
   testdir::WriteFile("Pimo.Dat", "v1");
-  files::Faults.refuseBackupLink = true;
+  files::test_seam::Faults.refuseBackupLink = true;
   ASSERT_EQ(Replace("v2").code, 0);
-  files::Faults = {};
+  files::test_seam::Faults = {};
   // A hard-linked file: the other name keeps its bytes and its mode.
   ASSERT_EQ(link("Pimo.Dat", "Other.Dat"), 0);
   chmod("Pimo.Dat", 0644);
@@ -182,9 +183,9 @@ TEST(Backups, ABackupThatCannotBeMadeFailsTheChangeAndChangesNothing) {
   testdir::Scope dir;
   testdir::WriteFile("Pimo.Dat", "v1");
   for (int error : {ENOSPC, EACCES}) {
-    files::Faults.backupError = error;
+    files::test_seam::Faults.backupError = error;
     files::Failure failure = Replace("v2");
-    files::Faults = {};
+    files::test_seam::Faults = {};
     EXPECT_EQ(failure.code, error == ENOSPC ? 101 : 5);
     EXPECT_EQ(failure.place, "backup Pimo.Dat");
     EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), "v1");
@@ -202,7 +203,7 @@ TEST(Backups, ABackupThatCannotBeMadeFailsTheChangeAndChangesNothing) {
 // backups: the file is the old or the new version, whole; every backup is the
 // old version, whole; what the kill left half done goes with the next change.
 TEST(Backups, AKillAfterAnyStepLeavesAWholeFileAndOnlyWholeBackups) {
-  using files::ReplaceStep;
+  using files::test_seam::ReplaceStep;
   const ReplaceStep steps[] = {ReplaceStep::TemporaryWritten, ReplaceStep::BackupCopyWritten, ReplaceStep::BackupMade,
                                ReplaceStep::Renamed,          ReplaceStep::DirectoryFlushed,  ReplaceStep::Pruned};
   for (bool copy : {false, true}) {
@@ -214,8 +215,8 @@ TEST(Backups, AKillAfterAnyStepLeavesAWholeFileAndOnlyWholeBackups) {
       testdir::WriteFile("Pimo.Dat", old);
       pid_t child = fork();
       if (child == 0) {
-        files::Faults.refuseBackupLink = copy;
-        files::Faults.killAfter = step;
+        files::test_seam::Faults.refuseBackupLink = copy;
+        files::test_seam::Faults.killAfter = step;
         _exit(Replace(fresh).code == 0 ? 0 : 1);
       }
       int status = 0;

@@ -8,6 +8,7 @@
 
 #include "platform/file_change.h"
 #include "platform/files.h"
+#include "platform/test_seam.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -144,14 +145,14 @@ TEST(AtomicReplacement, AFailureAnywhereLeavesTheOldFileAndNoTemporary) {
   testdir::WriteFile("Pimo.Dat", old);
   std::vector<std::uint8_t> content(36 * 6, 'n');
   struct Fault {
-    files::FaultPlan plan;
+    files::test_seam::FaultPlan plan;
     int code;
   } faults[] = {{{1, ENOSPC, false, false}, 101}, {{4, EIO, false, false}, 101}, {{6, ENOSPC, false, false}, 101},
                 {{0, 0, true, false}, 101},      {{0, 0, false, true}, 101}};
   for (const Fault& fault : faults) {
     EXPECT_EXIT(
         {
-          files::Faults = fault.plan;
+          files::test_seam::Faults = fault.plan;
           files::ReplaceAtomically("Pimo.Dat", content);
         },
         ::testing::ExitedWithCode(fault.code), "Runtime error");

@@ -16,6 +16,8 @@
 #include "platform/printer/printer_port.h"
 #include "tests/printer/pdf_text.h"
 #include "tests/printer/printer_test_util.h"
+#include "tests/support/env_guard.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -27,8 +29,8 @@ constexpr auto WaitLimit = std::chrono::seconds(15);
 
 class Cups : public testing::Test {
  protected:
-  TempDir dir;
-  ScopedEnv env;
+  testdir::Folder dir{std::filesystem::perms(0755)};  // the print server reads it
+  testenv::Guard env;
   int serverPid = -1;
 
   void SetUp() override {

@@ -3,6 +3,8 @@
 
 #include "platform/printer/paper_size.h"
 #include "tests/printer/printer_test_util.h"
+#include "tests/support/env_guard.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -12,8 +14,8 @@ using printer_port::PaperFromEnvironment;
 
 class PaperSize : public testing::Test {
  protected:
-  TempDir dir;
-  ScopedEnv env;
+  testdir::Folder dir;
+  testenv::Guard env;
   void SetUp() override {
     for (const char* name : {"PAPERSIZE", "LC_ALL", "LC_PAPER", "LANG"}) env.Set(name, std::nullopt);
   }

@@ -9,6 +9,8 @@
 #include "platform/printer/printer_port.h"
 #include "tests/printer/pdf_text.h"
 #include "tests/printer/printer_test_util.h"
+#include "tests/support/env_guard.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ std::string ReportLikeStream() {
   return s;
 }
 
-std::string WritePdf(const TempDir& dir, const std::string& bytes, pp::Paper paper) {
+std::string WritePdf(const testdir::Folder& dir, const std::string& bytes, pp::Paper paper) {
   std::string pdf;
   EXPECT_TRUE(pp::RenderPdf(pp::LayOutPages(bytes), paper, pdf));
   std::string path = dir / "out.pdf";
@@ -45,7 +47,7 @@ std::string WritePdf(const TempDir& dir, const std::string& bytes, pp::Paper pap
 }
 
 TEST(PdfRender, TextReadsBackAsPrintedLines) {
-  TempDir dir;
+  testdir::Folder dir;
   std::string bytes = ReportLikeStream();
   std::string path = WritePdf(dir, bytes, pp::Paper::Letter);
   auto pages = pp::LayOutPages(bytes);
@@ -59,7 +61,7 @@ TEST(PdfRender, TextReadsBackAsPrintedLines) {
 }
 
 TEST(PdfRender, PageCountAndPaper) {
-  TempDir dir;
+  testdir::Folder dir;
   std::string path = WritePdf(dir, ReportLikeStream(), pp::Paper::Letter);
   EXPECT_EQ(PdfPageCount(path), 3);
   EXPECT_EQ(PdfPageSize(path), "612 x 792 pts (letter)");
@@ -86,7 +88,7 @@ TEST(PdfRender, TheGridKeepsPrintableMarginsAndItsProportions) {
   const double sixMm = 72.0 * 6 / 25.4;  // pdftotext boxes span the font's whole height
   for (pp::Paper paper : {pp::Paper::Letter, pp::Paper::A4}) {
     SCOPED_TRACE(paper == pp::Paper::A4 ? "A4" : "Letter");
-    TempDir dir;
+    testdir::Folder dir;
     std::string bytes = "T\r\n\r\nthird\r\n";
     for (int line = 4; line < 66; ++line) bytes += "\r\n";
     bytes += std::string(79, ' ') + "Z";
@@ -114,7 +116,7 @@ TEST(PdfRender, TheGridKeepsPrintableMarginsAndItsProportions) {
 }
 
 TEST(PdfRender, UsesDejaVuSansMono) {
-  TempDir dir;
+  testdir::Folder dir;
   std::string path = WritePdf(dir, "x\xB1\r\n", pp::Paper::Letter);
   EXPECT_NE(RunCommand("pdffonts '" + path + "'").find("DejaVuSansMono"), std::string::npos);
 }
@@ -122,8 +124,8 @@ TEST(PdfRender, UsesDejaVuSansMono) {
 // The PDF back end: one file per job, numbered, never overwriting.
 class PdfPort : public testing::Test {
  protected:
-  TempDir dir;
-  ScopedEnv env;
+  testdir::Folder dir;
+  testenv::Guard env;
   void SetUp() override {
     env.Set("PIMO_PRINTER", dir / "out.pdf");
     env.Set("PAPERSIZE", "letter");

@@ -13,6 +13,8 @@
 
 #include "platform/printer/printer_port.h"
 #include "tests/printer/printer_test_util.h"
+#include "tests/support/env_guard.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -21,8 +23,8 @@ namespace pp = printer_port;
 
 class Port : public testing::Test {
  protected:
-  TempDir dir;
-  ScopedEnv env;
+  testdir::Folder dir;
+  testenv::Guard env;
   void TearDown() override { pp::Close(); }
   void OpenWith(const std::optional<std::string>& value) {
     env.Set("PIMO_PRINTER", value);

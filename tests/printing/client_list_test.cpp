@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "platform/printer/printer_port.h"
-#include "platform/printer/printer_script.h"
+#include "platform/printer/test_seam.h"
 #include "printing/client_list.h"
 #include "printing/printer_lines.h"
 #include "records/subject_record.h"
 #include "screen/console.h"
 #include "screen/keys.h"
+#include "screen/test_seam.h"
 #include "tests/printing/print_fixture.h"
 #include "tests/support/env_guard.h"
 #include "tests/support/headless_screen.h"
@@ -22,7 +23,7 @@
 namespace {
 
 namespace pp = printer_port;
-namespace script = console::script;
+namespace script = screen::test_seam;
 
 struct Client {
   std::string first, last, sex;
@@ -71,15 +72,15 @@ TEST_F(ClientList, PrintsTheListByteForByte) {
   for (int count : {1, 3, 50, 51, 500}) {
     SCOPED_TRACE(count);
     headless::StartScreen();
-    pp::UseScript({});
+    pp::test_seam::UseScript({});
     WriteClientFile(count);
     std::string expected = ExpectedList(count);
     script::Type(std::string(expected.size(), 'x'));  // swallowed while printing
     script::Type("k");                                 // the completion box
     printing::PrintClientList();
-    EXPECT_EQ(pp::ScriptOutput(), expected);
-    ASSERT_EQ(pp::ScriptJobs().size(), 1u);
-    EXPECT_FALSE(pp::ScriptJobs()[0].canceled);
+    EXPECT_EQ(pp::test_seam::ScriptOutput(), expected);
+    ASSERT_EQ(pp::test_seam::ScriptJobs().size(), 1u);
+    EXPECT_FALSE(pp::test_seam::ScriptJobs()[0].canceled);
     EXPECT_EQ(script::Remaining(), 0u);
   }
 }
@@ -104,8 +105,8 @@ TEST_F(ClientList, EntriesAndColumns) {
                             records::MakeRecord("Defg", "Abc", "M", 41),
                             records::MakeRecord("Abcdefghijklmno", "Pqrstuvwxyzabcd", "F", 41),
                             records::MakeRecord("Jo", "Lee", "?", 41)});
-  EXPECT_THROW(printing::PrintClientList(), console::KeysExhausted);
-  const std::string& out = pp::ScriptOutput();
+  EXPECT_THROW(printing::PrintClientList(), screen::test_seam::KeysExhausted);
+  const std::string& out = pp::test_seam::ScriptOutput();
   const std::size_t rows = 3 * 2 + 80 + 80 + 4 * 2;
   EXPECT_EQ(out.substr(rows, 38 + 4 + 32 + 2),
             "Abc, Defg" + std::string(23, '.') + "..Male" + "    " + "Lee, Jo" + std::string(25, '.') + "\r\n");
@@ -115,10 +116,10 @@ TEST_F(ClientList, EntriesAndColumns) {
 TEST_F(ClientList, TheMonitorFollowsThePages) {
   WriteClientFile(51);
   const std::size_t firstPage = ExpectedList(50).size();
-  pp::PrinterScript printer;
+  pp::test_seam::PrinterScript printer;
   printer.statusesFromByte[firstPage + 3 * 2 + 80 + 80 + 4 * 2 + 1] = {8};  // in row 1 of page 2
-  pp::UseScript(printer);
-  EXPECT_THROW(printing::PrintClientList(), console::KeysExhausted);
+  pp::test_seam::UseScript(printer);
+  EXPECT_THROW(printing::PrintClientList(), screen::test_seam::KeysExhausted);
   EXPECT_TRUE(page::Shows(62, 6, 62, "  2"));
   // The rows of page 1, each counted with 2 for its line end (sent or not),
   // against 40 for each of the 51 clients.
@@ -139,18 +140,18 @@ TEST_F(ClientList, CancelingStopsTheOutputAndShowsTheCancelBox) {
   script::Key(keys::Esc);  // after the fourth character
   script::Type("Y\ra");
   printing::PrintClientList();
-  EXPECT_EQ(pp::ScriptOutput(), "\r\n\r\n\f");
-  ASSERT_EQ(pp::ScriptJobs().size(), 1u);
-  EXPECT_TRUE(pp::ScriptJobs()[0].canceled);
+  EXPECT_EQ(pp::test_seam::ScriptOutput(), "\r\n\r\n\f");
+  ASSERT_EQ(pp::test_seam::ScriptJobs().size(), 1u);
+  EXPECT_TRUE(pp::test_seam::ScriptJobs()[0].canceled);
   EXPECT_EQ(script::Remaining(), 0u);  // one box only
   EXPECT_TRUE(printing::PrintCanceled);
 }
 
 TEST_F(ClientList, TheOwnerAloneGivesNoPage) {
   WriteClientFile(0);
-  EXPECT_THROW(printing::PrintClientList(), console::KeysExhausted);
+  EXPECT_THROW(printing::PrintClientList(), screen::test_seam::KeysExhausted);
   EXPECT_TRUE(page::Shows(18, 18, 62, "Print Job Complete!  When Ready To Proceed..."));
-  EXPECT_EQ(pp::ScriptOutput(), "");
+  EXPECT_EQ(pp::test_seam::ScriptOutput(), "");
 }
 
 TEST_F(ClientList, AMissingClientFileEndsTheProgram) {

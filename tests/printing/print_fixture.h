@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer/printer_script.h"
+#include "platform/printer/test_seam.h"
 #include "printing/printer_lines.h"
 #include "screen/console.h"
 #include "screen/writer.h"
@@ -20,7 +20,7 @@ class PrintTest : public ::testing::Test {
   void SetUp() override {
     headless::StartScreen();
     printing::PrintCanceled = false;
-    printer_port::UseScript({});
+    printer_port::test_seam::UseScript({});
   }
 };
 

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "records/subject_record.h"
-#include "report/composition.h"
+#include "tests/support/report_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
@@ -53,9 +52,8 @@ Counts CountsOf(const std::string& summary) {
 // the print question answered with `answer`, then out with E.
 Counts CountSession(const std::string& answer, std::string& printed) {
   testdir::Scope dir;
-  records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 23), records::MakeRecord("Hij", "Abc", "M", 41),
-                            records::MakeRecord("Defg", "Klm", "F", 42)});
-  for (int order = 1; order <= 8; ++order) testdir::WriteFile(report::FragmentName(order, 23, 42), "");
+  reportdata::WriteOwnerAndTwoClients();
+  reportdata::WriteEmptyFragments();
   std::vector<std::string> text;
   for (int i = 0; i < 600; ++i)
     text.push_back("Line " + std::to_string(i) + " of the report, long enough to fill most of a row.");

@@ -8,9 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "records/subject_record.h"
-#include "report/composition.h"
 #include "tests/printing/print_fixture.h"
+#include "tests/support/report_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
@@ -31,10 +30,8 @@ void Answer(tmux::TmuxSession& s, const std::string& key) {
 TEST(PrintingJourney, ReportFromTheViewerAndTheClientListIntoAFile) {
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
   testdir::Scope dir;
-  records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 23),
-                            records::MakeRecord("Hij", "Abc", "M", 41),
-                            records::MakeRecord("Defg", "Klm", "F", 42)});
-  for (int order = 1; order <= 8; ++order) testdir::WriteFile(report::FragmentName(order, 23, 42), "");
+  reportdata::WriteOwnerAndTwoClients();
+  reportdata::WriteEmptyFragments();
   testdir::WriteFile("23-1.Typ", testdir::CrLf({"Dear $F1,", "", "this is what we know of $F2 $L2."}));
   testdir::WriteFile("42-2.Typ", testdir::CrLf({"", "$CS1 likes order.$FF", "", "Second page."}));
   testdir::WriteFile("Header.Dat", testdir::CrLf({"PIMO report on $F2 $L2", "for $F1 $L1"}));

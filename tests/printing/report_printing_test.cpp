@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer/printer_script.h"
+#include "platform/printer/test_seam.h"
 #include "printing/printer_lines.h"
 #include "printing/report_printing.h"
 #include "report/report_state.h"
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/writer.h"
+#include "screen/test_seam.h"
 #include "tests/printing/print_fixture.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
@@ -22,7 +23,7 @@ namespace {
 using printtest::Header;
 using printtest::Sent;
 namespace pp = printer_port;
-namespace script = console::script;
+namespace script = screen::test_seam;
 
 const std::string Bar(50, static_cast<char>(177));
 const char Mark = '\0';
@@ -108,7 +109,7 @@ TEST_F(ReportPrinting, PrintsPagesByteForByte) {
   for (const StreamCase& c : cases) {
     SCOPED_TRACE(c.name);
     headless::StartScreen();
-    pp::UseScript({});
+    pp::test_seam::UseScript({});
     testdir::WriteFile("Header.Dat", c.headerFile);
     SetReport(c.lines, c.marked);
     std::string expected;
@@ -117,9 +118,9 @@ TEST_F(ReportPrinting, PrintsPagesByteForByte) {
     script::Type("Y\r");                       // send it
     TypeAfterPrinting(expected.size(), "k");  // the completion box
     printing::PrintReport();
-    EXPECT_EQ(pp::ScriptOutput(), expected);
-    ASSERT_EQ(pp::ScriptJobs().size(), 1u);
-    EXPECT_FALSE(pp::ScriptJobs()[0].canceled);
+    EXPECT_EQ(pp::test_seam::ScriptOutput(), expected);
+    ASSERT_EQ(pp::test_seam::ScriptJobs().size(), 1u);
+    EXPECT_FALSE(pp::test_seam::ScriptJobs()[0].canceled);
     EXPECT_EQ(script::Remaining(), 0u);
     EXPECT_FALSE(printing::PrintCanceled);
   }
@@ -170,7 +171,7 @@ TEST_F(ReportPrinting, ProgressRoundsHalvesUpAndHoldsAt100) {
     EXPECT_TRUE(page::Shows(22, 7, 62, "On-Line / Printing"));
     EXPECT_TRUE(page::Shows(62, 6, 62, "  7"));
   }
-  EXPECT_EQ(pp::ScriptOutput(), Sent("") + Sent("") + Sent("") + Sent(std::string(70, 'x')) + Sent(""));
+  EXPECT_EQ(pp::test_seam::ScriptOutput(), Sent("") + Sent("") + Sent("") + Sent(std::string(70, 'x')) + Sent(""));
 
   // Without a total only the page number changes.
   printing::ShowPrintMonitor();
@@ -185,7 +186,7 @@ TEST_F(ReportPrinting, TheMonitorAtTheEndAndTheCompletionBox) {
   testdir::WriteFile("Header.Dat", headerFile);
   SetReport(1);
   script::Type("Y\r");
-  EXPECT_THROW(printing::PrintReport(), console::KeysExhausted);
+  EXPECT_THROW(printing::PrintReport(), screen::test_seam::KeysExhausted);
   page::ExpectTable({
       {29, 4, 63, "Printer Status Monitor"},
       {62, 6, 62, "  1"},
@@ -205,12 +206,12 @@ TEST_F(ReportPrinting, ThePageNumberChangesWithTheFirstLineOfANewPage) {
   const std::size_t firstPage = Page(header, 1, Lines(1, 52)).size();
   for (std::size_t stop : {firstPage, firstPage + 1}) {
     headless::StartScreen();
-    pp::PrinterScript printer;
+    pp::test_seam::PrinterScript printer;
     printer.statusesFromByte[stop] = {40};  // the error box waits there
-    pp::UseScript(printer);
+    pp::test_seam::UseScript(printer);
     script::Type("Y\r");
-    EXPECT_THROW(printing::PrintReport(), console::KeysExhausted);
-    EXPECT_EQ(pp::ScriptOutput().size(), stop);
+    EXPECT_THROW(printing::PrintReport(), screen::test_seam::KeysExhausted);
+    EXPECT_EQ(pp::test_seam::ScriptOutput().size(), stop);
     EXPECT_TRUE(page::Shows(62, 6, 62, stop == firstPage ? "  1" : "  2"));
   }
 }
@@ -221,27 +222,27 @@ TEST_F(ReportPrinting, CancelingDuringTheLastPageShowsBothBoxes) {
   script::Type("Y\r");
   script::Key(keys::Esc);  // seen after the first character
   script::Type("Y\r");
-  EXPECT_THROW(printing::PrintReport(), console::KeysExhausted);
+  EXPECT_THROW(printing::PrintReport(), screen::test_seam::KeysExhausted);
   EXPECT_TRUE(page::Shows(18, 18, 62, "Print Job Complete!  When Ready To Proceed..."));
   EXPECT_TRUE(printing::PrintCanceled);
 
   script::Type("Y\r");
   script::Key(keys::Esc);
   script::Type("Y\ra");
-  pp::UseScript({});
-  EXPECT_THROW(printing::PrintReport(), console::KeysExhausted);
+  pp::test_seam::UseScript({});
+  EXPECT_THROW(printing::PrintReport(), screen::test_seam::KeysExhausted);
   EXPECT_TRUE(page::Shows(21, 18, 62, "PRINT JOB Canceled At User's Request!"));
   EXPECT_TRUE(page::Shows(20, 21, 63, "Press ANY Key To Return To Main Viewer!"));
-  EXPECT_EQ(pp::ScriptOutput(), "\r\f");  // the first character, then the form feed
+  EXPECT_EQ(pp::test_seam::ScriptOutput(), "\r\f");  // the first character, then the form feed
 
   script::Type("Y\r");
   script::Key(keys::Esc);
   script::Type("Y\rab");
-  pp::UseScript({});
+  pp::test_seam::UseScript({});
   printing::PrintReport();
-  ASSERT_EQ(pp::ScriptJobs().size(), 1u);
-  EXPECT_TRUE(pp::ScriptJobs()[0].canceled);
-  EXPECT_EQ(pp::ScriptJobs()[0].bytes, "\r\f");
+  ASSERT_EQ(pp::test_seam::ScriptJobs().size(), 1u);
+  EXPECT_TRUE(pp::test_seam::ScriptJobs()[0].canceled);
+  EXPECT_EQ(pp::test_seam::ScriptJobs()[0].bytes, "\r\f");
 }
 
 TEST_F(ReportPrinting, CancelingBeforeTheLastPageShowsOnlyTheCancelBox) {
@@ -253,26 +254,26 @@ TEST_F(ReportPrinting, CancelingBeforeTheLastPageShowsOnlyTheCancelBox) {
   script::Type("Y\ra");
   printing::PrintReport();
   EXPECT_EQ(script::Remaining(), 0u);
-  EXPECT_EQ(pp::ScriptOutput(), Page(header, 1, {}).substr(0, 31) + "\f");
-  ASSERT_EQ(pp::ScriptJobs().size(), 1u);
-  EXPECT_TRUE(pp::ScriptJobs()[0].canceled);
+  EXPECT_EQ(pp::test_seam::ScriptOutput(), Page(header, 1, {}).substr(0, 31) + "\f");
+  ASSERT_EQ(pp::test_seam::ScriptJobs().size(), 1u);
+  EXPECT_TRUE(pp::test_seam::ScriptJobs()[0].canceled);
 }
 
 TEST_F(ReportPrinting, TheCancelBoxEjectsThePageOnlyFromAReadyPrinter) {
-  pp::PrinterScript printer;
+  pp::test_seam::PrinterScript printer;
   printer.statuses = {40};
-  pp::UseScript(printer);
+  pp::test_seam::UseScript(printer);
   script::Type("a");
   printing::ShowPrintCanceled();
-  EXPECT_EQ(pp::ScriptOutput(), "");
+  EXPECT_EQ(pp::test_seam::ScriptOutput(), "");
 
   // A form feed refused a few times goes out on a later try.
   printer.statuses = {144};
   printer.failingWrites = {0, 1, 2};
-  pp::UseScript(printer);
+  pp::test_seam::UseScript(printer);
   script::Type("a");
   printing::ShowPrintCanceled();
-  EXPECT_EQ(pp::ScriptOutput(), "\f");
+  EXPECT_EQ(pp::test_seam::ScriptOutput(), "\f");
 }
 
 // A printer that refuses the form feed for good (a full disk, a FIFO without a
@@ -280,15 +281,15 @@ TEST_F(ReportPrinting, TheCancelBoxEjectsThePageOnlyFromAReadyPrinter) {
 // as usual and the program goes on.
 TEST_F(ReportPrinting, AFormFeedRefusedForGoodNeverEndsTheProgram) {
   for (int result : {160, 159}) {
-    pp::PrinterScript printer;
+    pp::test_seam::PrinterScript printer;
     for (std::size_t i = 0; i < 1000; ++i) printer.failingWrites.push_back(i);
     printer.failResult = result;
-    pp::UseScript(printer);
+    pp::test_seam::UseScript(printer);
     script::Type("a");
     unsigned long before = script::ClockMs();
     printing::ShowPrintCanceled();
     EXPECT_EQ(script::Remaining(), 0u);
-    EXPECT_EQ(pp::ScriptOutput(), "");
+    EXPECT_EQ(pp::test_seam::ScriptOutput(), "");
     EXPECT_GE(script::ClockMs() - before, 500u);
     EXPECT_LE(script::ClockMs() - before, 2000u);
     EXPECT_TRUE(page::Shows(21, 18, 62, "PRINT JOB Canceled At User's Request!"));
@@ -326,8 +327,8 @@ TEST_F(ReportPrinting, TheCallersScreenComesBackCellForCell) {
   script::Type("N\r");  // no Header.Dat here: answering N must not look for it
   printing::PrintReport();
   EXPECT_TRUE(SameCells(AllCells(), before));
-  EXPECT_EQ(pp::ScriptOutput(), "");
-  EXPECT_TRUE(pp::ScriptJobs().empty());
+  EXPECT_EQ(pp::test_seam::ScriptOutput(), "");
+  EXPECT_TRUE(pp::test_seam::ScriptJobs().empty());
 
   testdir::WriteFile("Header.Dat", headerFile);
   script::Type("Y\r");
@@ -335,7 +336,7 @@ TEST_F(ReportPrinting, TheCallersScreenComesBackCellForCell) {
   printing::PrintReport();
   EXPECT_TRUE(SameCells(AllCells(), before));
   EXPECT_EQ(page::HardwareCursor().row, 26);
-  EXPECT_EQ(pp::ScriptJobs().size(), 1u);
+  EXPECT_EQ(pp::test_seam::ScriptJobs().size(), 1u);
 }
 
 TEST_F(ReportPrinting, AMissingHeaderFileEndsTheProgram) {

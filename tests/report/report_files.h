@@ -4,17 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "records/subject_record.h"
 #include "report/composition.h"
 #include "screen/console.h"
 #include "screen/writer.h"
+#include "screen/test_seam.h"
 #include "tests/support/headless_screen.h"
+#include "tests/support/report_data.h"
 #include "tests/support/temp_dir.h"
 
 namespace reporttest {
 
-inline constexpr int OwnerCode = 23;   // fragments 23-1.Typ ...
-inline constexpr int ClientCode = 42;  // ... 42-2.Typ, Scrn240A.Dat ...
+using reportdata::ClientCode;
+using reportdata::OwnerCode;
 
 struct ReportFiles {
   testdir::Scope dir;
@@ -23,10 +24,9 @@ struct ReportFiles {
 
   explicit ReportFiles(int owner = OwnerCode, int client = ClientCode) : ownerCode(owner), clientCode(client) {
     headless::StartScreen();
-    console::script::Clear();
-    records::WriteClientFile({records::MakeRecord("Defg", "Abc", "M", owner),
-                              records::MakeRecord("Hij", "Klm", "F", client)});
-    for (int order = 1; order <= 8; ++order) Fragment(order, {});
+    screen::test_seam::Clear();
+    reportdata::WriteOwnerAndClient(owner, client);
+    reportdata::WriteEmptyFragments(owner, client);
   }
   // Fragment 1..8 in loading order.
   void Fragment(int order, const std::vector<std::string>& lines) {

@@ -13,13 +13,14 @@
 #include "screen/keys.h"
 #include "screen/prompts.h"
 #include "screen/video.h"
+#include "screen/test_seam.h"
 #include "tests/report/report_files.h"
 #include "tests/support/page.h"
 #include "viewer/viewer.h"
 
 namespace {
 
-namespace script = console::script;
+namespace script = screen::test_seam;
 using reporttest::ReportFiles;
 
 const std::string Mark = "\xF8";
@@ -157,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Viewer, SpaceSkipsBlankLinesAndStopsAtTheLast) {
   Viewer viewer({Numbered(1), "", "", Numbered(2), "", Numbered(3)});
   script::Key(keys::Space);
-  EXPECT_THROW(viewer.Run(), console::KeysExhausted);
+  EXPECT_THROW(viewer.Run(), screen::test_seam::KeysExhausted);
   EXPECT_EQ(viewer::CurrentLine, 4);  // three lines down, past the two blank ones
   EXPECT_EQ(viewer::BarRow, 10);
   EXPECT_TRUE(WindowFollowsTheBar());
@@ -239,7 +240,7 @@ TEST(ViewerHelp, UnrollsThePanelRowByRowAndWaitsForAKey) {
   Viewer viewer(NumberedLines(30));
   script::Key(keys::Backspace);
   unsigned long before = script::ClockMs();
-  EXPECT_THROW(viewer.Run(), console::KeysExhausted);
+  EXPECT_THROW(viewer.Run(), screen::test_seam::KeysExhausted);
   EXPECT_EQ(script::ClockMs() - before, 20u * 15u);
 
   page::ExpectTable({
@@ -260,7 +261,7 @@ TEST(ViewerHelp, UnrollsThePanelRowByRowAndWaitsForAKey) {
 TEST(ViewerHelp, RollsTheViewerBackCellForCell) {
   Viewer viewer(NumberedLines(30));
   script::Extended(keys::End);
-  EXPECT_THROW(viewer.Run(), console::KeysExhausted);
+  EXPECT_THROW(viewer.Run(), screen::test_seam::KeysExhausted);
   const std::vector<std::uint8_t> shown = PageBytes();
 
   script::Extended(keys::Down);  // the help screen takes both codes

@@ -7,6 +7,7 @@
 #include "screen/keys.h"
 #include "screen/prompts.h"
 #include "screen/writer.h"
+#include "screen/test_seam.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
 
@@ -60,9 +61,9 @@ class AskChoiceCases : public Prompts, public ::testing::WithParamInterface<Choi
 
 TEST_P(AskChoiceCases, AcceptsOneAllowedKeyConfirmedByEnter) {
   const ChoiceCase& c = GetParam();
-  console::script::Type(c.keys);
+  screen::test_seam::Type(c.keys);
   EXPECT_EQ(AskChoice(58, 12, 48, c.allowed), c.result);
-  EXPECT_EQ(console::script::Remaining(), 0u);
+  EXPECT_EQ(screen::test_seam::Remaining(), 0u);
   EXPECT_TRUE(page::Shows(58, 12, 48, std::string(1, c.result) + " "));
 }
 
@@ -78,20 +79,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Prompts, AskChoiceMovesItsBlockAndCursor) {
-  console::script::Type("y");
-  EXPECT_THROW(AskChoice(58, 12, 48, "YN"), console::KeysExhausted);
+  screen::test_seam::Type("y");
+  EXPECT_THROW(AskChoice(58, 12, 48, "YN"), screen::test_seam::KeysExhausted);
   // After the letter the block stands in the next column with the cursor on it.
   EXPECT_TRUE(page::Shows(58, 12, 48, "Y" + Block));
   EXPECT_EQ(page::HardwareCursor().col, 59);
   EXPECT_EQ(page::HardwareCursor().row, 12);
-  console::script::Type("y\b");
-  EXPECT_THROW(AskChoice(58, 12, 48, "YN"), console::KeysExhausted);
+  screen::test_seam::Type("y\b");
+  EXPECT_THROW(AskChoice(58, 12, 48, "YN"), screen::test_seam::KeysExhausted);
   EXPECT_TRUE(page::Shows(58, 12, 48, Block + " "));
   EXPECT_EQ(page::HardwareCursor().col, 58);
 }
 
 TEST_F(Prompts, AskSendToPrinterDrawsItsQuestion) {
-  console::script::Type("n\r");
+  screen::test_seam::Type("n\r");
   EXPECT_EQ(screen::AskSendToPrinter(), 'N');
   EXPECT_TRUE(page::Shows(23, 12, 63, "Send Report To Printer ( Y / N ) :"));
   EXPECT_TRUE(page::Blank(1, 1, 80, 8, 31));
@@ -113,9 +114,9 @@ class EditFieldCases : public Prompts, public ::testing::WithParamInterface<Fiel
 
 TEST_P(EditFieldCases, TakesLettersWithTheCaseRule) {
   const FieldCase& c = GetParam();
-  console::script::Type(c.keys);
+  screen::test_seam::Type(c.keys);
   EXPECT_EQ(EditField(13, c.maxLen, c.sexOnly).str(), c.result);
-  EXPECT_EQ(console::script::Remaining(), 0u);
+  EXPECT_EQ(screen::test_seam::Remaining(), 0u);
   EXPECT_TRUE(page::Shows(39, 13, 48, c.result + " "));
 }
 
@@ -139,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Prompts, EditFieldBlanksFifteenCellsFromColumn38) {
   screen::WriteAt(36, 13, 7, std::string(20, '#'));
-  console::script::Type("a");
-  EXPECT_THROW(EditField(13, 15, false), console::KeysExhausted);
+  screen::test_seam::Type("a");
+  EXPECT_THROW(EditField(13, 15, false), screen::test_seam::KeysExhausted);
   EXPECT_TRUE(page::Shows(38, 13, 48, " A" + Block + std::string(12, ' ')));
   EXPECT_EQ(page::At(37, 13).ch, '#');
   EXPECT_EQ(page::At(53, 13).ch, '#');
@@ -193,15 +194,15 @@ TEST(Strings, AssignmentCutsToTheDeclaredMaximum) {
 }
 
 TEST(KeyScript, AnEmptyScriptFailsTheWaitInsteadOfHanging) {
-  console::StartHeadless(3);
-  console::script::Type("a");
+  screen::test_seam::StartHeadless(3);
+  screen::test_seam::Type("a");
   EXPECT_TRUE(console::KeyWaiting());
   EXPECT_EQ(console::GetKey(), 'a');
   EXPECT_FALSE(console::KeyWaiting());
-  EXPECT_THROW(console::GetKey(), console::KeysExhausted);
+  EXPECT_THROW(console::GetKey(), screen::test_seam::KeysExhausted);
   console::WaitMs(15);
   console::WaitMs(100);
-  EXPECT_EQ(console::script::ClockMs(), 115u);
+  EXPECT_EQ(screen::test_seam::ClockMs(), 115u);
 }
 
 TEST(Console, ClearFillsTheWindowDownToTheHiddenRowAndHomesTheCursor) {
@@ -228,7 +229,7 @@ TEST(Console, WriteLineWritesAtTheCursorAndMovesToTheNextRow) {
   console::Write("third\a");
   EXPECT_TRUE(page::Shows(1, 1, 7, "first"));
   EXPECT_TRUE(page::Shows(1, 3, 7, "third "));
-  EXPECT_EQ(console::script::Bells(), 1u);
+  EXPECT_EQ(screen::test_seam::Bells(), 1u);
   EXPECT_EQ(page::HardwareCursor().col, 6);
 }
 

@@ -7,12 +7,13 @@
 #include "screen/console.h"
 #include "screen/video.h"
 #include "screen/writer.h"
+#include "screen/test_seam.h"
 #include "tests/support/page.h"
 
 namespace {
 
 void Start(std::uint8_t mode, std::uint8_t pageNumber = 0) {
-  console::StartHeadless(mode, pageNumber);
+  screen::test_seam::StartHeadless(mode, pageNumber);
   screen::InitScreen();
 }
 
@@ -67,26 +68,26 @@ TEST(Writer, EmptyTextChangesNothingButStillHidesAndShowsTheMouseTwice) {
   std::vector<std::uint8_t> before(video::Memory.begin(), video::Memory.end());
   screen::WriteAt(10, 10, 31, "");
   EXPECT_EQ(before, std::vector<std::uint8_t>(video::Memory.begin(), video::Memory.end()));
-  EXPECT_EQ(video::Counts.mouseHides, 2u);
-  EXPECT_EQ(video::Counts.mouseShows, 2u);
+  EXPECT_EQ(screen::test_seam::Counts.mouseHides, 2u);
+  EXPECT_EQ(screen::test_seam::Counts.mouseShows, 2u);
 }
 
 TEST(Writer, OnlyColourModesWithSnowCheckWaitForRetrace) {
   Start(7);
   screen::WriteAt(1, 1, 7, "mono");
-  EXPECT_EQ(video::Counts.statusReads, 0u);
+  EXPECT_EQ(screen::test_seam::Counts.statusReads, 0u);
   console::SnowCheck = 1;  // the monochrome adapter never snows, whatever the flag says
   screen::WriteAt(1, 1, 7, "mono");
-  EXPECT_EQ(video::Counts.statusReads, 0u);
+  EXPECT_EQ(screen::test_seam::Counts.statusReads, 0u);
 
   Start(3);
   console::SnowCheck = 0;
   screen::WriteAt(1, 1, 7, "fast");
-  EXPECT_EQ(video::Counts.statusReads, 0u);
+  EXPECT_EQ(screen::test_seam::Counts.statusReads, 0u);
   console::SnowCheck = 1;
   screen::WriteAt(1, 1, 7, "slow");
   // Each of the 8 bytes (4 attributes, 4 characters) waits for one retrace.
-  EXPECT_EQ(video::Counts.interruptsDisabled, 8u);
+  EXPECT_EQ(screen::test_seam::Counts.interruptsDisabled, 8u);
   EXPECT_TRUE(page::Shows(1, 1, 7, "slow"));
 }
 
@@ -94,20 +95,20 @@ TEST(Writer, SavingTheWholeScreenTakesSixRetraceCyclesAndRestoresExactly) {
   Start(3);
   for (int r = 1; r <= 25; ++r) screen::WriteAt(1, r, r, std::string(80, static_cast<char>('A' + r % 26)));
   std::vector<std::uint8_t> saved(4000);
-  video::Counts = {};
+  screen::test_seam::Counts = {};
   screen::SaveCells(1, 1, 2000, saved.data());
   // Five cycles of 500 + 186 bytes and a last one of 500 + 70: 6 bursts, 1000 single bytes.
-  EXPECT_EQ(video::Counts.interruptsDisabled, 6u + 5u * 186u + 70u);
-  EXPECT_EQ(video::Counts.mouseHides, 1u);
+  EXPECT_EQ(screen::test_seam::Counts.interruptsDisabled, 6u + 5u * 186u + 70u);
+  EXPECT_EQ(screen::test_seam::Counts.mouseHides, 1u);
 
   std::vector<std::uint8_t> before(video::Memory.begin(), video::Memory.end());
   screen::FillWindow(1, 1, 80, 25, 0);
   screen::RestoreCells(1, 1, 2000, saved.data());
   EXPECT_EQ(before, std::vector<std::uint8_t>(video::Memory.begin(), video::Memory.end()));
 
-  video::Counts = {};
+  screen::test_seam::Counts = {};
   screen::SaveCells(5, 5, 0, saved.data());
-  EXPECT_EQ(video::Counts.mouseHides, 0u);
+  EXPECT_EQ(screen::test_seam::Counts.mouseHides, 0u);
 }
 
 TEST(Writer, WindowsBlankAndScrollWithTheirFillAttribute) {
@@ -151,7 +152,7 @@ TEST(Writer, CellsOutsideThePageAreDroppedNeverWritten) {
 }
 
 TEST(Writer, GraphicsModesLeaveTheTextPageAlone) {
-  console::StartHeadless(4);
+  screen::test_seam::StartHeadless(4);
   screen::InitScreen();
   std::vector<std::uint8_t> before(video::Memory.begin(), video::Memory.end());
   screen::WriteAt(1, 1, 7, "text");

@@ -12,6 +12,7 @@
 #include "records/subject_record.h"
 #include "screen/console.h"
 #include "screen/keys.h"
+#include "screen/test_seam.h"
 #include "shell/startup.h"
 #include "tests/evaluation/question_data.h"
 #include "tests/support/page.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-using console::script::Type;
+using screen::test_seam::Type;
 
 std::string Record(const std::string& first, const std::string& last, char sex, int code) {
   records::RecordBytes bytes = records::Encode(records::MakeRecord(first, last, std::string(1, sex), code));
@@ -43,14 +44,14 @@ void WriteQuestionnaire() {
 constexpr int AnsweredIndex = 5566;
 void AnswerQuestionnaire() {
   for (int answers : {1, 1, 3, 3}) {
-    for (int i = 0; i < answers; ++i) console::script::Extended(keys::Down);
+    for (int i = 0; i < answers; ++i) screen::test_seam::Extended(keys::Down);
     Type("\r");
   }
 }
 
 class Journey : public ::testing::Test {
  protected:
-  void SetUp() override { console::StartHeadless(3); }
+  void SetUp() override { screen::test_seam::StartHeadless(3); }
   testdir::Scope dir;
 };
 
@@ -59,7 +60,7 @@ TEST_F(Journey, FirstStartEvaluatesTheOwnerBeforeTheMenu) {
   Type("ann\rlee\rf\ry\r");
   AnswerQuestionnaire();
   Type("x");  // after "Owner Information Updated!"
-  EXPECT_THROW(shell::RunPimo(1), console::KeysExhausted);
+  EXPECT_THROW(shell::RunPimo(1), screen::test_seam::KeysExhausted);
   EXPECT_TRUE(shell::FirstRun);
   EXPECT_TRUE(page::Shows(14, 25, 30, "NOTE:  This Software Is Only Configured For Ann Lee!"));
   EXPECT_TRUE(page::Shows(36, 4, 63, "Main Menu"));
@@ -87,7 +88,7 @@ TEST_F(Journey, KeyOneReevaluatesTheOwnerAndTheNoteNamesTheNewOne) {
   Type("1\r" "carl\rmoor\rm\ry\r");
   for (int i = 0; i < 4; ++i) Type("\r");  // S four times: S level 5
   Type("x");
-  EXPECT_THROW(shell::RunPimo(1), console::KeysExhausted);
+  EXPECT_THROW(shell::RunPimo(1), screen::test_seam::KeysExhausted);
   EXPECT_FALSE(shell::FirstRun);
   EXPECT_TRUE(page::Shows(13, 25, 30, "NOTE:  This Software Is Only Configured For Carl Moor!"));
   EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), Record("Carl", "Moor", 'M', testdata::CodeAt(6656)) + clients);
@@ -98,22 +99,22 @@ TEST_F(Journey, AFullFileRefusesBothEvaluations) {
   std::string full = Record("Ann", "Lee", 'F', 7) + Clients(500);
   testdir::WriteFile("Pimo.Dat", full);
   Type("1\r");
-  EXPECT_THROW(shell::RunPimo(1), console::KeysExhausted);
+  EXPECT_THROW(shell::RunPimo(1), screen::test_seam::KeysExhausted);
   // The notice stands over the main menu.
   EXPECT_TRUE(page::Shows(23, 13, 63, "Sorry!  No More Room In Database.."));
   EXPECT_TRUE(page::Shows(27, 24, 31, "Press Any Key To Continue "));
   EXPECT_TRUE(page::Shows(36, 4, 63, "Main Menu"));
 
-  console::StartHeadless(3);
+  screen::test_seam::StartHeadless(3);
   Type("2\r");
-  EXPECT_THROW(shell::RunPimo(1), console::KeysExhausted);
+  EXPECT_THROW(shell::RunPimo(1), screen::test_seam::KeysExhausted);
   EXPECT_TRUE(page::Shows(23, 13, 63, "Sorry!  No More Room In Database.."));
 
   // After the key the menu is back, nothing was asked and nothing stored.
-  console::StartHeadless(3);
+  screen::test_seam::StartHeadless(3);
   Type("1\r" "x" "2\r" "x" "e\r");
   EXPECT_EQ(shell::RunPimo(1), 0);
-  EXPECT_EQ(console::script::Remaining(), 0u);
+  EXPECT_EQ(screen::test_seam::Remaining(), 0u);
   EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), full);
 }
 
@@ -121,16 +122,16 @@ TEST_F(Journey, MenuKeysComeBackToTheMenuAndEEndsWithTheFarewell) {
   testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", 'F', 7));
   Type("3\rx" "4\rx" "5\rx" "e\r");  // no clients: each key shows its notice, takes a key and returns
   EXPECT_EQ(shell::RunPimo(1), 0);
-  EXPECT_EQ(console::script::Remaining(), 0u);
+  EXPECT_EQ(screen::test_seam::Remaining(), 0u);
   EXPECT_TRUE(page::Shows(18, 2, 15, "Thank You For Using "));
   EXPECT_TRUE(page::Shows(38, 2, 14, "PIMO"));
   EXPECT_EQ(page::Border(), 0);
 
   // With a client, key 4 asks about the printer; N prints nothing.
   testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", 'F', 7) + Clients(1));
-  console::StartHeadless(3);
+  screen::test_seam::StartHeadless(3);
   Type("4\r" "n\r");
-  EXPECT_THROW(shell::RunPimo(1), console::KeysExhausted);
+  EXPECT_THROW(shell::RunPimo(1), screen::test_seam::KeysExhausted);
   EXPECT_TRUE(page::Shows(36, 4, 63, "Main Menu"));
   EXPECT_TRUE(page::Shows(14, 25, 30, "NOTE:  This Software Is Only Configured For Ann Lee!"));
 }
@@ -139,17 +140,17 @@ TEST_F(Journey, AParameterMakesThePauseThatSwallowsOneKey) {
   testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", 'F', 7));
   Type("1" "e\r");  // the 1 only ends the pause
   EXPECT_EQ(shell::RunPimo(2), 0);
-  EXPECT_EQ(console::script::Remaining(), 0u);
+  EXPECT_EQ(screen::test_seam::Remaining(), 0u);
 
   // An extended key is only half swallowed: its scan code 49 reaches the menu as "1".
-  console::StartHeadless(3);
-  console::script::Extended(keys::AltN);
+  screen::test_seam::StartHeadless(3);
+  screen::test_seam::Extended(keys::AltN);
   Type("\r");
-  EXPECT_THROW(shell::RunPimo(2), console::KeysExhausted);
+  EXPECT_THROW(shell::RunPimo(2), screen::test_seam::KeysExhausted);
   EXPECT_TRUE(page::Shows(26, 13, 49, "First Name :"));
 
   // Without a parameter there is no pause.
-  console::StartHeadless(3);
+  screen::test_seam::StartHeadless(3);
   Type("e\r");
   EXPECT_EQ(shell::RunPimo(1), 0);
 }
@@ -191,7 +192,7 @@ TEST_F(Journey, AMissingOrShortProfileTableStoresNothing) {
   std::string stored = Record("Ann", "Lee", 'F', 7) + Clients(2);
   testdir::WriteFile("Pimo.Dat", stored);
   std::filesystem::remove("Codes.Fmt");
-  console::script::Clear();
+  screen::test_seam::Clear();
   Type("1\r" "carl\rmoor\rm\ry\r");
   AnswerQuestionnaire();
   EXPECT_EXIT(shell::RunPimo(1), ::testing::ExitedWithCode(2), "Runtime error 2 at open Codes.Fmt");

@@ -7,6 +7,7 @@
 #include "records/subject_record.h"
 #include "screen/console.h"
 #include "screen/writer.h"
+#include "screen/test_seam.h"
 #include "shell/farewell.h"
 #include "shell/main_menu.h"
 #include "shell/personal_form.h"
@@ -27,7 +28,7 @@ class Screens : public headless::ScreenTest {
 };
 
 TEST_F(Screens, PersonalFormDrawsTitleBoxLabelsAndQuestion) {
-  EXPECT_THROW(shell::PersonalForm(), console::KeysExhausted);
+  EXPECT_THROW(shell::PersonalForm(), screen::test_seam::KeysExhausted);
   int creditColumn = 40 - static_cast<int>(shell::CreditLine.size()) / 2;
   page::ExpectTable({
       {21, 3, 30, "Personal Inner Motivational Objectives"},
@@ -53,17 +54,17 @@ TEST_F(Screens, PersonalFormDrawsTitleBoxLabelsAndQuestion) {
 }
 
 TEST_F(Screens, PersonalFormStartsAgainAfterN) {
-  console::script::Type("ann\rLEE\rf\rn\r");
-  EXPECT_THROW(shell::PersonalForm(), console::KeysExhausted);
+  screen::test_seam::Type("ann\rLEE\rf\rn\r");
+  EXPECT_THROW(shell::PersonalForm(), screen::test_seam::KeysExhausted);
   // Every field and the answer are blank again; entry is back at the first name.
   EXPECT_TRUE(page::Shows(38, 13, 48, " " + Block + std::string(13, ' ')));
   EXPECT_TRUE(page::Blank(39, 15, 53, 15, 48));
   EXPECT_TRUE(page::Blank(39, 17, 53, 17, 48));
   EXPECT_TRUE(page::Blank(54, 24, 68, 24, 30));
 
-  console::script::Type("ann\rLEE\rf\rn\r" "bOB\r7r-a y\rXm\ry\r");
+  screen::test_seam::Type("ann\rLEE\rf\rn\r" "bOB\r7r-a y\rXm\ry\r");
   records::Subject subject = shell::PersonalForm();
-  EXPECT_EQ(console::script::Remaining(), 0u);
+  EXPECT_EQ(screen::test_seam::Remaining(), 0u);
   EXPECT_EQ(subject.FirstName.str(), "Bob");
   EXPECT_EQ(subject.LastName.str(), "Ray");
   EXPECT_EQ(subject.Sex.str(), "M");
@@ -126,7 +127,7 @@ TEST_F(Screens, TheNoteCoversPleaseWaitAndIsCutTo80) {
 TEST_F(Screens, RemovalMenuAsksItsOneQuestion) {
   console::CurrentAttr = 7;
   screen::SetBorder(1);
-  EXPECT_THROW(shell::RemovalMenu(), console::KeysExhausted);
+  EXPECT_THROW(shell::RemovalMenu(), screen::test_seam::KeysExhausted);
   page::ExpectTable({
       {17, 3, 63, "("},
       {18, 3, 62, "P"},
@@ -152,10 +153,10 @@ TEST_F(Screens, RemovalMenuAsksItsOneQuestion) {
   // With one client to choose: the chooser left with Esc, the deletion answered N.
   records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 1), records::MakeRecord("Bo", "Ray", "M", 2)});
   for (const char* keys : {"e\r", "1\r\x1b", "2\rn\rx"}) {
-    console::script::Type(std::string("3\b") + keys);  // 3 is not a choice; Backspace has nothing to take
+    screen::test_seam::Type(std::string("3\b") + keys);  // 3 is not a choice; Backspace has nothing to take
     console::CurrentAttr = 7;
     shell::RemovalMenu();
-    EXPECT_EQ(console::script::Remaining(), 0u) << keys;
+    EXPECT_EQ(screen::test_seam::Remaining(), 0u) << keys;
     EXPECT_EQ(console::CurrentAttr, 30) << keys;
   }
 }
@@ -184,7 +185,7 @@ TEST_F(Screens, ThePauseShowsOverTheScreenItFinds) {
   screen::WriteAt(10, 12, 0x1F, "Information screen");
   screen::WriteAt(1, 25, 0x4E, std::string(80, '-'));
   WriteOwner("Ann", "Lee");
-  EXPECT_THROW(shell::RunPimo(2), console::KeysExhausted);
+  EXPECT_THROW(shell::RunPimo(2), screen::test_seam::KeysExhausted);
   EXPECT_TRUE(page::Shows(10, 12, 0x1F, "Information screen"));
   EXPECT_TRUE(page::Shows(27, 25, 31, "Press Any Key To Continue"));
   EXPECT_TRUE(page::Shows(1, 25, 0x4E, std::string(26, '-')));

@@ -15,5 +15,10 @@ struct Image {
 // Empty (0 x 0) when the stream holds no such image or it does not decode.
 Image FromSixel(const std::string& output);
 Image FromKitty(const std::string& output);
+// The text area (without its last row) as a terminal shows the first kitty image
+// of the stream: every cell in the colour the screen was last cleared with
+// before it (a direct-colour background), the image at the cell the cursor was
+// last moved to, shifted by its X and Y pixel offsets.
+Image KittyOnScreen(const std::string& output, int areaWidth, int areaHeight, int cellWidth, int cellHeight);
 
 }  // namespace decoded

@@ -3,11 +3,12 @@
 
 #include "screen/console.h"
 #include "screen/writer.h"
+#include "screen/test_seam.h"
 
 namespace headless {
 
 void StartScreen() {
-  console::StartHeadless(3);
+  screen::test_seam::StartHeadless(3);
   screen::InitScreen();
 }
 

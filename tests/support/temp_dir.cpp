@@ -8,12 +8,30 @@
 #include <unistd.h>
 
 namespace testdir {
+namespace {
+
+std::string MakeTemporaryDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "pimo-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+}  // namespace
+
+Folder::Folder(std::filesystem::perms mode) : path(MakeTemporaryDirectory()) {
+  std::filesystem::permissions(path, mode);
+}
+
+Folder::~Folder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
+
+std::string Folder::operator/(std::string_view name) const { return (path / name).string(); }
 
 Scope::Scope() {
   previous = std::filesystem::current_path().string();
-  std::string pattern = (std::filesystem::temp_directory_path() / "pimo-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path = pattern;
+  path = MakeTemporaryDirectory();
   std::filesystem::current_path(path);
 }
 

@@ -8,13 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "platform/terminal/colours.h"
 #include "platform/cp437.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
 namespace {
@@ -23,21 +22,9 @@ using tmux_test::TmuxSession;
 
 const std::string KeyEcho = PIMO_BINARY_DIR "/tests/keyecho";
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testdir::ReadFile;
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// A fresh directory for the files a journey leaves behind.
-std::string MakeDirectory() {
-  char pattern[] = "/tmp/pimo-terminal-XXXXXX";
-  const char* dir = mkdtemp(pattern);
-  return dir ? dir : "/tmp";
-}
 
 // The "Codes:" row of the key-echo screen.
 std::string CodesRow(TmuxSession& s) {
@@ -134,16 +121,14 @@ TEST(TerminalInTmux, GlyphsAndColoursShowInEveryMode) {
   }
 }
 
-// Runs key-echo between two "stty -a" and returns the directory with before, after and pid.
-std::string StartBetweenStty(TmuxSession& s) {
-  std::string dir = MakeDirectory();
+// Runs key-echo between two "stty -a" in dir, which then holds before, after and pid.
+void StartBetweenStty(TmuxSession& s, const std::string& dir) {
   tmux_test::TmuxOptions options;
   options.directory = dir;
   EXPECT_TRUE(tmux_test::TmuxStart(
       s, "ulimit -c 0; stty -a > before; " + KeyEcho + " --pid-file pid; echo $? > status; stty -a > after.part; mv after.part after; sleep 10",
       options));
   EXPECT_TRUE(tmux_test::TmuxWaitFor(s, "Key echo"));
-  return dir;
 }
 
 int ReadPid(const std::string& dir) { return std::atoi(ReadFile(dir + "/pid").c_str()); }
@@ -160,8 +145,10 @@ void ExpectRestored(TmuxSession& s, const std::string& dir) {
 }
 
 TEST(TerminalInTmux, TerminalComesBackAfterANormalEnd) {
+  testdir::Folder folder;
+  const std::string dir = folder.path;
   TmuxSession s;
-  std::string dir = StartBetweenStty(s);
+  StartBetweenStty(s, dir);
   tmux_test::TmuxKeys(s, {"q"});
   ExpectRestored(s, dir);
   EXPECT_EQ(ReadFile(dir + "/status"), "0\n");
@@ -169,8 +156,10 @@ TEST(TerminalInTmux, TerminalComesBackAfterANormalEnd) {
 
 TEST(TerminalInTmux, TerminalComesBackAfterFatalSignals) {
   for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV}) {
+    testdir::Folder folder;
+    const std::string dir = folder.path;
     TmuxSession s;
-    std::string dir = StartBetweenStty(s);
+    StartBetweenStty(s, dir);
     ASSERT_GT(ReadPid(dir), 0);
     kill(ReadPid(dir), sig);
     ExpectRestored(s, dir);
@@ -181,8 +170,9 @@ TEST(TerminalInTmux, TerminalComesBackAfterFatalSignals) {
 // A stop from outside under a shell with job control: the terminal is the
 // shell's while stopped, and fg brings back raw mode and the whole page.
 TEST(TerminalInTmux, SuspendRestoresAndResumeRedraws) {
+  testdir::Folder folder;
+  const std::string dir = folder.path;
   TmuxSession s;
-  std::string dir = MakeDirectory();
   tmux_test::TmuxOptions options;
   options.directory = dir;
   ASSERT_TRUE(tmux_test::TmuxStartShell(s, options)) << tmux_test::TmuxScreen(s);
@@ -237,7 +227,8 @@ namespace {
 
 // The toolkit's menu through the real console into tmux: every cell as the page says.
 TEST(TerminalInTmux, ToolkitScreenLooksLikeThePage) {
-  std::string dir = MakeDirectory();
+  testdir::Folder folder;
+  const std::string dir = folder.path;
   TmuxSession s;
   tmux_test::TmuxOptions options;
   options.columns = 90;
@@ -277,8 +268,9 @@ TEST(TerminalInTmux, ToolkitScreenLooksLikeThePage) {
 namespace {
 
 TEST(TerminalInTmux, RunTimeErrorReportGivesTheTerminalBack) {
+  testdir::Folder folder;
+  const std::string dir = folder.path;
   TmuxSession s;
-  std::string dir = MakeDirectory();
   tmux_test::TmuxOptions options;
   options.directory = dir;
   options.rows = 27;

@@ -9,22 +9,17 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testdir::ReadFile;
 
 // Starts a program with DISPLAY set; its output goes to the given file.
 pid_t Spawn(const std::vector<std::string>& argv, const std::string& display, const std::string& output) {
@@ -74,8 +69,8 @@ void Kill(pid_t pid) {
 }
 
 TEST(TerminalInXterm, KeysArriveAsPcCodes) {
-  char pattern[] = "/tmp/pimo-xterm-XXXXXX";
-  std::string dir = mkdtemp(pattern);
+  testdir::Folder folder;
+  const std::string dir = folder.path;
   // A display number nobody uses.
   int number = 100 + getpid() % 800;
   while (access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0) ++number;

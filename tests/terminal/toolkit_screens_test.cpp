@@ -10,6 +10,7 @@
 #include "screen/prompts.h"
 #include "screen/video.h"
 #include "screen/writer.h"
+#include "screen/test_seam.h"
 #include "tests/terminal/vterm_screen.h"
 
 namespace {
@@ -81,7 +82,7 @@ const Step Steps[] = {{"main menu", MainMenu}, {"list scrolled", ListScrolled},
                        {"farewell", Farewell}};
 
 void PresentSteps(std::uint8_t biosMode, ColourMode mode, bool bce, int columns, int rows) {
-  console::StartHeadless(biosMode);
+  screen::test_seam::StartHeadless(biosMode);
   screen::InitScreen();
   terminal::Presenter presenter;
   terminal::TerminalFacts facts;

@@ -13,8 +13,6 @@
 namespace clienttool {
 namespace {
 
-bool IsRegularFile(const char* name) { return check::ReadDataFile(".", name, 0).present; }
-
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -52,16 +50,6 @@ std::string NearNames(const std::vector<records::SubjectRecord>& people, const s
 }
 
 }  // namespace
-
-std::string DefaultDataDir(std::string& error) {
-  if (IsRegularFile("Questions.Dat") && IsRegularFile("Codes.Fmt")) return ".";
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg) return std::string(xdg) + "/pimo";
-  const char* home = std::getenv("HOME");
-  if (home && *home) return std::string(home) + "/.local/share/pimo";
-  error = "neither XDG_DATA_HOME nor HOME is set; give the data directory";
-  return "";
-}
 
 int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRecord>& people, std::ostream& err) {
   // One byte more than the largest valid file shows that a file is too long.

@@ -10,12 +10,6 @@
 
 namespace clienttool {
 
-// The data directory the launcher would work in: the current directory when
-// it holds a data set ("Questions.Dat" and "Codes.Fmt"), otherwise
-// ${XDG_DATA_HOME:-$HOME/.local/share}/pimo. Empty, with the reason in error,
-// when neither variable is set.
-std::string DefaultDataDir(std::string& error);
-
 // "Pimo.Dat" of the current directory, entry 0 the owner. Returns ExitOk, or
 // the exit code after a message on err naming shownPath: ExitUsage when the
 // file cannot be read, ExitProblems when it is damaged.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data_dir.h"
 #include "records/subject_record.h"
 #include "tools/clients/backups.h"
 #include "tools/clients/client_data.h"
@@ -36,6 +37,14 @@ std::string Absolute(const std::string& path) {
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(path, error);
   return error ? path : absolute.string();
+}
+
+// The launcher's data directory; a data set in the current directory is named
+// "." so that messages name its files as the user sees them.
+std::string DefaultDataDir(std::ostream& err) {
+  const data_dir::Choice choice = data_dir::Choose("");
+  if (choice.path.empty()) err << "pimo-clients: " << choice.reason << "; give the data directory\n";
+  return choice.own ? choice.path : ".";
 }
 
 int RunVerb(const Command& command, const std::string& dir, bool terminal, std::ostream& out, std::ostream& err) {
@@ -68,11 +77,8 @@ int RunClientTool(int argc, char** argv, bool terminal, std::ostream& out, std::
     out << UsageText << HelpText;
     return ExitOk;
   }
-  std::string dir = command.dir.empty() ? DefaultDataDir(error) : command.dir;
-  if (dir.empty()) {
-    err << "pimo-clients: " << error << "\n";
-    return ExitUsage;
-  }
+  std::string dir = command.dir.empty() ? DefaultDataDir(err) : command.dir;
+  if (dir.empty()) return ExitUsage;
   if (!command.pdfPath.empty()) command.pdfPath = Absolute(command.pdfPath);
   if (chdir(dir.c_str()) != 0) {
     err << "pimo-clients: cannot read " << Printable(dir) << ": " << std::strerror(errno) << "\n";

@@ -1,5 +1,6 @@
-// The scripted printer port for tests of the printing code: status bytes and
-// failing writes come from a script, and every byte that goes out is kept.
+// The printer port's one opening for tests: the scripted port, whose status
+// bytes and failing writes come from a script and which keeps every byte that
+// goes out. The programs never use it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +10,7 @@
 
 #include "platform/printer/printer_port.h"
 
-namespace printer_port {
+namespace printer_port::test_seam {
 
 struct PrinterScript {
   // One value per Status call, in order; the last one repeats.
@@ -44,4 +45,4 @@ const std::vector<ScriptJob>& ScriptJobs();
 int ScriptStatusReads();
 int ScriptWriteCalls();
 
-}  // namespace printer_port
+}  // namespace printer_port::test_seam

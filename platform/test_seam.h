@@ -1,0 +1,25 @@
+// The file layer's one opening for tests: faults injected into the atomic
+// replacement of a data file (file_change.h). The programs never set it.
+#pragma once
+
+namespace files::test_seam {
+
+// The steps of a replacement after which a test may have the process kill itself.
+enum class ReplaceStep { None, TemporaryWritten, BackupCopyWritten, BackupMade, Renamed, DirectoryFlushed, Pruned };
+
+// The n-th write (from 1) fails with writeError; the flush, the backup (with
+// backupError), the rename or the flush of the directory fails; backups are
+// copied as where hard links are impossible; the process kills itself after a step.
+struct FaultPlan {
+  int failingWrite = 0;
+  int writeError = 0;
+  bool failFlush = false;
+  bool failRename = false;
+  int backupError = 0;
+  bool refuseBackupLink = false;
+  bool failDirectoryFlush = false;
+  ReplaceStep killAfter = ReplaceStep::None;
+};
+extern FaultPlan Faults;
+
+}  // namespace files::test_seam

@@ -1,0 +1,2 @@
+// The opening for tests.
+#pragma once
