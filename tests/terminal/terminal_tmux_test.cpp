@@ -291,10 +291,10 @@ TEST(TerminalInTmux, RunTimeErrorReportGivesTheTerminalBack) {
 // In a terminal of the page's own size the cursor goes back on row 25, which
 // still holds the last screen's text: the report has that row to itself.
 TEST(TerminalInTmux, RunTimeErrorReportStandsAloneOnAFullPage) {
+  testdir::Folder folder;  // no data set: the questionnaire cannot open its file
   TmuxSession s;
-  std::string dir = MakeDirectory();  // no data set: the questionnaire cannot open its file
   tmux_test::TmuxOptions options;
-  options.directory = dir;
+  options.directory = folder.path;
   ASSERT_TRUE(tmux_test::TmuxStart(s, PIMO_BINARY_DIR "/pimo", options));
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "First Name"));
   for (const std::string field : {"ann", "lee", "f", "y"}) {
