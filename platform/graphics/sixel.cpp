@@ -3,7 +3,8 @@
 // in passes that take, at each point, the stretch that is cheapest to reach
 // from there (fewest characters to skip and to change register). A register is
 // selected only when it changes, and runs of four or more equal characters are
-// sent as a repeat ("!count char").
+// sent as a repeat ("!count char"). Colour definitions leave zero parameters
+// empty and give greys in the HLS form, the shortest ways to write them.
 #include "platform/graphics/sixel.h"
 
 #include <algorithm>

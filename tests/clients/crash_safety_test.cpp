@@ -1,22 +1,25 @@
 // A child saves, removes and deletes clients as the menus do, on the headless
-// console, and is killed at random moments; after every kill "Pimo.Dat" and
-// every backup of it must hold a whole state that the child wrote.
+// console, and is killed: at random moments, and at each step of a replacement
+// through the file layer's kill seam; after every kill "Pimo.Dat" and every
+// backup of it must hold a whole state that the child wrote. Rounds go on until
+// the kills have met the child at work often enough, however loaded the machine.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <random>
 #include <set>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "clients/chooser.h"
-#include "platform/file_change.h"
 #include "clients/removal.h"
 #include "clients/save_client.h"
+#include "platform/file_change.h"
+#include "platform/test_seam.h"
 #include "screen/console.h"
 #include "screen/keys.h"
-#include "screen/writer.h"
 #include "screen/test_seam.h"
+#include "screen/writer.h"
 #include "tests/clients/client_fixture.h"
 #include "tests/support/headless_screen.h"
 
@@ -35,16 +38,28 @@ const std::vector<Person> Pool = {
 
 long ClientCount() { return static_cast<long>(testdir::ReadFile("Pimo.Dat").size() / 36) - 1; }
 
+// Where a round's kill falls: a random moment after `operations` operations,
+// or, with a step, that step of the first replacement from operation
+// `operations` on, which the child makes itself.
+struct KillPlan {
+  unsigned operations = 0;
+  files::test_seam::ReplaceStep step = files::test_seam::ReplaceStep::None;
+};
+
 // Tells the parent through `progress` when it starts to work and after every
 // operation, so that the kill falls among the operations, however slow the
 // disk, and not into the start of the process.
-[[noreturn]] void WorkUntilKilled(unsigned seed, int progress) {
+[[noreturn]] void WorkUntilKilled(unsigned seed, int progress, KillPlan plan) {
   try {
     headless::StartScreen();
     char byte = 1;
     if (write(progress, &byte, 1) != 1) _exit(4);
     std::mt19937 rng(seed);
-    for (;; (void)!write(progress, &byte, 1)) {
+    for (unsigned done = 0;; ++done, (void)!write(progress, &byte, 1)) {
+      if (done == plan.operations && plan.step != files::test_seam::ReplaceStep::None) {
+        files::test_seam::Faults.killAfter = plan.step;
+        files::test_seam::Faults.refuseBackupLink = plan.step == files::test_seam::ReplaceStep::BackupCopyWritten;
+      }
       script::Clear();
       console::CurrentAttr = 30;
       unsigned op = rng() % 40;
@@ -55,8 +70,7 @@ long ClientCount() { return static_cast<long>(testdir::ReadFile("Pimo.Dat").size
       } else if (op < 39) {
         long count = ClientCount();
         if (count < 1) continue;
-        for (long i = static_cast<long>(rng() % static_cast<unsigned>(count)); i > 0; --i)
-          script::Extended(keys::Down);
+        for (long i = static_cast<long>(rng() % static_cast<unsigned>(count)); i > 0; --i) script::Extended(keys::Down);
         script::Key(keys::Enter);
         script::Type("yx");
         clients::ChooseClient(clients::Purpose::Remove);
@@ -71,8 +85,7 @@ long ClientCount() { return static_cast<long>(testdir::ReadFile("Pimo.Dat").size
 }
 
 ::testing::AssertionResult IsWholeState(const std::string& bytes) {
-  if (bytes.size() % 36 != 0 || bytes.size() < 36)
-    return ::testing::AssertionFailure() << "length " << bytes.size();
+  if (bytes.size() % 36 != 0 || bytes.size() < 36) return ::testing::AssertionFailure() << "length " << bytes.size();
   if (bytes.substr(0, 36) != clientfixture::OwnerBytes()) return ::testing::AssertionFailure() << "owner changed";
   std::set<std::string> triples;
   std::string previous;
@@ -94,36 +107,64 @@ long ClientCount() { return static_cast<long>(testdir::ReadFile("Pimo.Dat").size
   return ::testing::AssertionSuccess();
 }
 
+// Runs one child under the plan and kills it; false when it did not end by the kill.
+::testing::AssertionResult KillOneChild(unsigned seed, KillPlan plan, std::mt19937& rng) {
+  int ready[2];
+  if (pipe(ready) != 0) return ::testing::AssertionFailure() << "no pipe";
+  pid_t child = fork();
+  if (child < 0) return ::testing::AssertionFailure() << "no fork";
+  if (child == 0) {
+    close(ready[0]);
+    WorkUntilKilled(seed, ready[1], plan);
+  }
+  close(ready[1]);
+  // The start and the operations before the kill; a read returns at once
+  // should the child die.
+  char byte = 0;
+  unsigned signals = 0;
+  while (signals < 1 + plan.operations && read(ready[0], &byte, 1) == 1) ++signals;
+  bool reachedStep = true;
+  if (plan.step == files::test_seam::ReplaceStep::None) {
+    usleep(static_cast<useconds_t>(rng() % 4000));  // a moment into the next operation
+  } else {
+    // The child kills itself at the step; a few operations without one
+    // (a removal from an empty list changes nothing) are allowed for.
+    int spare = 0;
+    while (spare < 20 && read(ready[0], &byte, 1) == 1) ++spare;
+    reachedStep = spare < 20;
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  pid_t ended = waitpid(child, &status, 0);
+  close(ready[0]);
+  if (ended != child) return ::testing::AssertionFailure() << "lost the child";
+  if (signals == 0) return ::testing::AssertionFailure() << "the child did not start";
+  if (!reachedStep) return ::testing::AssertionFailure() << "the child never reached its step";
+  if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL)
+    return ::testing::AssertionFailure() << "the child ended by itself: " << status;
+  return ::testing::AssertionSuccess();
+}
+
 TEST(CrashSafety, AKillAtAnyMomentLeavesAWholeFile) {
+  using files::test_seam::ReplaceStep;
+  const ReplaceStep steps[] = {ReplaceStep::None,       ReplaceStep::TemporaryWritten, ReplaceStep::BackupCopyWritten,
+                               ReplaceStep::BackupMade, ReplaceStep::Renamed,          ReplaceStep::DirectoryFlushed,
+                               ReplaceStep::Pruned};
   testdir::Scope dir;
   testdir::WriteFile("Pimo.Dat", clientfixture::OwnerBytes());
   std::mt19937 rng(20261222);
   std::set<std::string> states;
   std::set<std::string> backups;
-  const int rounds = 300;
-  for (int round = 0; round < rounds; ++round) {
+  // Enough distinct states and backups show that the kills met the child at
+  // work, not only before its first change. A loaded machine needs more rounds.
+  const std::size_t wanted = 30;
+  const int leastRounds = 300, mostRounds = 5000;
+  int round = 0;
+  for (; round < mostRounds && (round < leastRounds || states.size() <= wanted || backups.size() <= wanted); ++round) {
     unsigned seed = static_cast<unsigned>(rng());
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(ready[0]);
-      WorkUntilKilled(seed, ready[1]);
-    }
-    close(ready[1]);
-    // The start and up to two operations, then a moment into the next one.
-    char byte = 0;
-    bool started = true;
-    for (unsigned steps = 1 + rng() % 3; steps > 0 && started; --steps)
-      started = read(ready[0], &byte, 1) == 1;  // returns at once should the child die
-    ASSERT_TRUE(started) << "the child did not start";
-    usleep(static_cast<useconds_t>(rng() % 4000));
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    close(ready[0]);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself: " << status;
+    // Every other round at a random moment, the others at each step in turn.
+    KillPlan plan{static_cast<unsigned>(rng() % 3), round % 2 ? steps[1 + round / 2 % 6] : ReplaceStep::None};
+    ASSERT_TRUE(KillOneChild(seed, plan, rng)) << "round " << round;
     std::string bytes = testdir::ReadFile("Pimo.Dat");
     ASSERT_TRUE(IsWholeState(bytes)) << "after round " << round;
     states.insert(bytes);
@@ -132,9 +173,8 @@ TEST(CrashSafety, AKillAtAnyMomentLeavesAWholeFile) {
       ASSERT_TRUE(IsWholeState(testdir::ReadFile("Pimo.Dat.backups/" + name))) << name << " after round " << round;
     backups.insert(kept.begin(), kept.end());
   }
-  // The kills met the child at work, not only before its first change.
-  EXPECT_GT(states.size(), static_cast<std::size_t>(rounds / 10));
-  EXPECT_GT(backups.size(), static_cast<std::size_t>(rounds / 10));
+  EXPECT_GT(states.size(), wanted) << "after " << round << " rounds";
+  EXPECT_GT(backups.size(), wanted) << "after " << round << " rounds";
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <png.h>
 #include <sixel.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <regex>
 
 namespace decoded {
 namespace {
@@ -91,12 +91,28 @@ Image FromKitty(const std::string& output) {
 
 namespace {
 
-// The last match of `pattern` in `text`, empty when there is none.
-std::smatch LastMatch(const std::string& text, const std::regex& pattern) {
-  std::smatch last;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
-    last = *it;
-  return last;
+// The numbers of a CSI sequence's parameters ("1;2;3" gives 1, 2, 3; empty gives 0).
+std::vector<int> Numbers(const std::string& params) {
+  std::vector<int> numbers(1, 0);
+  for (char ch : params) {
+    if (ch == ';') numbers.push_back(0);
+    else if (ch >= '0' && ch <= '9') numbers.back() = numbers.back() * 10 + (ch - '0');
+  }
+  return numbers;
+}
+
+// The parameters of the last CSI sequence in `text` that ends in `final` with
+// only digits and semicolons before it; false when there is none.
+bool LastCsi(const std::string& text, char final, std::string& params) {
+  bool found = false;
+  for (std::size_t at = text.find("\x1b["); at != std::string::npos; at = text.find("\x1b[", at + 2)) {
+    std::size_t end = text.find_first_not_of("0123456789;", at + 2);
+    if (end != std::string::npos && text[end] == final) {
+      params = text.substr(at + 2, end - at - 2);
+      found = true;
+    }
+  }
+  return found;
 }
 
 }  // namespace
@@ -112,12 +128,18 @@ Image KittyOnScreen(const std::string& output, int areaWidth, int areaHeight, in
   screen.height = areaHeight;
   // Magenta where the clear's colour cannot be read: no PC colour.
   unsigned char margin[3] = {255, 0, 255};
-  std::smatch clear = LastMatch(before, std::regex("48;2;(\\d+);(\\d+);(\\d+)m\x1b\\[2J"));
-  if (!clear.empty())
-    for (int i = 0; i < 3; ++i) margin[i] = static_cast<unsigned char>(std::stoi(clear[i + 1]));
+  std::size_t clear = before.rfind("m\x1b[2J");
+  std::string params;
+  if (clear != std::string::npos && LastCsi(before.substr(0, clear + 1), 'm', params)) {
+    std::vector<int> sgr = Numbers(params);
+    for (std::size_t i = 0; i + 4 < sgr.size(); ++i)
+      if (sgr[i] == 48 && sgr[i + 1] == 2)
+        for (int c = 0; c < 3; ++c) margin[c] = static_cast<unsigned char>(sgr[i + 2 + c]);
+  }
   for (int i = 0; i < areaWidth * areaHeight; ++i) screen.rgb.insert(screen.rgb.end(), margin, margin + 3);
-  std::smatch cursor = LastMatch(before, std::regex("\x1b\\[(\\d+);(\\d+)H"));
-  int row = cursor.empty() ? 0 : std::stoi(cursor[1]) - 1, column = cursor.empty() ? 0 : std::stoi(cursor[2]) - 1;
+  std::vector<int> cursor = LastCsi(before, 'H', params) ? Numbers(params) : std::vector<int>{1, 1};
+  // A missing or 0 parameter is 1.
+  int row = std::max(cursor[0], 1) - 1, column = cursor.size() > 1 ? std::max(cursor[1], 1) - 1 : 0;
   int left = column * cellWidth + ControlValue(control, "X"), top = row * cellHeight + ControlValue(control, "Y");
   for (int y = 0; y < picture.height && top + y < areaHeight; ++y)
     for (int x = 0; x < picture.width && left + x < areaWidth; ++x)
