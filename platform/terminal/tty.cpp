@@ -23,8 +23,9 @@
 namespace terminal {
 namespace {
 
-// Modes we set on entry; the restore bytes reset them.
-constexpr char EnterModes[] = "\x1b[?1036h";  // Alt sends Esc
+// Modes we set on entry, each saved first (XTSAVE) so that the restore bytes
+// put back what the user had: a terminal that cannot restore gets it reset.
+constexpr char EnterModes[] = "\x1b[?1036s\x1b[?1036h";  // Alt sends Esc
 
 int gFd = -1;
 termios gSaved;
@@ -197,9 +198,10 @@ void TtyClose() {
 void TtyWrite(const std::string& bytes) { WriteAll(bytes.data(), bytes.size()); }
 
 void TtySetRestore(const std::string& bytes) {
-  static constexpr std::string_view LeaveModes = "\x1b[?1036l";
-  // CAN first: it ends any escape sequence a signal may have cut short.
-  std::string all = "\x18" + bytes + std::string(LeaveModes);
+  static constexpr std::string_view LeaveModes = "\x1b[?1036l\x1b[?1036r";
+  // CAN first: it ends any escape sequence a signal may have cut short. The
+  // modes go before the cursor is placed, so the cursor has the last word.
+  std::string all = "\x18" + std::string(LeaveModes) + bytes;
   if (all.size() > sizeof(gRestore)) return;
   gRestoreLength = 0;
   std::memcpy(gRestore, all.data(), all.size());
