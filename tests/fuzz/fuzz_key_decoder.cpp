@@ -1,8 +1,12 @@
 // The key decoder over any bytes a terminal (or a paste) can send, split into
-// reads at any times: it never fails, its codes are bytes, and nothing stays pending.
+// reads at any times: it never fails, its codes are bytes, and nothing stays
+// pending. The reply readers of the start-up colour question read the same
+// bytes: taking the replies out only ever takes bytes away.
 #include <cstdint>
+#include <string>
 
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/replies.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   terminal::KeyDecoder decoder;
@@ -24,5 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int code = 0;
   while (terminal::DecoderTake(decoder, code))
     if (code < 0 || code > 255) __builtin_trap();
+
+  std::string input(reinterpret_cast<const char*>(data), size);
+  terminal::ReadDirectColourReplies(input);
+  terminal::RemoveQueryReplies(input);
+  if (input.size() > size) __builtin_trap();
   return 0;
 }
