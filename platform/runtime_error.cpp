@@ -15,8 +15,14 @@ RestoreHook restoreHook = nullptr;
 void SetRestoreHook(RestoreHook hook) { restoreHook = hook; }
 
 void Report(int code, std::string_view place) {
-  if (restoreHook) restoreHook();
-  std::string message = "Runtime error " + std::to_string(code) + " at " + std::string(place) + "\n";
+  std::string message;
+  if (restoreHook) {
+    restoreHook();
+    // The terminal is handed back with the cursor on the page's last row, which
+    // may still hold text of the last screen: the report gets the row to itself.
+    if (isatty(STDERR_FILENO)) message = "\r\x1b[K";
+  }
+  message += "Runtime error " + std::to_string(code) + " at " + std::string(place) + "\n";
   // One write, so the line arrives whole even when stderr is unbuffered.
   ssize_t ignored = write(STDERR_FILENO, message.data(), message.size());
   (void)ignored;

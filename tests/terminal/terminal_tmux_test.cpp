@@ -288,4 +288,30 @@ TEST(TerminalInTmux, RunTimeErrorReportGivesTheTerminalBack) {
   EXPECT_NE(lines[4].find("M A I N   M E N U"), std::string::npos) << "the last screen stays above the report";
 }
 
+// In a terminal of the page's own size the cursor goes back on row 25, which
+// still holds the last screen's text: the report has that row to itself.
+TEST(TerminalInTmux, RunTimeErrorReportStandsAloneOnAFullPage) {
+  testdir::Folder folder;  // no data set: the questionnaire cannot open its file
+  TmuxSession s;
+  tmux_test::TmuxOptions options;
+  options.directory = folder.path;
+  ASSERT_TRUE(tmux_test::TmuxStart(s, PIMO_BINARY_DIR "/pimo", options));
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "First Name"));
+  for (const std::string field : {"ann", "lee", "f", "y"}) {
+    tmux_test::TmuxText(s, field);
+    tmux_test::TmuxKeys(s, {"Enter"});
+  }
+  int status = -1;
+  ASSERT_TRUE(tmux_test::TmuxWaitExit(s, status));
+  EXPECT_EQ(status, 2);
+  std::vector<std::string> lines = tmux_test::TmuxLines(s);  // tmux's dead-pane note may follow
+  std::size_t at = 1;
+  while (at < lines.size() && lines[at].rfind("Runtime error", 0) != 0) ++at;
+  ASSERT_LT(at, lines.size()) << tmux_test::TmuxScreen(s);
+  std::string report = lines[at];
+  while (!report.empty() && report.back() == ' ') report.pop_back();
+  EXPECT_EQ(report, "Runtime error 2 at open Questions.Dat") << tmux_test::TmuxScreen(s);
+  EXPECT_NE(lines[at - 1].find("Use The Arrow Keys"), std::string::npos) << "the question screen stays above it";
+}
+
 }  // namespace
