@@ -254,9 +254,9 @@ std::string DumpPage() {
   return out;
 }
 
-
 }  // namespace console
 
+// The headless back end's side of screen/test_seam.h.
 namespace screen::test_seam {
 
 void StartHeadless(std::uint8_t mode, std::uint8_t page) {
