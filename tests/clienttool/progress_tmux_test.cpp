@@ -61,10 +61,11 @@ TEST(ClientToolTerminal, ReportsDrawAProgressBarAndEndWithTheSummary) {
   EXPECT_NE(bytes.find("\r[" + std::string(30, '#')), std::string::npos) << bytes;
 
   // On the screen the bar is gone: the summary is the only line, and no file
-  // is listed one per line as it is for a pipe.
+  // is listed one per line as it is for a pipe. tmux's own note on the ended
+  // pane may or may not be drawn yet, so it is not counted.
   std::vector<std::string> lines;
   for (const std::string& line : tmux::TmuxLines(s))
-    if (line.find_first_not_of(' ') != std::string::npos)
+    if (line.find_first_not_of(' ') != std::string::npos && line.rfind("Pane is dead", 0) != 0)
       lines.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
   EXPECT_EQ(lines, std::vector<std::string>{summary}) << tmux::TmuxScreen(s);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("out"), std::filesystem::directory_iterator()), clients);
