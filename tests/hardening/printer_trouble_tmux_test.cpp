@@ -4,6 +4,7 @@
 // once the target takes bytes again the job goes on with nothing lost or doubled.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,12 +101,18 @@ TEST(PrinterTroubleInTmux, AFifoWithoutAReaderIsOffLineUntilOneComes) {
   std::string reader = "cat '" + fifo + "' > '" + fifoDir.path + "/got.part' && mv '" + fifoDir.path +
                        "/got.part' '" + fifoDir.path + "/got' &";
   ASSERT_EQ(std::system(reader.c_str()), 0);
-  Pause(200);
+  // The retry must find the reader there. A writer end of our own opens only
+  // once it is, and held open it keeps the reader from seeing the end of the
+  // data before the program has written.
+  int held = -1;
+  for (int i = 0; i < 1000 && (held = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0; ++i) Pause(20);
+  ASSERT_GE(held, 0) << "the reader never opened the FIFO";
   tmux::TmuxText(pimo.s, "x");
   WaitFor(pimo.s, "Print Job Complete!  When Ready To Proceed...");
+  close(held);
   tmux::TmuxText(pimo.s, "x");
   pimo.Leave();
-  for (int i = 0; i < 250 && access((fifoDir.path + "/got").c_str(), F_OK) != 0; ++i) Pause(20);
+  for (int i = 0; i < 1000 && access((fifoDir.path + "/got").c_str(), F_OK) != 0; ++i) Pause(20);
   EXPECT_EQ(testdir::ReadFile(fifoDir.path + "/got"), ClientList);
 }
 

@@ -133,9 +133,23 @@ void StartBetweenStty(TmuxSession& s, const std::string& dir) {
 
 int ReadPid(const std::string& dir) { return std::atoi(ReadFile(dir + "/pid").c_str()); }
 
+// Waits until the shell has reaped the process (bounded).
+bool WaitGone(int pid) {
+  for (int i = 0; i < 1000; ++i) {
+    if (kill(pid, 0) != 0) return true;
+    Pause(20);
+  }
+  return false;
+}
+
+// Waits until the file exists (bounded).
+void WaitForFile(const std::string& path) {
+  for (int i = 0; i < 1000 && access(path.c_str(), F_OK) != 0; ++i) Pause(20);
+}
+
 // Checks, while the shell after the program still runs, that the terminal is as before.
 void ExpectRestored(TmuxSession& s, const std::string& dir) {
-  for (int i = 0; i < 250 && access((dir + "/after").c_str(), F_OK) != 0; ++i) Pause(20);
+  WaitForFile(dir + "/after");
   std::string before = ReadFile(dir + "/before");
   ASSERT_FALSE(before.empty());
   EXPECT_EQ(ReadFile(dir + "/after"), before);
@@ -184,7 +198,7 @@ TEST(TerminalInTmux, SuspendRestoresAndResumeRedraws) {
   kill(pid, SIGTSTP);
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Stopped")) << tmux_test::TmuxScreen(s);
   tmux_test::TmuxRun(s, "stty -a > suspended.part; mv suspended.part suspended");
-  for (int i = 0; i < 250 && access((dir + "/suspended").c_str(), F_OK) != 0; ++i) Pause(20);
+  WaitForFile(dir + "/suspended");
   EXPECT_EQ(ReadFile(dir + "/suspended"), ReadFile(dir + "/before"));
   tmux_test::TmuxRun(s, "clear; echo shell output; fg");
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Key echo")) << tmux_test::TmuxScreen(s);
@@ -192,6 +206,9 @@ TEST(TerminalInTmux, SuspendRestoresAndResumeRedraws) {
   tmux_test::TmuxKeys(s, {"Up"});
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Codes: 0 72")) << "raw mode again after the resume";
   tmux_test::TmuxKeys(s, {"q"});
+  // The shell's next line must reach the shell: typed while the program still
+  // reads, it would be taken as keys and lost with the program.
+  ASSERT_TRUE(WaitGone(pid)) << tmux_test::TmuxScreen(s);
   tmux_test::TmuxRun(s, "stty -a > after.part; mv after.part after");
   ExpectRestored(s, dir);
 }
