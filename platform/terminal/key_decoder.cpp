@@ -223,6 +223,18 @@ Parse ParseUtf8(KeyDecoder& d, const std::string& s, std::size_t& used) {
   return Parse::Done;
 }
 
+// "Esc P" or "Esc _" that starts no reply after all: the keys a user typed.
+void SettleStringStart(KeyDecoder& d, const std::string& s, std::size_t& used) {
+  if (int alt = AltCode(static_cast<unsigned char>(s[1]))) {
+    d.codes.push_back(0);
+    d.codes.push_back(alt);
+    used = 2;
+  } else {
+    d.codes.push_back(27);
+    used = 1;
+  }
+}
+
 // Decodes the first key of s; NeedMore when s may be the start of a longer key.
 Parse ParseFront(KeyDecoder& d, const std::string& s, std::size_t& used) {
   bool partial = false;
@@ -237,19 +249,27 @@ Parse ParseFront(KeyDecoder& d, const std::string& s, std::size_t& used) {
   }
   if (s.size() == 1) return Parse::NeedMore;
   unsigned char next = s[1];
-  if (next == 'P' && d.replyMayFollow) {
-    std::size_t end = s.find("\x1b\\", 2);
-    if (end == std::string::npos) return Parse::NeedMore;
-    used = end + 2;
-    return Parse::Done;
+  if (next == 'P' || next == '_') {
+    // A terminal's DCS or APC answer to a query that stopped waiting for it
+    // (colours, graphics): dropped whole. An Esc inside ends no such string,
+    // so one there means keys: Alt+P, or Esc before '_'.
+    for (std::size_t i = 2; i < s.size(); ++i) {
+      if (s[i] != Esc) continue;
+      if (i + 1 >= s.size()) return Parse::NeedMore;
+      if (s[i + 1] == '\\') {
+        used = i + 2;
+        return Parse::Done;
+      }
+      SettleStringStart(d, s, used);
+      return Parse::Done;
+    }
+    return Parse::NeedMore;
   }
   if (next == '[' && s.size() > 2 && s[2] == '?') {
     // "Esc [ ?" starts no key: a terminal's answer (DA1 and the like), dropped.
-    // DA1 is the last reply of a query.
     std::size_t i = 3;
     while (i < s.size() && static_cast<unsigned char>(s[i]) >= 0x20 && static_cast<unsigned char>(s[i]) <= 0x3F) ++i;
     if (i >= s.size()) return Parse::NeedMore;
-    if (s[i] == 'c') d.replyMayFollow = false;
     used = i + 1;
     return Parse::Done;
   }
@@ -271,10 +291,18 @@ Parse ParseFront(KeyDecoder& d, const std::string& s, std::size_t& used) {
   return Parse::Done;
 }
 
-// Settles an incomplete key whose time is up: Esc counts as the Esc key,
-// any other incomplete byte is dropped, and decoding goes on after it.
+// Settles an incomplete key whose time is up: Esc counts as the Esc key (or
+// Alt+P when a reply string it seemed to start never ended), any other
+// incomplete byte is dropped, and decoding goes on after it.
 void ForceFront(KeyDecoder& d) {
-  if (static_cast<unsigned char>(d.pending[0]) == Esc) d.codes.push_back(27);
+  const std::string& s = d.pending;
+  if (static_cast<unsigned char>(s[0]) == Esc && s.size() >= 2 && (s[1] == 'P' || s[1] == '_')) {
+    std::size_t used = 0;
+    SettleStringStart(d, s, used);
+    d.pending.erase(0, used);
+    return;
+  }
+  if (static_cast<unsigned char>(s[0]) == Esc) d.codes.push_back(27);
   d.pending.erase(0, 1);
 }
 

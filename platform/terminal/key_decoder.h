@@ -20,9 +20,6 @@ struct KeyDecoder {
   std::int64_t lastByteMs = 0;    // arrival of the newest pending byte
   std::deque<int> codes;          // decoded PC codes, oldest first
   std::vector<KeyString> strings; // terminal-specific strings, tried before the built-in forms
-  // A query timed out: its replies (a DCS string, the DA1 answer) may still
-  // arrive and are dropped, not taken as Alt+P and typing.
-  bool replyMayFollow = false;
 };
 
 // How long a lone Esc waits for the rest of a sequence, and how long a started

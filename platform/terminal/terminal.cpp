@@ -136,8 +136,7 @@ void AskForDirectColour() {
     answer = ReadDirectColourReplies(input);
   }
   if (answer == DirectColour::Confirmed) gPresenter.facts.mode = ColourMode::TrueColour;
-  // Too late to count, the replies may still come: they must not become keys.
-  if (answer == DirectColour::Pending) gDecoder.replyMayFollow = true;
+  // Replies too late to count still come; the decoder drops them, not as keys.
   RemoveQueryReplies(input);
   DecoderFeed(gDecoder, reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), NowMs());
 }

@@ -34,16 +34,19 @@ struct Terminal {
   winsize resizeTo{};  // once the output is quiet the window takes this size (when set)
   bool directColour = false;  // says so in COLORTERM, as kitty does
   bool continued = false;  // once the output is quiet the program gets SIGCONT, as after fg
+  // Answered only once the output is quiet: the probe has given up waiting.
+  std::string lateReply{};
 };
 
 struct Outcome {
   std::string output;  // everything the program wrote, stderr included
   int status = -1;
+  std::size_t outputBeforeKey = std::string::npos;  // how much had come when the key went in
 };
 
 // Runs build/billboard in dir; answers the probe, waits until the output has
-// been quiet for a while (the program waits for its key), resizes the window
-// if asked and waits for quiet again, presses a key, and
+// been quiet for a while (the program waits for its key), sends the late reply,
+// resizes the window if asked (each time waiting for quiet again), presses a key, and
 // collects everything up to the end. Bounded: about 6 seconds at most.
 Outcome RunBillboard(const Terminal& terminal, const std::string& dir) {
   winsize ws{};
@@ -70,6 +73,7 @@ Outcome RunBillboard(const Terminal& terminal, const std::string& dir) {
   };
   std::size_t answered = 0;
   bool keySent = false, resized = terminal.resizeTo.ws_col == 0 && !terminal.continued;
+  bool lateSent = terminal.lateReply.empty();
   long lastOutputMs = 0;
   while (elapsedMs() < 6000) {
     pollfd p{master, POLLIN, 0};
@@ -85,10 +89,14 @@ Outcome RunBillboard(const Terminal& terminal, const std::string& dir) {
         answered = q + 3;
         if (!terminal.reply.empty() && write(master, terminal.reply.data(), terminal.reply.size()) < 0) break;
       }
-    } else if (!resized && answered > 0 && elapsedMs() - lastOutputMs > 600) {
+    } else if (!lateSent && answered > 0 && elapsedMs() - lastOutputMs > 600) {
+      lateSent = write(master, terminal.lateReply.data(), terminal.lateReply.size()) >= 0;
+      lastOutputMs = elapsedMs();
+    } else if (lateSent && !resized && answered > 0 && elapsedMs() - lastOutputMs > 600) {
       resized = terminal.continued ? kill(pid, SIGCONT) == 0 : ioctl(master, TIOCSWINSZ, &terminal.resizeTo) == 0;
       lastOutputMs = elapsedMs();
-    } else if (!keySent && resized && answered > 0 && elapsedMs() - lastOutputMs > 600) {
+    } else if (!keySent && lateSent && resized && answered > 0 && elapsedMs() - lastOutputMs > 600) {
+      run.outputBeforeKey = run.output.size();
       keySent = write(master, "x", 1) == 1;
     }
   }
@@ -185,6 +193,20 @@ TEST_F(FakeTerminal, ErrorScreenWithoutImagesOrPixelSize) {
     EXPECT_EQ(run.output.find("\x1bPq"), std::string::npos);
     EXPECT_NE(run.output.find("Information text"), std::string::npos);
   }
+}
+
+// A graphics reply that comes after the probe gave up is no key: the error
+// screen waits for the user's own key.
+TEST_F(FakeTerminal, ALateGraphicsReplyLeavesTheErrorScreenWaiting) {
+  Terminal terminal{""};
+  terminal.lateReply = Kitty;
+  Outcome run = RunBillboard(terminal, dir.path);
+  EXPECT_EQ(run.status, 0);
+  ASSERT_NE(run.outputBeforeKey, std::string::npos) << "the program ended before its key";
+  std::string beforeKey = run.output.substr(0, run.outputBeforeKey);
+  EXPECT_NE(beforeKey.find("A Graphics Error Has Occured!"), std::string::npos);
+  EXPECT_EQ(beforeKey.find("Information text"), std::string::npos);
+  EXPECT_NE(run.output.find("Information text", run.outputBeforeKey), std::string::npos);
 }
 
 TEST_F(FakeTerminal, TheTitleIsSentOnce) {

@@ -47,7 +47,6 @@ TEST(DirectColourReplies, ParsedFromWhatTerminalsAnswer) {
 
 TEST(DirectColourReplies, ALateReplyIsNoKey) {
   terminal::KeyDecoder decoder;
-  decoder.replyMayFollow = true;
   std::string late = XtermReply + "x";
   terminal::DecoderFeed(decoder, reinterpret_cast<const std::uint8_t*>(late.data()), late.size(), 0);
   terminal::DecoderExpire(decoder, 1000);
@@ -55,7 +54,6 @@ TEST(DirectColourReplies, ALateReplyIsNoKey) {
   ASSERT_TRUE(terminal::DecoderTake(decoder, code));
   EXPECT_EQ(code, 'x');
   EXPECT_FALSE(terminal::DecoderTake(decoder, code));
-  EXPECT_FALSE(decoder.replyMayFollow);
 }
 
 struct EchoRun {

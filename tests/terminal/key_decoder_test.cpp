@@ -79,6 +79,14 @@ const std::vector<Case> Keys = {
     {"emoji dropped", "\xf0\x9f\x98\x80", {}}, {"invalid byte dropped", "\xff" "a", {'a'}},
     {"Esc then dot", "\x1b.", {27, '.'}},  {"several keys", "ab\x1b[Ac", {'a', 'b', 0, 72, 'c'}},
     {"unknown sequence dropped", "\x1b[99~x", {'x'}},
+    // Answers to queries that stopped waiting: no keys, and the keys after them stay.
+    {"graphics reply dropped", "\x1b_Gi=31;OK\x1b\\", {}},
+    {"graphics error reply dropped", "\x1b_Gi=31;ENOENT:no such image\x1b\\x", {'x'}},
+    {"DCS reply dropped", "\x1bP1$r0;48:2::1:2:3m\x1b\\", {}},
+    {"DCS reply then DA1 dropped", "\x1bP0$r\x1b\\\x1b[?62;4cq", {'q'}},
+    {"Alt+P then Up", "\x1bP\x1b[A", {0, 25, 0, 72}},
+    {"Esc, '_' then Up", "\x1b_\x1b[A", {27, '_', 0, 72}},
+    {"Alt+P then Alt+n", "\x1bPa\x1bn", {0, 25, 'a', 0, 49}},
 };
 
 TEST(KeyDecoder, EveryKeyInOneRead) {
@@ -106,6 +114,12 @@ TEST(KeyDecoder, TimingDecidesAboutEsc) {
       {{{0, "\x1b[1;5"}, {400, "A"}}, {27, '[', '1', ';', '5', 'A'}},
       {{{0, "\x1b[1;5"}, {100, "A"}}, {0, 141}},  // a started sequence waits longer
       {{{0, "\xc3"}, {400, "a"}}, {'a'}},           // a cut UTF-8 character is dropped
+      // What only looked like the start of a reply string is the keys typed.
+      {{{0, "\x1bP"}}, {0, 25}},
+      {{{0, "\x1b_"}}, {27, '_'}},
+      {{{0, "\x1bPab"}}, {0, 25, 'a', 'b'}},
+      {{{0, "\x1bP"}, {100, "a"}, {100, "b"}}, {0, 25, 'a', 'b'}},
+      {{{0, "\x1bP"}, {400, "\x1b\\"}}, {0, 25, 27, '\\'}},
   };
   for (const auto& [chunks, codes] : cases) EXPECT_EQ(Decode(chunks), codes) << chunks[0].bytes;
 }
