@@ -178,6 +178,7 @@ TEST(ClientTool, RefusesADamagedFileAndWritesNothing) {
 TEST(ClientTool, BadArgumentsGiveTheUsageAndExitCode2) {
   testdir::Scope dir;
   records::WriteClientFile({MakeRecord("Olga", "Owner", "F", 23)});
+  std::filesystem::create_directory("sub");
   struct Case {
     std::vector<std::string> args;
     std::string reason;
@@ -185,6 +186,10 @@ TEST(ClientTool, BadArgumentsGiveTheUsageAndExitCode2) {
   const Case cases[] = {
       {{}, "no subcommand given"},
       {{"."}, "no subcommand given"},
+      {{"sub"}, "no subcommand given"},  // a directory without its subcommand
+      {{"bogus"}, "\"bogus\" is neither a directory nor a subcommand"},
+      {{"Pimo.Dat"}, "\"Pimo.Dat\" is neither a directory nor a subcommand"},
+      {{"lis t"}, "\"lis t\" is neither a directory nor a subcommand"},
       {{".", "frobnicate"}, "unknown subcommand frobnicate"},
       {{"--verbose"}, "unknown option --verbose"},
       {{"list", "--format", "xml"}, "--format takes table, csv or json"},

@@ -70,6 +70,11 @@ int RunClientTool(int argc, char** argv, bool terminal, std::ostream& out, std::
   Command command;
   std::string error;
   if (!ParseCommandLine(args, command, error)) {
+    // A lone word that names no subcommand was taken for the directory; when
+    // it is none, the word was most likely a mistyped subcommand.
+    std::error_code unreadable;
+    if (args.size() == 1 && command.dir == args[0] && !std::filesystem::is_directory(command.dir, unreadable))
+      error = "\"" + command.dir + "\" is neither a directory nor a subcommand";
     err << "pimo-clients: " << Printable(error) << "\n" << UsageText;
     return ExitUsage;
   }

@@ -18,7 +18,8 @@ struct Command {
   std::string backupName;    // restore BACKUP
 };
 
-// False with a one-line reason when the arguments make no command.
+// False with a one-line reason when the arguments make no command. A lone
+// argument that names no subcommand is left in command.dir.
 bool ParseCommandLine(const std::vector<std::string>& args, Command& command, std::string& error);
 
 extern const char* const UsageText;
