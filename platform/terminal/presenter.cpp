@@ -554,12 +554,22 @@ void PresenterRender(Presenter& p, const PageView& page, std::string& out) {
   PlaceCursor(p, page, out);
 }
 
+namespace {
+// The rows the page covers, and the row the cursor is left on: the first below
+// the page, or the terminal's last when the page reaches it.
+int PageRows(const Presenter& p) { return p.rows > 0 ? p.rows : p.facts.rows; }
+int LeaveRow(const Presenter& p) { return std::min(PageRows(p), p.facts.rows - 1); }
+}  // namespace
+
 void PresenterLeave(const Presenter& p, std::string& out) {
   out += "\x1b[0m";
   if (p.cursorStyle >= 0) out += "\x1b[0 q";
   out += "\x1b[?25h";
-  int row = std::min(p.rows > 0 ? p.rows : p.facts.rows, p.facts.rows - 1);
-  AppendCursorPosition(out, row, -1);
+  AppendCursorPosition(out, LeaveRow(p), -1);
+}
+
+void PresenterLeaveForSignal(const Presenter& p, std::string& out) {
+  if (LeaveRow(p) < PageRows(p)) out += "\r\n";
 }
 
 }  // namespace terminal

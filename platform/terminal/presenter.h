@@ -67,6 +67,10 @@ void PresenterRender(Presenter& p, const PageView& page, std::string& out);
 // Appends the bytes that hand the terminal back: plain rendition, the user's cursor
 // visible in its own shape, below the page.
 void PresenterLeave(const Presenter& p, std::string& out);
+// Appends what goes after those bytes when a signal ends the program: the shell
+// reports the signal where the cursor is, so it gets a fresh line of its own
+// when the cursor's row still holds the page's text.
+void PresenterLeaveForSignal(const Presenter& p, std::string& out);
 // The cell the terminal should show for a page cell.
 Cell CellOf(std::uint8_t code, std::uint8_t attribute, ColourMode mode);
 

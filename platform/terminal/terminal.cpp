@@ -40,9 +40,10 @@ int gRestoreRows = -1;
 int gRestoreStyle = -2;
 
 void UpdateRestore() {
-  std::string leave;
+  std::string leave, afterSignal;
   PresenterLeave(gPresenter, leave);
-  TtySetRestore(leave);
+  PresenterLeaveForSignal(gPresenter, afterSignal);
+  TtySetRestore(leave, afterSignal);
   gRestoreRows = gPresenter.facts.rows;
   gRestoreStyle = gPresenter.cursorStyle;
 }

@@ -34,9 +34,11 @@ int gWakePipe[2] = {-1, -1};
 volatile sig_atomic_t gResized = 0;
 volatile sig_atomic_t gResumed = 0;
 
-// Restore bytes, kept in a fixed buffer so a signal handler can write them.
+// Restore bytes, kept in fixed buffers so a signal handler can write them.
 char gRestore[256];
 volatile sig_atomic_t gRestoreLength = 0;
+char gAfterSignal[8];
+volatile sig_atomic_t gAfterSignalLength = 0;
 
 // Every signal whose default action ends the process, besides the real-time
 // ones (SIGRTMIN to SIGRTMAX, taken at run time): each puts the terminal back first.
@@ -63,9 +65,10 @@ void Wake() {
 }
 
 // Async-signal-safe: only write() and tcsetattr().
-void RestoreTerminal() {
+void RestoreTerminal(bool endingBySignal = false) {
   if (gFd < 0) return;
   WriteAll(gRestore, static_cast<std::size_t>(gRestoreLength));
+  if (endingBySignal) WriteAll(gAfterSignal, static_cast<std::size_t>(gAfterSignalLength));
   tcsetattr(gFd, TCSADRAIN, &gSaved);
 }
 
@@ -76,7 +79,7 @@ void EnterRaw() {
 
 void OnFatal(int sig) {
   int saved = errno;
-  RestoreTerminal();
+  RestoreTerminal(true);
   // SA_RESETHAND put the default action back; it runs once this handler returns.
   raise(sig);
   errno = saved;
@@ -197,7 +200,7 @@ void TtyClose() {
 
 void TtyWrite(const std::string& bytes) { WriteAll(bytes.data(), bytes.size()); }
 
-void TtySetRestore(const std::string& bytes) {
+void TtySetRestore(const std::string& bytes, const std::string& afterSignal) {
   static constexpr std::string_view LeaveModes = "\x1b[?1036l\x1b[?1036r";
   // CAN first: it ends any escape sequence a signal may have cut short. The
   // modes go before the cursor is placed, so the cursor has the last word.
@@ -206,6 +209,10 @@ void TtySetRestore(const std::string& bytes) {
   gRestoreLength = 0;
   std::memcpy(gRestore, all.data(), all.size());
   gRestoreLength = static_cast<sig_atomic_t>(all.size());
+  gAfterSignalLength = 0;
+  if (afterSignal.size() > sizeof(gAfterSignal)) return;
+  std::memcpy(gAfterSignal, afterSignal.data(), afterSignal.size());
+  gAfterSignalLength = static_cast<sig_atomic_t>(afterSignal.size());
 }
 
 int TtyRead(std::uint8_t* buffer, std::size_t size, int timeoutMs) {

@@ -17,8 +17,9 @@ bool TtyOpen();
 void TtyClose();
 // Writes everything, retrying short writes.
 void TtyWrite(const std::string& bytes);
-// The bytes that hand the terminal back, written on every way out (also from signal handlers).
-void TtySetRestore(const std::string& bytes);
+// The bytes that hand the terminal back, written on every way out (also from
+// signal handlers), and those written after them when a signal ends the program.
+void TtySetRestore(const std::string& bytes, const std::string& afterSignal);
 // Waits up to timeoutMs (-1 for ever) for input. Returns the bytes read, 0 on timeout,
 // -1 when a resize or a resume needs attention, -2 when the terminal is gone.
 int TtyRead(std::uint8_t* buffer, std::size_t size, int timeoutMs);

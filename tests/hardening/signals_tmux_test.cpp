@@ -240,3 +240,51 @@ TEST(SignalsInTmux, WithoutJobControlAStopIsIgnoredAndRawModeStays) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Trimmed(std::string line) {
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+// Ended by a signal under a shell, the program leaves the cursor on a line of
+// its own below the page: the shell's "Terminated" covers none of the page's
+// last row, whether the page fills the terminal or not.
+TEST(SignalsInTmux, TheShellsSignalReportGetsAFreshLineBelowThePage) {
+  struct Size {
+    int rows;
+    int reportRow;  // 0-based, where "Terminated" shows
+  };
+  // A full page scrolls up one row for it; on a taller terminal the row below the page is free.
+  const Size sizes[] = {{25, 23}, {27, 25}};
+  const Program& program = Programs[0];  // its main menu has a note on row 25
+  for (const Size& size : sizes) {
+    SCOPED_TRACE("rows " + std::to_string(size.rows));
+    testdir::Scope dir;
+    records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 7)});
+    testdir::WriteFile("Inform.Dat", testdir::CrLf({"Welcome."}));
+    tmux_test::TmuxSession s;
+    tmux_test::TmuxOptions options;
+    options.directory = dir.path;
+    options.rows = size.rows;
+    ASSERT_TRUE(tmux_test::TmuxStartShell(s, options)) << tmux_test::TmuxScreen(s);
+    tmux_test::TmuxRun(s, std::string("clear; ") + program.command);
+    ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "This Software Is Only Configured For Ann Lee!")) << tmux_test::TmuxScreen(s);
+    int pid = ProgramPid(s, program.name);
+    ASSERT_GT(pid, 0);
+    std::vector<std::string> page = tmux_test::TmuxLines(s);
+    ASSERT_GE(page.size(), 25u);
+    ASSERT_NE(page[24].find("Configured For Ann Lee!"), std::string::npos) << "the page's last row shows text";
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Terminated")) << tmux_test::TmuxScreen(s);
+    std::vector<std::string> lines = tmux_test::TmuxLines(s);
+    ASSERT_GT(lines.size(), static_cast<std::size_t>(size.reportRow));
+    EXPECT_EQ(Trimmed(lines[size.reportRow]), "Terminated") << tmux_test::TmuxScreen(s);
+    int shift = 24 - (size.reportRow - 1);
+    for (int row = shift; row < 25; ++row)
+      EXPECT_EQ(lines[row - shift], page[row]) << "page row " << row + 1 << "\n" << tmux_test::TmuxScreen(s);
+  }
+}
+
+}  // namespace
