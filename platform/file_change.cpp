@@ -366,13 +366,6 @@ Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> b
   return {};
 }
 
-void ReplaceAtomically(std::string_view name, std::span<const std::uint8_t> bytes) {
-  ChangeLock lock;
-  if (LockForChange(lock, name, ChangeWaitMs) == LockResult::Busy)
-    runtime_error::Report(runtime_error::AccessDenied, "lock " + std::string(name));
-  ReplaceLocked(lock, bytes, {});
-}
-
 void ReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> bytes, const BackupPlan& backups) {
   Failure failure = TryReplaceLocked(lock, bytes, backups);
   if (failure.code != 0) runtime_error::Report(failure.code, failure.place);

@@ -62,10 +62,6 @@ inline constexpr std::string_view BackupFolderSuffix = ".backups";
 Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> bytes, const BackupPlan& backups);
 void ReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> bytes, const BackupPlan& backups);
 
-// Locks, replaces without backups and unlocks; a lock still taken after
-// ChangeWaitMs is reported as access denied.
-void ReplaceAtomically(std::string_view name, std::span<const std::uint8_t> bytes);
-
 // The backup folder of a file, a symbolic link followed.
 std::string BackupFolder(std::string_view name);
 bool IsBackupName(std::string_view name);

@@ -136,25 +136,12 @@ long Size(RecordFile& file) {
   return static_cast<long>(bytes / static_cast<off_t>(file.recordSize));
 }
 
-long Position(RecordFile& file) {
-  RequireOpen(file.fd, "seek", file.name);
-  off_t at = ::lseek(file.fd, 0, SEEK_CUR);
-  if (at < 0) Fail(errno, false, "seek", file.name);
-  return static_cast<long>(at / static_cast<off_t>(file.recordSize));
-}
-
 bool AtEnd(RecordFile& file) {
   RequireOpen(file.fd, "eof", file.name);
   off_t at = ::lseek(file.fd, 0, SEEK_CUR);
   off_t bytes = ByteSize(file.fd);
   if (at < 0 || bytes < 0) Fail(errno, false, "eof", file.name);
   return bytes - at < static_cast<off_t>(file.recordSize);
-}
-
-void Truncate(RecordFile& file) {
-  RequireOpen(file.fd, "truncate", file.name);
-  off_t at = ::lseek(file.fd, 0, SEEK_CUR);
-  if (at < 0 || ::ftruncate(file.fd, at) != 0) Fail(errno, true, "truncate", file.name);
 }
 
 void Close(RecordFile& file) {

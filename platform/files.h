@@ -29,9 +29,7 @@ void Seek(RecordFile& file, long record);
 void Read(RecordFile& file, void* record);
 void Write(RecordFile& file, const void* record);
 long Size(RecordFile& file);      // in whole records
-long Position(RecordFile& file);  // in records
 bool AtEnd(RecordFile& file);     // no whole record left to read
-void Truncate(RecordFile& file);  // at the current position
 void Close(RecordFile& file);
 
 // The whole of a regular file, at most limit bytes of it (a longer file gives

@@ -52,9 +52,9 @@ int main(int argc, char** argv) {
   }
   if (chdir(dir.c_str()) != 0) return 1;
   const Window windows[] = {
-      {"xterm-110x40", 660, 507},   // 640x480 as it is, centred
+      {"xterm-110x40", 660, 507},   // 640x480 scaled up to 660x495
       {"xterm-80x26", 480, 325},    // 640x200 scaled down
-      {"1920x1080", 1920, 1056},    // 640x480 twice
+      {"1920x1080", 1920, 1056},    // 640x480 scaled up to 1408x1056
   };
   // name sixel-bytes kitty-bytes sixel-ms kitty-ms
   for (const Window& w : windows) {

@@ -9,8 +9,6 @@
 namespace graphics {
 namespace {
 
-constexpr int DisplayWidth = 640, DisplayHeight = 480;
-
 // One source pixel's share of a shown pixel along one axis.
 struct Share {
   int source;
@@ -40,18 +38,19 @@ struct Mix {
 // Steps of a blend between two colours, tried from fine to none until the colours fit.
 constexpr int BlendSteps[] = {8, 4, 2, 0};
 
-// A blend rounded to `steps`; a minority colour is made a little stronger so
-// that thin strokes scaled down stay visible.
-int Step(const Mix& mix, int steps) {
-  if (steps == 0) return 0;
-  float boosted = std::min(0.5f, mix.share * 1.5f);
-  return static_cast<int>(std::lround(boosted * steps));
+// A blend rounded to `steps`. Where the picture is reduced, a minority colour
+// is made a little stronger so that thin strokes stay visible; enlarged, every
+// stroke is wider than a pixel and its edges blend as they are.
+int Step(const Mix& mix, int steps, bool reduced) {
+  if (steps == 0 || mix.share == 0) return 0;
+  float share = reduced ? std::min(0.5f, mix.share * 1.5f) : mix.share;
+  return static_cast<int>(std::lround(share * steps));
 }
 
 // Blends that come out the same colour share a key: an even mix is the same
 // whichever colour covers slightly more.
-int KeyOf(const Mix& mix, int steps) {
-  int step = Step(mix, steps);
+int KeyOf(const Mix& mix, int steps, bool reduced) {
+  int step = Step(mix, steps, reduced);
   if (step == 0) return mix.first * 16 * 5;
   bool even = step * 2 == steps;
   int a = even ? std::min(mix.first, mix.second) : mix.first, b = even ? std::max(mix.first, mix.second) : mix.second;
@@ -105,15 +104,26 @@ IndexedImage Repeated(const Framebuffer& fb, const Placement& placement) {
 }
 
 IndexedImage Averaged(const Framebuffer& fb, const Placement& placement, int maxColours) {
+  bool reduced = placement.width < fb.width || placement.height < fb.height;
   auto across = Shares(fb.width, placement.width);
   auto down = Shares(fb.height, placement.height);
   std::vector<Mix> mixes(static_cast<std::size_t>(placement.width) * placement.height);
   for (int y = 0; y < placement.height; ++y)
     for (int x = 0; x < placement.width; ++x) {
+      Mix& mix = mixes[static_cast<std::size_t>(y) * placement.width + x];
+      // Most shown pixels lie over one colour (and, enlarged, over one source pixel): that colour alone.
+      std::uint8_t only = PcColourAt(fb, across[x][0].source, down[y][0].source);
+      bool uniform = true;
+      for (const Share& v : down[y])
+        for (const Share& h : across[x]) uniform = uniform && PcColourAt(fb, h.source, v.source) == only;
+      if (uniform) {
+        mix.first = only;
+        mix.second = only == 0 ? 1 : 0;
+        continue;
+      }
       std::array<float, 16> cover{};
       for (const Share& v : down[y])
         for (const Share& h : across[x]) cover[PcColourAt(fb, h.source, v.source)] += v.weight * h.weight;
-      Mix mix;
       for (int c = 1; c < 16; ++c)
         if (cover[c] > cover[mix.first]) mix.first = static_cast<std::uint8_t>(c);
       mix.second = mix.first == 0 ? 1 : 0;
@@ -121,7 +131,6 @@ IndexedImage Averaged(const Framebuffer& fb, const Placement& placement, int max
         if (c != mix.first && cover[c] > cover[mix.second]) mix.second = static_cast<std::uint8_t>(c);
       float both = cover[mix.first] + cover[mix.second];
       mix.share = both > 0 ? cover[mix.second] / both : 0;
-      mixes[static_cast<std::size_t>(y) * placement.width + x] = mix;
     }
 
   // The finest blend steps whose colours fit in the registers the terminal has.
@@ -132,7 +141,7 @@ IndexedImage Averaged(const Framebuffer& fb, const Placement& placement, int max
     seen[background * 16 * 5] = true;
     int count = 1;
     for (const Mix& mix : mixes) {
-      int key = KeyOf(mix, candidate);
+      int key = KeyOf(mix, candidate, reduced);
       if (!seen[key]) seen[key] = true, ++count;
     }
     steps = candidate;
@@ -145,11 +154,11 @@ IndexedImage Averaged(const Framebuffer& fb, const Placement& placement, int max
   for (int y = 0; y < placement.height; ++y)
     for (int x = 0; x < placement.width; ++x) {
       const Mix& mix = mixes[static_cast<std::size_t>(y) * placement.width + x];
-      int key = KeyOf(mix, steps);
+      int key = KeyOf(mix, steps, reduced);
       if (indexOf[key] < 0) {
         if (image.palette.size() >= 256) continue;  // cannot happen: 16 solid colours at the least
         indexOf[key] = static_cast<int>(image.palette.size());
-        image.palette.push_back(Blend(PcColours[mix.first], PcColours[mix.second], Step(mix, steps), steps == 0 ? 1 : steps));
+        image.palette.push_back(Blend(PcColours[mix.first], PcColours[mix.second], Step(mix, steps, reduced), steps == 0 ? 1 : steps));
       }
       image.pixels[static_cast<std::size_t>(placement.top + y) * image.width + placement.left + x] =
           static_cast<std::uint8_t>(indexOf[key]);
@@ -163,14 +172,9 @@ Placement PlacePicture(int areaWidth, int areaHeight) {
   Placement p;
   p.areaWidth = std::max(areaWidth, 0);
   p.areaHeight = std::max(areaHeight, 0);
-  int whole = std::min(p.areaWidth / DisplayWidth, p.areaHeight / DisplayHeight);
-  if (whole >= 1) {
-    p.width = DisplayWidth * whole;
-    p.height = DisplayHeight * whole;
-  } else {
-    p.width = std::min(p.areaWidth, p.areaHeight * 4 / 3);
-    p.height = p.width * 3 / 4;
-  }
+  // The tallest height whose 4:3 width fits, and the width nearest 4:3 for it.
+  p.height = std::min<int>(p.areaHeight, static_cast<int>(std::int64_t{p.areaWidth} * 3 / 4));
+  p.width = std::min<int>(p.areaWidth, static_cast<int>((std::int64_t{p.height} * 4 + 1) / 3));
   p.left = (p.areaWidth - p.width) / 2;
   p.top = (p.areaHeight - p.height) / 2;
   return p;

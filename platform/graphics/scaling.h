@@ -26,8 +26,8 @@ struct IndexedImage {
   std::vector<Rgb> palette;
 };
 
-// The largest 4:3 size in the area: a whole multiple of 640x480 where one
-// fits (pixels stay sharp), else the largest that fits (smoothly scaled).
+// The largest 4:3 size that fits in the area, centred. ScalePicture keeps
+// pixels sharp where that size is a whole multiple of the picture.
 Placement PlacePicture(int areaWidth, int areaHeight);
 // The same picture with no margin: an image of the picture alone.
 Placement WithoutMargin(const Placement& placement);
@@ -38,7 +38,8 @@ int ModeHeightFor(const Placement& placement);
 
 // The framebuffer scaled into the placement. Whole factors repeat pixels;
 // other factors average the source area under each pixel, so a one-pixel stroke
-// scaled down stays as a lighter line. Blends are rounded to a few steps between
+// scaled down stays as a lighter line, and enlarged only the pixels across a
+// source pixel's edge blend. Blends are rounded to a few steps between
 // two colours so that no more than maxColours are used.
 IndexedImage ScalePicture(const Framebuffer& fb, const Placement& placement, int maxColours);
 // The framebuffer as it is (no scaling): what the picture looks like at its own size.

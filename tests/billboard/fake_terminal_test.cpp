@@ -141,12 +141,12 @@ bool Shows(const unsigned char* c, int pc) {
 // The picture's bounds: the outermost non-blue pixels; everything else is blue.
 TEST_F(FakeTerminal, TitleFillsTheTextAreaCentredOnBlue) {
   const Case cases[] = {
-      // 80x26 cells of 6x13: 480x325 above the last row; 640x200 shown at 433x324.
-      {"xterm vt340 480x338", {Vt340Sized(480, 338), 480, 338, 80, 26}, false, {480, 325, 23, 0, 433, 324}},
-      // 160x45 cells of 12x24: twice 640x480.
-      {"xterm vt340 1920x1080", {Vt340Sized(1920, 1080), 1920, 1080, 160, 45}, false, {1920, 1056, 320, 48, 1280, 960}},
-      // Cells of 10x20: the picture alone from cell 9 of row 3, 10 pixels down into it.
-      {"kitty 800x600", {Kitty, 800, 600, 80, 30, {}, true}, true, {800, 580, 80, 50, 640, 480}},
+      // 80x26 cells of 6x13: 480x325 above the last row; 640x200 shown at 433x325.
+      {"xterm vt340 480x338", {Vt340Sized(480, 338), 480, 338, 80, 26}, false, {480, 325, 23, 0, 433, 325}},
+      // 160x45 cells of 12x24: 640x480 shown 2.2 times as large, at 1408x1056.
+      {"xterm vt340 1920x1080", {Vt340Sized(1920, 1080), 1920, 1080, 160, 45}, false, {1920, 1056, 256, 0, 1408, 1056}},
+      // Cells of 10x20: the picture alone at 773x580, from the first cell, 3 pixels into it.
+      {"kitty 800x600", {Kitty, 800, 600, 80, 30, {}, true}, true, {800, 580, 13, 0, 773, 580}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -228,8 +228,9 @@ TEST_F(FakeTerminal, AResizeRedrawsTheTitleAtTheNewSize) {
   decoded::Image image = decoded::FromSixel(run.output.substr(second));
   EXPECT_EQ(image.width, 1920);
   EXPECT_EQ(image.height, 1056);
-  // The picture keeps the mode it was drawn in (640x200) and fills 1280x960.
-  EXPECT_TRUE(Shows(image.At(319, 500), 1));
+  // The picture keeps the mode it was drawn in (640x200) and fills 1408x1056
+  // from x = 256: the margin beside it is blue.
+  for (int x : {0, 255, 1664, 1919}) EXPECT_TRUE(Shows(image.At(x, 500), 1)) << x;
   EXPECT_NE(run.output.find("Information text"), std::string::npos);
 }
 

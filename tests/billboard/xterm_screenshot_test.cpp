@@ -135,7 +135,7 @@ TEST(XtermScreenshot, TitleScreenIsTheScaledPictureInXterm) {
     if (!Have(tool)) GTEST_SKIP() << tool << " is not installed";
   const Shot runs[] = {
       {"default font: 640x200 scaled down", "", false},
-      {"large font: 640x480 centred", "-fa 'DejaVu Sans Mono' -fs 20", false},
+      {"large font: 640x480 scaled up", "-fa 'DejaVu Sans Mono' -fs 20", false},
       {"default font through tmux", "", true},
   };
   for (const Shot& r : runs) {

@@ -36,15 +36,16 @@ long Differences(const decoded::Image& got, const IndexedImage& sent, int tolera
   return wrong;
 }
 
-// Whole frames, one whole factor with a margin, and a smooth scale with blends.
+// Whole frames, one whole factor with a margin, and smooth scales with blends.
 struct Case {
   const char* name;
   int frameHeight, areaWidth, areaHeight;
 };
 const Case Cases[] = {
     {"unscaled 640x480", 480, 640, 480},
-    {"twice, centred", 480, 1400, 1000},
-    {"640x200 scaled to 433x324", 200, 480, 325},
+    {"twice, centred", 480, 1400, 960},
+    {"scaled up 2.2 times", 480, 1920, 1056},
+    {"640x200 scaled to 433x325", 200, 480, 325},
     {"640x350 in an odd height", 350, 700, 461},
 };
 

@@ -1,16 +1,25 @@
 // The real PIMO in tmux printing to targets that take no bytes: a FIFO without
-// a reader, a full disk, /dev/full, no printer at all. The monitor says what is
-// wrong with the usual error box, a cancel always goes back to the program, and
-// once the target takes bytes again the job goes on with nothing lost or doubled.
+// a reader, a full disk, /dev/full, no printer at all, a FIFO or a pty whose
+// reader stops part-way. The monitor says what is wrong with the usual error
+// box, a cancel always goes back to the program, and once the target takes
+// bytes again the job goes on with nothing lost or doubled.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -64,6 +73,20 @@ struct Pimo {
   }
   void PrintClientList() {
     Answer(s, "4");
+    WaitFor(s, "Send Report To Printer ( Y / N ) :");
+    Answer(s, "y");
+  }
+  // The second client's report in the viewer.
+  void OpenReport() {
+    Answer(s, "5");
+    WaitFor(s, "Klm, Defg");
+    tmux::TmuxKeys(s, {"Down"});
+    tmux::TmuxKeys(s, {"Enter"});
+    WaitFor(s, "To EXIT");
+  }
+  // P in the viewer, and Y.
+  void PrintReport() {
+    tmux::TmuxText(s, "p");
     WaitFor(s, "Send Report To Printer ( Y / N ) :");
     Answer(s, "y");
   }
@@ -186,5 +209,223 @@ TEST(PrinterTroubleInTmux, AnArrowDismissesTheViewersHelpAndNothingElse) {
   tmux::TmuxKeys(pimo.s, {"Enter"});
   pimo.Leave();
 }
+
+// A report of about 47 KB, more than a pipe or a pty holds: one paragraph of
+// numbered words, so a lost, doubled or misplaced byte shows.
+void WriteLongReport() {
+  reportdata::WriteEmptyFragments();
+  std::vector<std::string> lines;
+  for (int i = 0; i < 700; ++i) {
+    std::string line;
+    for (int w = 0; w < 10; ++w) {
+      char word[8];
+      std::snprintf(word, sizeof word, "w%04d", i * 10 + w);
+      if (w > 0) line += ' ';
+      line += word;
+    }
+    lines.push_back(line);
+  }
+  testdir::WriteFile("23-1.Typ", testdir::CrLf(lines));
+  testdir::WriteFile("Header.Dat", testdir::CrLf({"PIMO report on $F2 $L2", "for $F1 $L1"}));
+}
+
+const std::string JobComplete = "Print Job Complete!  When Ready To Proceed...";
+constexpr int JobTimeoutMs = 30000;
+
+// The long report as a plain file receives it.
+std::string LongReportPrintedIntoAFile() {
+  testdir::Scope scratch;
+  const std::string path = scratch.path + "/lpt1.prn";
+  {
+    Pimo pimo(path);
+    WriteLongReport();
+    pimo.OpenReport();
+    pimo.PrintReport();
+    EXPECT_TRUE(tmux::TmuxWaitFor(pimo.s, JobComplete, JobTimeoutMs)) << tmux::TmuxScreen(pimo.s);
+    tmux::TmuxText(pimo.s, "x");
+    WaitFor(pimo.s, "To EXIT");
+    tmux::TmuxKeys(pimo.s, {"Enter"});
+    pimo.Leave();
+  }
+  return testdir::ReadFile(path);
+}
+
+// Where two streams first differ, for a readable failure; npos when equal.
+std::size_t FirstDifference(const std::string& a, const std::string& b) {
+  auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  return ia == a.end() && ib == b.end() ? std::string::npos : static_cast<std::size_t>(ia - a.begin());
+}
+
+// The far end of the printer on a thread of its own: it reads what PIMO
+// sends until it holds pauseAt bytes, then takes nothing more until it is
+// told to go on, as a printer does that stops part-way.
+struct StallingReader {
+  static constexpr std::size_t Never = std::numeric_limits<std::size_t>::max();
+  int fd;
+  std::atomic<std::size_t> pauseAt;
+  std::atomic<bool> done{false};
+  std::mutex mutex;
+  std::string got;
+  std::atomic<long long> lastReadMs{0};
+  std::thread thread;
+
+  StallingReader(int readFd, std::size_t firstPause) : fd(readFd), pauseAt(firstPause), thread([this] { Run(); }) {}
+  ~StallingReader() {
+    done = true;
+    thread.join();
+  }
+  static long long NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  std::size_t Size() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return got.size();
+  }
+  std::string Got() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return got;
+  }
+  void Run() {
+    char buffer[4096];
+    while (!done) {
+      std::size_t held = Size();
+      std::size_t limit = pauseAt;
+      pollfd p{fd, POLLIN, 0};
+      if (held >= limit || poll(&p, 1, 20) <= 0 || (p.revents & POLLIN) == 0) {
+        Pause(5);  // also a FIFO that has no writer yet, which polls as hung up
+        continue;
+      }
+      ssize_t n = read(fd, buffer, std::min(sizeof buffer, limit - held));
+      if (n <= 0) continue;
+      std::lock_guard<std::mutex> lock(mutex);
+      got.append(buffer, static_cast<std::size_t>(n));
+      lastReadMs = NowMs();
+    }
+  }
+  void GoOn() { pauseAt = Never; }
+  void PauseAfter(std::size_t total) { pauseAt = total; }
+  // Reading, until nothing has come for a while: what was held up is taken.
+  void Drain() {
+    GoOn();
+    long long deadline = NowMs() + 10000;
+    Pause(100);
+    while (NowMs() - lastReadMs < 300 && NowMs() < deadline) Pause(20);
+  }
+  bool WaitForBytes(std::size_t count, int timeoutMs) {
+    long long deadline = NowMs() + timeoutMs;
+    while (Size() < count) {
+      if (NowMs() > deadline) return false;
+      Pause(20);
+    }
+    return true;
+  }
+};
+
+// A printer target the test reads from: PIMO_PRINTER names path, the test
+// reads readFd; keepFd is held for as long as the test runs.
+struct StallTarget {
+  std::string path;
+  int readFd = -1;
+  int keepFd = -1;
+  ~StallTarget() {
+    if (readFd >= 0) close(readFd);
+    if (keepFd >= 0) close(keepFd);
+  }
+};
+
+// A FIFO with a one-page pipe, its reading end open before PIMO starts.
+void MakeFifoTarget(StallTarget& target, const std::string& folder) {
+  target.path = folder + "/lpt1";
+  ASSERT_EQ(mkfifo(target.path.c_str(), 0600), 0);
+  target.readFd = open(target.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(target.readFd, 0);
+  ASSERT_GE(fcntl(target.readFd, F_SETPIPE_SZ, 4096), 0);
+}
+
+// A pty: PIMO prints to the slave, the test reads the master. The line is
+// raw, as a serial printer's would be set up, so the bytes pass unchanged.
+void MakePtyTarget(StallTarget& target) {
+  target.readFd = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(target.readFd, 0);
+  ASSERT_EQ(grantpt(target.readFd), 0);
+  ASSERT_EQ(unlockpt(target.readFd), 0);
+  target.path = ptsname(target.readFd);
+  target.keepFd = open(target.path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(target.keepFd, 0);
+  termios line;
+  ASSERT_EQ(tcgetattr(target.keepFd, &line), 0);
+  cfmakeraw(&line);
+  ASSERT_EQ(tcsetattr(target.keepFd, TCSANOW, &line), 0);
+}
+
+struct StallCase {
+  const char* name;
+  bool pty;
+  std::size_t readFirst;  // bytes of the first job read before the reader stops
+};
+
+void PrintTo(const StallCase& c, std::ostream* out) { *out << c.name; }
+
+class PrinterStallInTmux : public ::testing::TestWithParam<StallCase> {};
+
+// The first job stalls, shows the off-line state, and goes on once the reader
+// does: the reader gets exactly what a plain file gets. The second job stalls
+// part-way and is canceled: the program goes back to the viewer, and what the
+// reader got is the start of the same stream.
+TEST_P(PrinterStallInTmux, ShowsOffLineGoesOnWhenReadAgainAndCancelsCleanly) {
+  const StallCase& c = GetParam();
+  const std::string whole = LongReportPrintedIntoAFile();
+  ASSERT_GT(whole.size(), 40000u);
+
+  testdir::Scope targetDir;
+  StallTarget target;
+  if (c.pty) {
+    ASSERT_NO_FATAL_FAILURE(MakePtyTarget(target));
+  } else {
+    ASSERT_NO_FATAL_FAILURE(MakeFifoTarget(target, targetDir.path));
+  }
+  StallingReader reader(target.readFd, c.readFirst);
+  Pimo pimo(target.path);
+  WriteLongReport();
+  pimo.OpenReport();
+  pimo.PrintReport();
+
+  // Never stuck in a write: the trouble shows while the reader is away.
+  ASSERT_TRUE(tmux::TmuxWaitFor(pimo.s, "PRINTER ERROR:", 10000)) << tmux::TmuxScreen(pimo.s);
+  EXPECT_EQ(TextAt(pimo.s, 22, 7, 19), "Printer Off-Line   ");
+  EXPECT_EQ(reader.Size(), c.readFirst);
+  reader.Drain();
+  tmux::TmuxText(pimo.s, "x");
+  ASSERT_TRUE(tmux::TmuxWaitFor(pimo.s, JobComplete, JobTimeoutMs)) << tmux::TmuxScreen(pimo.s);
+  EXPECT_TRUE(reader.WaitForBytes(whole.size(), 5000));
+  reader.Drain();
+  std::string first = reader.Got();
+  EXPECT_EQ(first.size(), whole.size());
+  EXPECT_EQ(FirstDifference(first, whole), std::string::npos);
+
+  tmux::TmuxText(pimo.s, "x");
+  WaitFor(pimo.s, "To EXIT");
+  const std::size_t secondStart = first.size();
+  reader.PauseAfter(secondStart + 3000);
+  pimo.PrintReport();
+  ASSERT_TRUE(tmux::TmuxWaitFor(pimo.s, "PRINTER ERROR:", 10000)) << tmux::TmuxScreen(pimo.s);
+  pimo.Cancel();
+  tmux::TmuxText(pimo.s, "x");
+  WaitFor(pimo.s, "To EXIT");
+  reader.Drain();
+  std::string second = reader.Got().substr(secondStart);
+  EXPECT_GT(second.size(), 3000u);
+  EXPECT_LT(second.size(), whole.size());
+  EXPECT_EQ(FirstDifference(second, whole.substr(0, second.size())), std::string::npos);
+  tmux::TmuxKeys(pimo.s, {"Enter"});
+  pimo.Leave();
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, PrinterStallInTmux,
+                         ::testing::Values(StallCase{"FifoWhoseReaderStopsPartWay", false, 3000},
+                                           StallCase{"PtyWhoseMasterNobodyReads", true, 0},
+                                           StallCase{"PtyWhoseMasterStopsPartWay", true, 3000}),
+                         [](const ::testing::TestParamInfo<StallCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Opening data files that are not regular files, and changing a file under
-// the change lock with backups: their names, modes, pruning, the copy where
-// a link cannot be made, and a kill after every step of a replacement.
+// the change lock: the replacement's modes and failures, and its backups with
+// their names, modes, pruning, the copy where a link cannot be made, and a
+// kill after every step of a replacement.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -67,8 +68,12 @@ TEST(OddFiles, ADanglingLinkIsNotFoundAndNotCreated) {
   ASSERT_EQ(symlink("nowhere/Pimo.Dat", "Pimo.Dat"), 0);
   files::RecordFile record;
   EXPECT_EXIT(files::CreateNew(record, "Pimo.Dat", 36), ::testing::ExitedWithCode(2), "Runtime error 2 at open Pimo.Dat");
-  EXPECT_EXIT(files::ReplaceAtomically("Pimo.Dat", Bytes("x")), ::testing::ExitedWithCode(2),
-              "Runtime error 2 at open Pimo.Dat");
+  files::ChangeLock lock;
+  files::Failure failure;
+  EXPECT_EQ(files::TryLockForChange(lock, "Pimo.Dat", 0, failure), files::LockResult::Failed);
+  EXPECT_EQ(failure.code, 2);
+  EXPECT_EQ(failure.place, "open Pimo.Dat");
+  EXPECT_FALSE(std::filesystem::exists("nowhere"));
 }
 
 TEST(ChangeLock, IsHeldOnTheLinkTargetsDirectoryAndWaitsBounded) {
@@ -232,6 +237,60 @@ TEST(Backups, AKillAfterAnyStepLeavesAWholeFileAndOnlyWholeBackups) {
       for (const std::string& name : Entries("Pimo.Dat.backups")) EXPECT_TRUE(files::IsBackupName(name)) << name;
     }
   }
+}
+
+TEST(Replacement, NewFilesAreTheOwnersAndReplacedOnesKeepTheirMode) {
+  testdir::Scope dir;
+  ASSERT_EQ(Replace("new content", {}).code, 0);
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), "new content");
+  EXPECT_EQ(ModeOf("Pimo.Dat"), 0600u);
+  chmod("Pimo.Dat", 0640);
+  ASSERT_EQ(Replace("second", {}).code, 0);
+  EXPECT_EQ(ModeOf("Pimo.Dat"), 0640u);
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), "second");
+}
+
+TEST(Replacement, AFailureAnywhereLeavesTheOldFileAndNoTemporary) {
+  testdir::Scope dir;
+  const std::string old(36 * 5, 'o');
+  testdir::WriteFile("Pimo.Dat", old);
+  const std::string content(36 * 6, 'n');
+  struct Fault {
+    files::test_seam::FaultPlan plan;
+    const char* place;
+  } faults[] = {{{1, ENOSPC, false, false}, "write Pimo.Dat"}, {{4, EIO, false, false}, "write Pimo.Dat"},
+                {{6, ENOSPC, false, false}, "write Pimo.Dat"}, {{0, 0, true, false}, "flush Pimo.Dat"},
+                {{0, 0, false, true}, "rename Pimo.Dat"}};
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.place);
+    files::test_seam::Faults = fault.plan;
+    files::Failure failure = Replace(content, {});
+    files::test_seam::Faults = {};
+    EXPECT_EQ(failure.code, 101);
+    EXPECT_EQ(failure.place, fault.place);
+    EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), old);
+    EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"Pimo.Dat"}));
+  }
+}
+
+TEST(Replacement, TemporariesLeftByAKilledReplacementAreRemoved) {
+  testdir::Scope dir;
+  testdir::WriteFile("Pimo.Dat.new-a1B2c3", "half");
+  testdir::WriteFile("Pimo.Dat.new-keepme-too-long", "other");
+  ASSERT_EQ(Replace("whole", {}).code, 0);
+  EXPECT_FALSE(testdir::Exists("Pimo.Dat.new-a1B2c3"));
+  EXPECT_TRUE(testdir::Exists("Pimo.Dat.new-keepme-too-long"));
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), "whole");
+}
+
+TEST(Replacement, AReadOnlyFileIsNeverReplacedEvenByRoot) {
+  testdir::Scope dir;
+  testdir::WriteFile("Pimo.Dat", "keep");
+  chmod("Pimo.Dat", 0400);
+  files::Failure failure = Replace("lost", {});
+  EXPECT_EQ(failure.code, 5);
+  EXPECT_EQ(failure.place, "open Pimo.Dat");
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), "keep");
 }
 
 }  // namespace

@@ -1,21 +1,15 @@
-// Record files, text files, atomic replacement and the run-time error report.
+// Record files, text files and the run-time error report.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <fcntl.h>
-#include <filesystem>
-#include <sys/stat.h>
 
-#include "platform/file_change.h"
 #include "platform/files.h"
-#include "platform/test_seam.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using files::Access;
-
-std::vector<std::uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
 
 TEST(RecordFiles, ReadWriteSeekSizeAndEnd) {
   testdir::Scope dir;
@@ -31,10 +25,8 @@ TEST(RecordFiles, ReadWriteSeekSizeAndEnd) {
   EXPECT_TRUE(files::AtEnd(f));
   files::Seek(f, 1);
   files::Write(f, "ZZZZ");
-  EXPECT_EQ(files::Position(f), 2);
-  files::Truncate(f);
   files::Close(f);
-  EXPECT_EQ(testdir::ReadFile("r.dat"), "AAAAZZZZ");
+  EXPECT_EQ(testdir::ReadFile("r.dat"), "AAAAZZZZCC");
 }
 
 TEST(RecordFiles, TryOpenReportsTheErrorInsteadOfEnding) {
@@ -119,65 +111,6 @@ TEST(TextFiles, AnUncheckedReadFailureEndsTheTextWithItsResult) {
   EXPECT_TRUE(files::TextAtEnd(t));
   EXPECT_EQ(t.ioResult, 5);
   files::CloseText(t);
-}
-
-TEST(AtomicReplacement, NewFilesAreTheOwnersAndReplacedOnesKeepTheirMode) {
-  testdir::Scope dir;
-  files::ReplaceAtomically("Pimo.Dat", Bytes("new content"));
-  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), "new content");
-  struct stat st {};
-  ASSERT_EQ(stat("Pimo.Dat", &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
-  chmod("Pimo.Dat", 0640);
-  files::ReplaceAtomically("Pimo.Dat", Bytes("second"));
-  ASSERT_EQ(stat("Pimo.Dat", &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
-  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), "second");
-}
-
-std::size_t FilesIn(const std::string& path) {
-  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(path), {}));
-}
-
-TEST(AtomicReplacement, AFailureAnywhereLeavesTheOldFileAndNoTemporary) {
-  testdir::Scope dir;
-  std::string old(36 * 5, 'o');
-  testdir::WriteFile("Pimo.Dat", old);
-  std::vector<std::uint8_t> content(36 * 6, 'n');
-  struct Fault {
-    files::test_seam::FaultPlan plan;
-    int code;
-  } faults[] = {{{1, ENOSPC, false, false}, 101}, {{4, EIO, false, false}, 101}, {{6, ENOSPC, false, false}, 101},
-                {{0, 0, true, false}, 101},      {{0, 0, false, true}, 101}};
-  for (const Fault& fault : faults) {
-    EXPECT_EXIT(
-        {
-          files::test_seam::Faults = fault.plan;
-          files::ReplaceAtomically("Pimo.Dat", content);
-        },
-        ::testing::ExitedWithCode(fault.code), "Runtime error");
-    EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), old);
-    EXPECT_EQ(FilesIn(dir.path), 1u);
-  }
-}
-
-TEST(AtomicReplacement, TemporariesLeftByAKilledReplacementAreRemoved) {
-  testdir::Scope dir;
-  testdir::WriteFile("Pimo.Dat.new-a1B2c3", "half");
-  testdir::WriteFile("Pimo.Dat.new-keepme-too-long", "other");
-  files::ReplaceAtomically("Pimo.Dat", Bytes("whole"));
-  EXPECT_FALSE(testdir::Exists("Pimo.Dat.new-a1B2c3"));
-  EXPECT_TRUE(testdir::Exists("Pimo.Dat.new-keepme-too-long"));
-  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), "whole");
-}
-
-TEST(AtomicReplacement, AReadOnlyFileIsNeverReplacedEvenByRoot) {
-  testdir::Scope dir;
-  testdir::WriteFile("Pimo.Dat", "keep");
-  chmod("Pimo.Dat", 0400);
-  EXPECT_EXIT(files::ReplaceAtomically("Pimo.Dat", Bytes("lost")), ::testing::ExitedWithCode(5),
-              "Runtime error 5 at open Pimo.Dat");
-  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), "keep");
 }
 
 }  // namespace
