@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -266,7 +267,8 @@ struct StallingReader {
   std::atomic<bool> done{false};
   std::mutex mutex;
   std::string got;
-  std::atomic<long long> lastReadMs{0};
+  std::atomic<bool> drainWanted{false};
+  std::atomic<bool> drained{false};
   std::thread thread;
 
   StallingReader(int readFd, std::size_t firstPause) : fd(readFd), pauseAt(firstPause), thread([this] { Run(); }) {}
@@ -293,6 +295,10 @@ struct StallingReader {
       std::size_t limit = pauseAt;
       pollfd p{fd, POLLIN, 0};
       if (held >= limit || poll(&p, 1, 20) <= 0 || (p.revents & POLLIN) == 0) {
+        // Here no byte read is still to be kept: with the line empty, all that
+        // was sent has been taken.
+        int waiting = -1;
+        if (drainWanted && ioctl(fd, FIONREAD, &waiting) == 0 && waiting == 0) drained = true;
         Pause(5);  // also a FIFO that has no writer yet, which polls as hung up
         continue;
       }
@@ -300,17 +306,19 @@ struct StallingReader {
       if (n <= 0) continue;
       std::lock_guard<std::mutex> lock(mutex);
       got.append(buffer, static_cast<std::size_t>(n));
-      lastReadMs = NowMs();
     }
   }
   void GoOn() { pauseAt = Never; }
   void PauseAfter(std::size_t total) { pauseAt = total; }
-  // Reading, until nothing has come for a while: what was held up is taken.
-  void Drain() {
+  // Reading again until the line is empty: what was held up is taken.
+  bool Drain() {
     GoOn();
+    drained = false;
+    drainWanted = true;
     long long deadline = NowMs() + 10000;
-    Pause(100);
-    while (NowMs() - lastReadMs < 300 && NowMs() < deadline) Pause(20);
+    while (!drained && NowMs() < deadline) Pause(20);
+    drainWanted = false;
+    return drained;
   }
   bool WaitForBytes(std::size_t count, int timeoutMs) {
     long long deadline = NowMs() + timeoutMs;
@@ -394,12 +402,14 @@ TEST_P(PrinterStallInTmux, ShowsOffLineGoesOnWhenReadAgainAndCancelsCleanly) {
   // Never stuck in a write: the trouble shows while the reader is away.
   ASSERT_TRUE(tmux::TmuxWaitFor(pimo.s, "PRINTER ERROR:", 10000)) << tmux::TmuxScreen(pimo.s);
   EXPECT_EQ(TextAt(pimo.s, 22, 7, 19), "Printer Off-Line   ");
+  // The reader may still be on its way to where it stops; never past it.
+  EXPECT_TRUE(reader.WaitForBytes(c.readFirst, 10000));
   EXPECT_EQ(reader.Size(), c.readFirst);
-  reader.Drain();
+  ASSERT_TRUE(reader.Drain());
   tmux::TmuxText(pimo.s, "x");
   ASSERT_TRUE(tmux::TmuxWaitFor(pimo.s, JobComplete, JobTimeoutMs)) << tmux::TmuxScreen(pimo.s);
   EXPECT_TRUE(reader.WaitForBytes(whole.size(), 5000));
-  reader.Drain();
+  ASSERT_TRUE(reader.Drain());
   std::string first = reader.Got();
   EXPECT_EQ(first.size(), whole.size());
   EXPECT_EQ(FirstDifference(first, whole), std::string::npos);
@@ -413,7 +423,7 @@ TEST_P(PrinterStallInTmux, ShowsOffLineGoesOnWhenReadAgainAndCancelsCleanly) {
   pimo.Cancel();
   tmux::TmuxText(pimo.s, "x");
   WaitFor(pimo.s, "To EXIT");
-  reader.Drain();
+  ASSERT_TRUE(reader.Drain());
   std::string second = reader.Got().substr(secondStart);
   EXPECT_GT(second.size(), 3000u);
   EXPECT_LT(second.size(), whole.size());
