@@ -189,9 +189,10 @@ TEST(SignalsInTmux, CtrlZSuspendsUnderJobControlAndFgRedraws) {
     if (j.program.name == std::string("pimo")) {
       EXPECT_TRUE(Shows(s, "(P)ersonal (I)nner (M)otivational (O)bjectives")) << tmux_test::TmuxScreen(s);
       tmux_test::TmuxKeys(s, {"C-c"});
-      Pause(300);
-      EXPECT_GT(ProgramPid(s, j.program.name), 0) << "Ctrl-C is a key in PIMO";
+      // The next key shows only once Ctrl-C has been read.
       tmux_test::TmuxText(s, j.keysToEnd);
+      EXPECT_TRUE(tmux_test::TmuxWaitFor(s, "Your Choice : E")) << tmux_test::TmuxScreen(s);
+      EXPECT_GT(ProgramPid(s, j.program.name), 0) << "Ctrl-C is a key in PIMO";
       tmux_test::TmuxKeys(s, {"Enter"});
     } else {
       tmux_test::TmuxText(s, j.keysToEnd);
@@ -224,14 +225,14 @@ TEST(SignalsInTmux, WithoutJobControlAStopIsIgnoredAndRawModeStays) {
   ASSERT_NE(Read("during"), Read("before"));
 
   tmux_test::TmuxKeys(s, {"C-z"});
-  Pause(300);
   ASSERT_EQ(kill(pid, SIGTSTP), 0);
-  Pause(300);
+  // A key typed after both shows only once the program has dealt with them.
+  tmux_test::TmuxText(s, "e");
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Your Choice : E")) << "not stopped\n" << tmux_test::TmuxScreen(s);
   ASSERT_EQ(std::system((stty + " > later").c_str()), 0);
   EXPECT_EQ(Read("later"), Read("during")) << "still raw";
   EXPECT_EQ(Read("/proc/" + std::to_string(pid) + "/stat").find(") T "), std::string::npos) << "not stopped";
 
-  tmux_test::TmuxText(s, "e");
   tmux_test::TmuxKeys(s, {"Enter"});
   int status = -1;
   ASSERT_TRUE(tmux_test::TmuxWaitExit(s, status)) << tmux_test::TmuxScreen(s);
