@@ -18,12 +18,15 @@
 #include "records/subject_record.h"
 #include "tests/clienttool/run_tool.h"
 #include "tests/printer/pdf_text.h"
+#include "tests/support/pimo_in_tmux.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
 namespace {
 
 namespace tmux = tmux_test;
+using pimotmux::Answer;
+using pimotmux::WaitFor;
 using tooltest::RunTool;
 
 constexpr int DeliveredQuestions = 24;
@@ -32,15 +35,6 @@ constexpr int TopRow = 7;
 constexpr int WindowRows = 14;
 constexpr int TextColumn = 8;
 constexpr int PageMove = 13;
-
-void WaitFor(tmux::TmuxSession& s, const std::string& text) {
-  ASSERT_TRUE(tmux::TmuxWaitFor(s, text, 10000)) << tmux::TmuxScreen(s);
-}
-
-void Answer(tmux::TmuxSession& s, const std::string& text) {
-  tmux::TmuxText(s, text);
-  tmux::TmuxKeys(s, {"Enter"});
-}
 
 // The form, then every question answered with the answer `downs` below the first.
 void Evaluate(tmux::TmuxSession& s, const std::string& first, const std::string& last, const std::string& sex,
@@ -175,12 +169,7 @@ TEST(ClientToolJourney, ExportsWhatPimoWroteAndPutsBackADeletedList) {
   }
 
   // Printed from the viewer, and exported as a PDF: the same pages.
-  tmux::TmuxText(s, "p");
-  WaitFor(s, "Send Report To Printer ( Y / N ) :");
-  Answer(s, "y");
-  WaitFor(s, "Print Job Complete!  When Ready To Proceed...");
-  tmux::TmuxText(s, "x");
-  WaitFor(s, "To EXIT");
+  pimotmux::PrintFromViewer(s);
   tmux::TmuxKeys(s, {"Enter"});
   WaitFor(s, "Exit PIMO Program");
   tooltest::ToolRun pdf = RunTool({".", "report", "ann LEE", "--pdf", "ann.pdf"}, ".", "PAPERSIZE=letter");
@@ -226,10 +215,7 @@ TEST(ClientToolJourney, ExportsWhatPimoWroteAndPutsBackADeletedList) {
   WaitFor(s, "Bo, Ray");
   tmux::TmuxKeys(s, {"Escape"});
   WaitFor(s, "Exit PIMO Program");
-  Answer(s, "e");
-  int status = -1;
-  ASSERT_TRUE(tmux::TmuxWaitExit(s, status)) << tmux::TmuxScreen(s);
-  EXPECT_EQ(status, 0);
+  pimotmux::LeavePimo(s);
 }
 
 }  // namespace

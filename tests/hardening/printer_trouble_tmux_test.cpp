@@ -26,6 +26,7 @@
 
 #include "platform/terminal/colours.h"
 #include "tests/printing/print_fixture.h"
+#include "tests/support/pimo_in_tmux.h"
 #include "tests/support/report_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
@@ -33,15 +34,8 @@
 namespace {
 
 namespace tmux = tmux_test;
-
-void WaitFor(tmux::TmuxSession& s, const std::string& text) {
-  ASSERT_TRUE(tmux::TmuxWaitFor(s, text)) << tmux::TmuxScreen(s);
-}
-
-void Answer(tmux::TmuxSession& s, const std::string& key) {
-  tmux::TmuxText(s, key);
-  tmux::TmuxKeys(s, {"Enter"});
-}
+using pimotmux::Answer;
+using pimotmux::WaitFor;
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 

@@ -14,12 +14,15 @@
 #include <vector>
 
 #include "records/subject_record.h"
+#include "tests/support/pimo_in_tmux.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
 namespace {
 
 namespace tmux = tmux_test;
+using pimotmux::Answer;
+using pimotmux::WaitFor;
 
 // A socket standing in for the print server: it only counts who calls.
 struct FakePrintServer {
@@ -67,15 +70,6 @@ std::string ProgramMaps(tmux::TmuxSession& s) {
 
 bool Maps(const std::string& maps, const std::string& library) { return maps.find("/" + library) != std::string::npos; }
 
-void WaitFor(tmux::TmuxSession& s, const std::string& text) {
-  ASSERT_TRUE(tmux::TmuxWaitFor(s, text)) << tmux::TmuxScreen(s);
-}
-
-void Answer(tmux::TmuxSession& s, const std::string& key) {
-  tmux::TmuxText(s, key);
-  tmux::TmuxKeys(s, {"Enter"});
-}
-
 class PrintModuleJourney : public testing::Test {
  protected:
   void SetUp() override {
@@ -111,10 +105,7 @@ TEST_F(PrintModuleJourney, UntilAJobPrintsThereNoLibraryIsMappedAndNoServerAsked
     EXPECT_FALSE(Maps(maps, "libcups")) << printer;
     EXPECT_FALSE(Maps(maps, "pimo-print.so")) << printer;
     EXPECT_EQ(server.Callers(), 0) << printer;
-    Answer(s, "e");
-    int status = -1;
-    ASSERT_TRUE(tmux::TmuxWaitExit(s, status)) << tmux::TmuxScreen(s);
-    EXPECT_EQ(status, 0);
+    pimotmux::LeavePimo(s);
     EXPECT_EQ(server.Callers(), 0) << printer << ": leaving must not ask the server either";
   }
 }
@@ -137,10 +128,7 @@ TEST_F(PrintModuleJourney, FirstPdfJobLoadsTheModuleBesideTheProgram) {
   EXPECT_TRUE(testdir::ReadFile(dir.path + "/list.pdf").starts_with("%PDF"));
   tmux::TmuxText(s, "x");
   WaitFor(s, "Exit PIMO Program");
-  Answer(s, "e");
-  int status = -1;
-  ASSERT_TRUE(tmux::TmuxWaitExit(s, status)) << tmux::TmuxScreen(s);
-  EXPECT_EQ(status, 0);
+  pimotmux::LeavePimo(s);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/pimo_in_tmux.h"
 #include "tests/support/report_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
@@ -17,15 +18,8 @@
 namespace {
 
 namespace tmux = tmux_test;
-
-void WaitFor(tmux::TmuxSession& s, const std::string& text) {
-  ASSERT_TRUE(tmux::TmuxWaitFor(s, text, 20000)) << tmux::TmuxScreen(s);
-}
-
-void Answer(tmux::TmuxSession& s, const std::string& key) {
-  tmux::TmuxText(s, key);
-  tmux::TmuxKeys(s, {"Enter"});
-}
+using pimotmux::Answer;
+using pimotmux::WaitFor;
 
 struct Counts {
   long total = -1;

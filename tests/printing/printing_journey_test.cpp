@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tests/printing/print_fixture.h"
+#include "tests/support/pimo_in_tmux.h"
 #include "tests/support/report_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
@@ -16,16 +17,9 @@
 namespace {
 
 namespace tmux = tmux_test;
+using pimotmux::Answer;
+using pimotmux::WaitFor;
 using printtest::ListEntry;
-
-void WaitFor(tmux::TmuxSession& s, const std::string& text) {
-  ASSERT_TRUE(tmux::TmuxWaitFor(s, text)) << tmux::TmuxScreen(s);
-}
-
-void Answer(tmux::TmuxSession& s, const std::string& key) {
-  tmux::TmuxText(s, key);
-  tmux::TmuxKeys(s, {"Enter"});
-}
 
 TEST(PrintingJourney, ReportFromTheViewerAndTheClientListIntoAFile) {
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
@@ -48,12 +42,7 @@ TEST(PrintingJourney, ReportFromTheViewerAndTheClientListIntoAFile) {
   tmux::TmuxKeys(s, {"Down"});
   tmux::TmuxKeys(s, {"Enter"});
   WaitFor(s, "To EXIT");
-  tmux::TmuxText(s, "p");
-  WaitFor(s, "Send Report To Printer ( Y / N ) :");
-  Answer(s, "y");
-  WaitFor(s, "Print Job Complete!  When Ready To Proceed...");
-  tmux::TmuxText(s, "x");
-  WaitFor(s, "To EXIT");
+  pimotmux::PrintFromViewer(s);
   tmux::TmuxKeys(s, {"Enter"});
   WaitFor(s, "Exit PIMO Program");
 
@@ -63,10 +52,7 @@ TEST(PrintingJourney, ReportFromTheViewerAndTheClientListIntoAFile) {
   WaitFor(s, "Print Job Complete!  When Ready To Proceed...");
   tmux::TmuxText(s, "x");
   WaitFor(s, "Exit PIMO Program");
-  Answer(s, "e");
-  int status = -1;
-  ASSERT_TRUE(tmux::TmuxWaitExit(s, status)) << tmux::TmuxScreen(s);
-  EXPECT_EQ(status, 0);
+  pimotmux::LeavePimo(s);
 
   const printtest::Header header{"PIMO report on Defg Klm", "for Ann Lee", ""};
   const std::string report =

@@ -7,6 +7,31 @@
 
 namespace pimotmux {
 
+void WaitFor(tmux_test::TmuxSession& s, const std::string& text, int timeoutMs) {
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, text, timeoutMs)) << tmux_test::TmuxScreen(s);
+}
+
+void Answer(tmux_test::TmuxSession& s, const std::string& text) {
+  tmux_test::TmuxText(s, text);
+  tmux_test::TmuxKeys(s, {"Enter"});
+}
+
+void PrintFromViewer(tmux_test::TmuxSession& s) {
+  tmux_test::TmuxText(s, "p");
+  WaitFor(s, "Send Report To Printer ( Y / N ) :");
+  Answer(s, "y");
+  WaitFor(s, "Print Job Complete!  When Ready To Proceed...");
+  tmux_test::TmuxText(s, "x");
+  WaitFor(s, "To EXIT");
+}
+
+void LeavePimo(tmux_test::TmuxSession& s) {
+  Answer(s, "e");
+  int status = -1;
+  ASSERT_TRUE(tmux_test::TmuxWaitExit(s, status, 20000)) << tmux_test::TmuxScreen(s);
+  EXPECT_EQ(status, 0);
+}
+
 void WriteDataSet() {
   testdata::WriteQuestions({testdata::SeadQuestion("Is $F1 quick?"), testdata::SeadQuestion("Is $S1 loud?"),
                             testdata::SeadQuestion("Is $S1 calm?"), testdata::SeadQuestion("Is $S1 bold?")});

@@ -8,6 +8,16 @@
 
 namespace pimotmux {
 
+// Waits for a text on the page; the test fails with the screen when it never comes.
+// The bound is generous: a loaded machine is slow, and a passing step never waits it out.
+void WaitFor(tmux_test::TmuxSession& s, const std::string& text, int timeoutMs = 20000);
+// Types an answer and Enter.
+void Answer(tmux_test::TmuxSession& s, const std::string& text);
+// In the viewer: P and Y, the job to its end, the key that closes its box; back in the viewer.
+void PrintFromViewer(tmux_test::TmuxSession& s);
+// E at the main menu: the program ends with exit code 0.
+void LeavePimo(tmux_test::TmuxSession& s);
+
 // "Questions.Dat" of four questions and the "Codes.Fmt" of tests/evaluation in
 // the current directory; answering every question with Enter gives CodeAfterEnters.
 void WriteDataSet();
