@@ -83,7 +83,7 @@ void SetPen(Presenter& p, std::string& out, const Pen& want) {
   p.penKnown = true;
 }
 
-// The cheapest way from the known cursor position to (row, col).
+// The cheapest way from the known cursor position to terminal cell (row, col).
 void MoveTo(Presenter& p, std::string& out, int row, int col) {
   if (p.cursorRow == row && p.cursorCol == col) return;
   std::string& best = p.scratch;
@@ -132,6 +132,11 @@ void MoveTo(Presenter& p, std::string& out, int row, int col) {
   p.cursorCol = col;
 }
 
+// The same for a page cell, wherever the page sits in the window.
+void MoveToCell(Presenter& p, std::string& out, int row, int col) {
+  MoveTo(p, out, row + p.originRow, col + p.originCol);
+}
+
 void AdvanceCursor(Presenter& p) {
   ++p.cursorCol;
   // Past the last column the terminal waits to wrap: only an explicit move is safe.
@@ -166,11 +171,11 @@ int RewriteCost(Presenter& p, const Cell* row, int from, int to) {
   return cost;
 }
 
-// Bytes of the cheapest cursor move from the current position to (row, col).
+// Bytes of the cheapest cursor move from the current position to page cell (row, col).
 int MoveCost(Presenter& p, int row, int col) {
   int savedRow = p.cursorRow, savedCol = p.cursorCol;
   std::string probe;
-  MoveTo(p, probe, row, col);
+  MoveToCell(p, probe, row, col);
   p.cursorRow = savedRow;
   p.cursorCol = savedCol;
   return static_cast<int>(probe.size());
@@ -187,13 +192,13 @@ void DrawRow(Presenter& p, std::string& out, int row, const Cell* want, std::uin
       ++c;
       continue;
     }
-    MoveTo(p, out, row, c);
+    MoveToCell(p, out, row, c);
     // A run of erasable blanks: EL to the end of the row, or ECH.
     if (Erasable(p, want[c])) {
       int end = c;
       while (end < cols && want[end] == want[c]) ++end;
       int length = end - c;
-      bool toRowEnd = end == cols && (p.facts.columns == cols || p.overscanActive);
+      bool toRowEnd = end == cols && (p.facts.columns == cols + p.originCol || p.overscanActive);
       bool useEl = toRowEnd && length > 3;
       bool useEch = !useEl && length > 9 && p.facts.eraseCharacters;
       if (useEl || useEch) {
@@ -201,7 +206,7 @@ void DrawRow(Presenter& p, std::string& out, int row, const Cell* want, std::uin
         if (useEl) {
           out += "\x1b[K";
           // The overscan to the right went too; it stays right when the colours agree.
-          if (p.facts.columns > cols)
+          if (p.facts.columns > cols + p.originCol)
             p.rightShown[row] = p.pen.bg == BorderPen(border, ModeOf(p)).bg ? border : -1;
         } else {
           AppendCsi(out, length, 'X');
@@ -216,7 +221,7 @@ void DrawRow(Presenter& p, std::string& out, int row, const Cell* want, std::uin
     // Rewrite a short gap of unchanged cells when that is cheaper than moving over it.
     int next = c;
     while (next < cols && next - c <= MaxGap && !differs(next)) ++next;
-    if (next < cols && next > c && next - c <= MaxGap && p.cursorCol == c) {
+    if (next < cols && next > c && next - c <= MaxGap && p.cursorCol == c + p.originCol) {
       if (RewriteCost(p, want, c, next) <= MoveCost(p, row, next)) {
         for (; c < next; ++c) WriteCell(p, out, row, c, want[c]);
       }
@@ -247,12 +252,13 @@ void Resize(Presenter& p, const PageView& page) {
   p.shownBytes.assign(cells * 2, 0);
   p.shownHash.assign(p.rows, 0);
   p.rowValid.assign(p.rows, 0);
+  p.leftShown.assign(p.rows, -1);
   p.rightShown.assign(p.rows, -1);
   p.target.assign(p.columns, Cell{});
   p.dirty.assign(p.rows, 0);
   p.full.assign(p.rows, 0);
   p.pageHash.assign(p.rows, 0);
-  p.belowShown = -1;
+  p.aboveShown = p.belowShown = -1;
 }
 
 // The pen the blanks of an erase come out in, when the presenter can choose
@@ -289,8 +295,9 @@ void ClearScreen(Presenter& p, const PageView& page, std::string& out) {
   std::fill(p.shown.begin(), p.shown.end(), blank);
   std::fill(p.rowValid.begin(), p.rowValid.end(), 0);
   int overscan = known && p.overscanActive ? page.border : -1;
+  std::fill(p.leftShown.begin(), p.leftShown.end(), overscan);
   std::fill(p.rightShown.begin(), p.rightShown.end(), overscan);
-  p.belowShown = overscan;
+  p.aboveShown = p.belowShown = overscan;
   p.clearFirst = false;
 }
 
@@ -322,22 +329,23 @@ void ScrollRows(Presenter& p, const PageView& page, std::string& out, int top, i
   bool known = ChooseErasePen(p, page, true, erase);
   if (known) SetPen(p, out, erase);
   int count = n > 0 ? n : -n;
-  bool whole = top == 0 && bottom == p.facts.rows - 1;
+  // The region spans the whole width: the margins beside these rows move with them.
+  bool whole = top + p.originRow == 0 && bottom + p.originRow == p.facts.rows - 1;
   if (!whole) {
     out += "\x1b[";
-    AppendNumber(out, top + 1);
+    AppendNumber(out, top + p.originRow + 1);
     out += ';';
-    AppendNumber(out, bottom + 1);
+    AppendNumber(out, bottom + p.originRow + 1);
     out += 'r';
     p.cursorRow = p.cursorCol = 0;  // setting the region homes the cursor
   }
   if (p.facts.scrollCommands) {
     AppendCsi(out, count, n > 0 ? 'S' : 'T');
   } else if (n > 0) {
-    MoveTo(p, out, bottom, 0);
+    MoveToCell(p, out, bottom, 0);
     out.append(count, '\n');
   } else {
-    MoveTo(p, out, top, 0);
+    MoveToCell(p, out, top, 0);
     for (int i = 0; i < count; ++i) out += "\x1bM";
   }
   if (!whole) out += "\x1b[r";
@@ -351,12 +359,13 @@ void ScrollRows(Presenter& p, const PageView& page, std::string& out, int top, i
     std::copy_n(&p.shownBytes[from * cols * 2], cols * 2, &p.shownBytes[to * cols * 2]);
     p.shownHash[to] = p.shownHash[from];
     p.rowValid[to] = p.rowValid[from];
+    p.leftShown[to] = p.leftShown[from];
     p.rightShown[to] = p.rightShown[from];
   };
   auto blankRow = [&](int r) {
     std::fill_n(&p.shown[r * cols], cols, blank);
     p.rowValid[r] = 0;
-    p.rightShown[r] = blankOverscan;
+    p.leftShown[r] = p.rightShown[r] = blankOverscan;
   };
   if (n > 0) {
     for (int r = top; r <= bottom - count; ++r) copyRow(r, r + count);
@@ -416,15 +425,50 @@ void TryScroll(Presenter& p, const PageView& page, std::string& out) {
                    std::memcmp(page.cells + i * bytes, &p.shownBytes[i * bytes], bytes) == 0);
 }
 
+// Paints the border colour around the page: above, left, right and below.
+// With an erase that takes the pen's background the margins cost a few bytes;
+// otherwise they are written as blanks.
 void PaintOverscan(Presenter& p, const PageView& page, std::string& out) {
   ColourMode mode = ModeOf(p);
   Pen pen = BorderPen(page.border, mode);
   bool erase = p.facts.backColourErase || mode == ColourMode::Monochrome;
-  const int extra = p.facts.columns - p.columns;
+  const int top = p.originRow, left = p.originCol;
+  if (top > 0 && p.aboveShown != page.border) {
+    SetPen(p, out, pen);
+    if (erase) {
+      // From the screen's start to the last cell of the row above the page.
+      MoveTo(p, out, top - 1, p.facts.columns - 1);
+      out += "\x1b[1J";
+    } else {
+      for (int r = 0; r < top; ++r) {
+        MoveTo(p, out, r, 0);
+        out.append(p.facts.columns, ' ');
+        p.cursorCol = -1;
+      }
+    }
+    p.aboveShown = page.border;
+  }
+  if (left > 0) {
+    for (int r = 0; r < p.rows; ++r) {
+      if (p.leftShown[r] == page.border) continue;
+      if (erase) {
+        MoveTo(p, out, top + r, left - 1);
+        SetPen(p, out, pen);
+        out += "\x1b[1K";
+      } else {
+        MoveTo(p, out, top + r, 0);
+        SetPen(p, out, pen);
+        out.append(left, ' ');
+        p.cursorCol = left;
+      }
+      p.leftShown[r] = page.border;
+    }
+  }
+  const int extra = p.facts.columns - p.columns - left;
   if (extra > 0) {
     for (int r = 0; r < p.rows; ++r) {
       if (p.rightShown[r] == page.border) continue;
-      MoveTo(p, out, r, p.columns);
+      MoveToCell(p, out, r, p.columns);
       SetPen(p, out, pen);
       if (erase) {
         out += "\x1b[K";
@@ -435,13 +479,14 @@ void PaintOverscan(Presenter& p, const PageView& page, std::string& out) {
       p.rightShown[r] = page.border;
     }
   }
-  if (p.facts.rows > p.rows && p.belowShown != page.border) {
-    MoveTo(p, out, p.rows, 0);
+  const int below = top + p.rows;
+  if (p.facts.rows > below && p.belowShown != page.border) {
+    MoveTo(p, out, below, 0);
     SetPen(p, out, pen);
     if (erase) {
       out += "\x1b[J";
     } else {
-      for (int r = p.rows; r < p.facts.rows; ++r) {
+      for (int r = below; r < p.facts.rows; ++r) {
         MoveTo(p, out, r, 0);
         out.append(p.facts.columns, ' ');
         p.cursorCol = -1;
@@ -468,7 +513,7 @@ void PlaceCursor(Presenter& p, const PageView& page, std::string& out) {
     p.cursorVisible = 0;
     return;
   }
-  MoveTo(p, out, page.cursorRow, page.cursorColumn);
+  MoveToCell(p, out, page.cursorRow, page.cursorColumn);
   if (p.facts.cursorShapes && p.cursorStyle != style) {
     out += "\x1b[";
     AppendNumber(out, style);
@@ -520,6 +565,9 @@ void PresenterRender(Presenter& p, const PageView& page, std::string& out) {
     return;
   }
   p.notice = false;
+  // A change of origin comes only with a change of size, which redraws everything.
+  p.originRow = (p.facts.rows - p.rows) / 2;
+  p.originCol = (p.facts.columns - p.columns) / 2;
 
   const int rows = p.rows, cols = p.columns;
   if (!p.overscanActive) {
@@ -555,9 +603,9 @@ void PresenterRender(Presenter& p, const PageView& page, std::string& out) {
 }
 
 namespace {
-// The rows the page covers, and the row the cursor is left on: the first below
-// the page, or the terminal's last when the page reaches it.
-int PageRows(const Presenter& p) { return p.rows > 0 ? p.rows : p.facts.rows; }
+// The rows down to the page's last, and the row the cursor is left on: the first
+// below the page, or the terminal's last when the page reaches it.
+int PageRows(const Presenter& p) { return p.rows > 0 ? p.originRow + p.rows : p.facts.rows; }
 int LeaveRow(const Presenter& p) { return std::min(PageRows(p), p.facts.rows - 1); }
 }  // namespace
 

@@ -40,10 +40,15 @@ struct Presenter {
   std::vector<std::uint8_t> shownBytes;  // the page bytes each valid row shows
   std::vector<std::uint64_t> shownHash;
   std::vector<std::uint8_t> rowValid;    // shownBytes holds the whole row
+  std::vector<int> leftShown;            // overscan left of each row: colour, -1 unknown
   std::vector<int> rightShown;           // overscan right of each row: colour, -1 unknown
+  int aboveShown = -1;                   // overscan above the page
   int belowShown = -1;                   // overscan below the page
+  // Terminal cell of the page's top-left: the page sits centred in a larger window.
+  int originRow = 0, originCol = 0;
   bool overscanActive = false;           // painted once the page has been written whole
-  int cursorRow = -1, cursorCol = -1;    // -1: unknown (cursorCol -1 also after a pending wrap)
+  // Terminal coordinates, not page ones. -1: unknown (cursorCol -1 also after a pending wrap).
+  int cursorRow = -1, cursorCol = -1;
   bool penKnown = false;
   Pen pen;
   int cursorVisible = -1;  // -1 unknown, 0 hidden, 1 shown

@@ -255,10 +255,12 @@ std::string Trimmed(std::string line) {
 TEST(SignalsInTmux, TheShellsSignalReportGetsAFreshLineBelowThePage) {
   struct Size {
     int rows;
+    int pageTop;    // 0-based row of the page's first: the page sits centred
     int reportRow;  // 0-based, where "Terminated" shows
   };
-  // A full page scrolls up one row for it; on a taller terminal the row below the page is free.
-  const Size sizes[] = {{25, 23}, {27, 25}};
+  // With no row below the page the page scrolls up for the report; below a centred
+  // page there is a free row, and the shell's prompt after the report may scroll on.
+  const Size sizes[] = {{25, 0, 23}, {27, 1, 25}, {28, 1, 26}};
   const Program& program = Programs[0];  // its main menu has a note on row 25
   for (const Size& size : sizes) {
     SCOPED_TRACE("rows " + std::to_string(size.rows));
@@ -275,16 +277,18 @@ TEST(SignalsInTmux, TheShellsSignalReportGetsAFreshLineBelowThePage) {
     int pid = ProgramPid(s, program.name);
     ASSERT_GT(pid, 0);
     std::vector<std::string> page = tmux_test::TmuxLines(s);
-    ASSERT_GE(page.size(), 25u);
-    ASSERT_NE(page[24].find("Configured For Ann Lee!"), std::string::npos) << "the page's last row shows text";
+    const int last = size.pageTop + 24;
+    ASSERT_GT(page.size(), static_cast<std::size_t>(last));
+    ASSERT_NE(page[last].find("Configured For Ann Lee!"), std::string::npos) << "the page's last row shows text";
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Terminated")) << tmux_test::TmuxScreen(s);
     std::vector<std::string> lines = tmux_test::TmuxLines(s);
     ASSERT_GT(lines.size(), static_cast<std::size_t>(size.reportRow));
     EXPECT_EQ(Trimmed(lines[size.reportRow]), "Terminated") << tmux_test::TmuxScreen(s);
-    int shift = 24 - (size.reportRow - 1);
-    for (int row = shift; row < 25; ++row)
-      EXPECT_EQ(lines[row - shift], page[row]) << "page row " << row + 1 << "\n" << tmux_test::TmuxScreen(s);
+    int shift = last - (size.reportRow - 1);
+    for (int row = std::max(shift, size.pageTop); row <= last; ++row)
+      EXPECT_EQ(lines[row - shift], page[row]) << "page row " << row - size.pageTop + 1 << "\n"
+                                               << tmux_test::TmuxScreen(s);
   }
 }
 

@@ -202,9 +202,10 @@ TEST(Presenter, EveryByteShowsItsGlyphAndNeverAControlCode) {
       EXPECT_TRUE(b >= 0x20 ? b != 0x7f : own) << Name(setup) << " byte " << int(b) << " at " << i;
     }
     EXPECT_EQ(rig.Check(page.View()), "") << Name(setup);
-    EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 0, 4), U'♦');
-    EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 2, 177 - 128), U'▒');
-    EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 3, 219 - 192), U'█');
+    int top = terminal_test::VtOriginRow(rig.vt, 25), left = terminal_test::VtOriginColumn(rig.vt, 80);
+    EXPECT_EQ(terminal_test::VtGlyph(rig.vt, top + 0, left + 4), U'♦');
+    EXPECT_EQ(terminal_test::VtGlyph(rig.vt, top + 2, left + 177 - 128), U'▒');
+    EXPECT_EQ(terminal_test::VtGlyph(rig.vt, top + 3, left + 219 - 192), U'█');
   }
 }
 
@@ -220,9 +221,13 @@ TEST(Presenter, CellsNeverWrittenKeepWhatThePreviousProgramLeft) {
   page.view.cursorRow = 25;
   rig.Show(page.View());
   EXPECT_EQ(rig.Check(page.View()), "");
-  EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 3, 0), U'p');     // untouched row on the page
-  EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 24, 0), U'p');    // same row, left of the text
-  EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 27, 0), U'p');    // below the page: no overscan yet
+  // The page sits centred: its top-left is terminal cell (2, 10).
+  auto previous = [](int r, int c) { return static_cast<char32_t>(("previous screen row " + std::to_string(r))[c]); };
+  EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 5, 10), previous(5, 10));   // untouched row on the page
+  EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 26, 10), previous(26, 10)); // same row, left of the text
+  EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 26, 0), U'p');   // left of the page: no overscan yet
+  EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 0, 0), U'p');    // above the page
+  EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 27, 0), U'p');   // below the page
   // Once the program has written the whole page, the overscan takes the border colour.
   page.Fill(0, 0, 79, 25, 30);
   page.view.border = 1;
@@ -240,7 +245,10 @@ TEST(Presenter, FullWidthBlockMovesUseTheScrollRegion) {
     page.Scroll(0, 4, 79, 19, 30, 1);
     page.Write(0, 19, 31, "A new line at the bottom of the list");
     const std::string& out = rig.Show(page.View());
-    EXPECT_NE(out.find("\x1b[5;20r"), std::string::npos) << Name(setup);
+    // Rows 4..19 of the page, wherever the page sits in the window.
+    int top = terminal_test::VtOriginRow(rig.vt, 25);
+    std::string region = "\x1b[" + std::to_string(top + 5) + ";" + std::to_string(top + 20) + "r";
+    EXPECT_NE(out.find(region), std::string::npos) << Name(setup);
     EXPECT_LT(out.size(), 220u) << Name(setup);
     EXPECT_EQ(rig.Check(page.View()), "") << Name(setup);
   }
@@ -285,6 +293,60 @@ TEST(Presenter, ResizeRedrawsEverything) {
   terminal_test::VtFeed(rig.vt, "\x1b[2J");  // a terminal may lose its content on resize
   rig.Show(page.View());
   EXPECT_EQ(rig.Check(page.View()), "");
+}
+
+// In a window larger than the page, the page sits centred with the border colour
+// on every side, through full draws, scrolls, erases to the row's end and resizes.
+TEST(Presenter, PageSitsCentredWithTheBorderColourAllRound) {
+  struct Window {
+    int columns, rows;
+    int top, left;  // where the page's top-left must show
+  };
+  const Window windows[] = {{80, 25, 0, 0}, {81, 26, 0, 0}, {100, 30, 2, 10}, {200, 60, 17, 60}};
+  const ColourMode modes[] = {ColourMode::Monochrome, ColourMode::Ansi16, ColourMode::Palette256,
+                              ColourMode::TrueColour};
+  for (const Window& w : windows) {
+    for (ColourMode mode : modes) {
+      for (bool bce : {false, true}) {
+        const TermSetup setup{mode, bce, w.columns, w.rows};
+        SCOPED_TRACE(Name(setup));
+        Rig rig(setup);
+        TestPage page;
+        page.Fill(0, 0, 79, 25, 0x1F);
+        for (int r = 0; r < 25; ++r) page.Write(0, r, 0x1E, "Row " + std::to_string(r) + std::string(50, 'a' + r % 5));
+        page.view.border = 4;
+        page.view.cursorColumn = 33;
+        page.view.cursorRow = 21;
+        rig.Show(page.View());
+        ASSERT_EQ(terminal_test::VtOriginRow(rig.vt, 25), w.top);
+        ASSERT_EQ(terminal_test::VtOriginColumn(rig.vt, 80), w.left);
+        EXPECT_EQ(terminal_test::VtGlyph(rig.vt, w.top, w.left), U'R');
+        EXPECT_EQ(terminal_test::VtGlyph(rig.vt, w.top + 24, w.left + 5), U'4');
+        EXPECT_EQ(rig.Check(page.View()), "") << "first frame";
+        // A block move in a scroll region, then a row whose tail goes blank to the edge.
+        page.Scroll(0, 3, 79, 20, 0x1F, 2);
+        page.Write(0, 19, 0x1E, "New row");
+        page.Fill(10, 8, 79, 8, 0x1F);
+        page.view.cursorRow = 8;
+        page.view.cursorColumn = 79;
+        rig.Show(page.View());
+        EXPECT_EQ(rig.Check(page.View()), "") << "after a scroll and an erase";
+        EXPECT_EQ(terminal_test::VtGlyph(rig.vt, w.top + 19, w.left), U'N');
+        page.view.border = 2;
+        rig.Show(page.View());
+        EXPECT_EQ(rig.Check(page.View()), "") << "after the border changed";
+        // Resized back and forth: the origin follows the window.
+        rig.Resize(w.columns + 20, w.rows + 6);
+        rig.Show(page.View());
+        EXPECT_EQ(terminal_test::VtGlyph(rig.vt, w.top + 3, w.left + 10), U'R');
+        EXPECT_EQ(rig.Check(page.View()), "") << "after growing";
+        rig.Resize(w.columns, w.rows);
+        rig.Show(page.View());
+        EXPECT_EQ(rig.Check(page.View()), "") << "after shrinking back";
+        EXPECT_EQ(rig.Show(page.View()), "") << "an unchanged page sends nothing";
+      }
+    }
+  }
 }
 
 TEST(Presenter, CursorShapeVisibilityAndLeaving) {

@@ -89,8 +89,9 @@ TEST(TerminalInTmux, GlyphsAndColoursShowInEveryMode) {
     tmux_test::TmuxOptions options;
     options.term = m.term;
     options.environment = m.environment;
-    options.columns = 90;  // room for overscan on the right
+    options.columns = 90;  // room for overscan on both sides
     options.rows = 27;
+    const int top = 1, left = 5;  // the page sits centred
     ASSERT_TRUE(tmux_test::TmuxStart(s, KeyEcho, options));
     ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Glyphs: ░▒▓│┤"));
     auto cells = tmux_test::TmuxCells(s);
@@ -102,21 +103,23 @@ TEST(TerminalInTmux, GlyphsAndColoursShowInEveryMode) {
       if (m.mode == terminal::ColourMode::Palette256) return terminal::Nearest256(pc);
       return (pc & 8) + terminal::AnsiOf(pc & 7);
     };
-    EXPECT_EQ(cells[6][10 + 48].glyph, "♦") << m.term;
-    EXPECT_EQ(cells[6][10 + 43].glyph, "█") << m.term;
+    EXPECT_EQ(cells[top + 6][left + 10 + 48].glyph, "♦") << m.term;
+    EXPECT_EQ(cells[top + 6][left + 10 + 43].glyph, "█") << m.term;
     if (m.mode == terminal::ColourMode::Monochrome) {
-      EXPECT_EQ(cells[0][4].bg, -1);
-      EXPECT_TRUE(cells[0][4].bold) << "bright white shows intense";
-      EXPECT_TRUE(cells[24][3].reverse) << "black on grey shows reversed";
+      EXPECT_EQ(cells[top + 0][left + 4].bg, -1);
+      EXPECT_TRUE(cells[top + 0][left + 4].bold) << "bright white shows intense";
+      EXPECT_TRUE(cells[top + 24][left + 3].reverse) << "black on grey shows reversed";
       continue;
     }
     for (int colour = 0; colour < 16; ++colour) {
-      const tmux_test::TmuxCell& cell = cells[8][2 + 2 * colour];
+      const tmux_test::TmuxCell& cell = cells[top + 8][left + 2 + 2 * colour];
       EXPECT_EQ(cell.glyph, "#");
       EXPECT_EQ(cell.bg, expected(colour & 7)) << m.term << " colour " << colour;
       EXPECT_EQ(cell.fg, expected(15)) << m.term;
     }
-    EXPECT_EQ(cells[3][85].bg, expected(1)) << m.term << ": overscan right in the border colour";
+    EXPECT_EQ(cells[3][87].bg, expected(1)) << m.term << ": overscan right in the border colour";
+    EXPECT_EQ(cells[3][2].bg, expected(1)) << m.term << ": overscan left";
+    EXPECT_EQ(cells[0][40].bg, expected(1)) << m.term << ": overscan above";
     EXPECT_EQ(cells[26][5].bg, expected(1)) << m.term << ": overscan below";
   }
 }
@@ -223,8 +226,9 @@ TEST(TerminalInTmux, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Key echo"));
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, " End "));
   auto cells = tmux_test::TmuxCells(s);
-  EXPECT_EQ(cells[6][10].glyph, "░");
+  EXPECT_EQ(cells[2 + 6][10 + 10].glyph, "░") << "the page centred at row 2, column 10";
   EXPECT_EQ(cells[20][95].bg, terminal::Nearest256(1)) << "overscan painted after the resize";
+  EXPECT_EQ(cells[20][3].bg, terminal::Nearest256(1)) << "on the left too";
 }
 
 TEST(TerminalInTmux, WithoutATerminalTheProgramSaysSoAndEndsWithOne) {
@@ -257,11 +261,13 @@ TEST(TerminalInTmux, ToolkitScreenLooksLikeThePage) {
   ASSERT_EQ(page.size(), 4000u);
   auto cells = tmux_test::TmuxCells(s);
   int wrong = 0;
+  const int top = 1, left = 5;  // the page sits centred
   for (int r = 0; r < 28; ++r) {
     for (int c = 0; c < 90; ++c) {
-      bool onPage = r < 25 && c < 80;
-      std::uint8_t code = onPage ? page[(r * 80 + c) * 2] : ' ';
-      std::uint8_t attribute = onPage ? page[(r * 80 + c) * 2 + 1] : 0x10;
+      bool onPage = r >= top && r < top + 25 && c >= left && c < left + 80;
+      int i = ((r - top) * 80 + c - left) * 2;
+      std::uint8_t code = onPage ? page[i] : ' ';
+      std::uint8_t attribute = onPage ? page[i + 1] : 0x10;
       std::string glyph;
       cp437::AppendUtf8(glyph, cp437::ToUnicode(code));
       const tmux_test::TmuxCell& cell = cells[r][c];
@@ -273,7 +279,7 @@ TEST(TerminalInTmux, ToolkitScreenLooksLikeThePage) {
     }
   }
   EXPECT_EQ(tmux_test::TmuxCommand(s, {"display-message", "-p", "-t", "app", "#{cursor_x} #{cursor_y} #{cursor_flag}"}),
-            "37 18 1\n");
+            "42 19 1\n");
   tmux_test::TmuxKeys(s, {"Enter"});
   int status = -1;
   ASSERT_TRUE(tmux_test::TmuxWaitExit(s, status));

@@ -102,25 +102,34 @@ char32_t VtGlyph(const VtScreen& vt, int row, int col) {
   return cell.chars[0] == 0 ? U' ' : cell.chars[0];
 }
 
+int VtOriginRow(const VtScreen& vt, int pageRows) { return vt.rows > pageRows ? (vt.rows - pageRows) / 2 : 0; }
+int VtOriginColumn(const VtScreen& vt, int pageColumns) {
+  return vt.columns > pageColumns ? (vt.columns - pageColumns) / 2 : 0;
+}
+
 std::string VtCompare(const VtScreen& vt, const terminal::PageView& page, ColourMode mode) {
   if (page.monochrome) mode = ColourMode::Monochrome;
   std::string errors;
   int count = 0;
+  const int top = VtOriginRow(vt, page.rows), left = VtOriginColumn(vt, page.columns);
   for (int r = 0; r < page.rows; ++r) {
     for (int c = 0; c < page.columns; ++c) {
       int i = r * page.columns + c;
       if (page.written && !page.written[i]) continue;
       std::uint8_t code = page.cells[2 * i], attribute = page.cells[2 * i + 1];
       terminal::Cell want = terminal::CellOf(code, attribute, mode);
-      CheckCell(vt, r, c, want.glyph, attribute, false, mode, errors, count);
+      CheckCell(vt, top + r, left + c, want.glyph, attribute, false, mode, errors, count);
     }
   }
   bool whole = page.written == nullptr;
   for (int i = 0; !whole && page.written[i]; ++i) whole = i + 1 == page.rows * page.columns;
   if (whole) {
-    for (int r = 0; r < vt.rows; ++r)
-      for (int c = r < page.rows ? page.columns : 0; c < vt.columns; ++c)
-        CheckCell(vt, r, c, U' ', page.border, true, mode, errors, count);
+    for (int r = 0; r < vt.rows; ++r) {
+      for (int c = 0; c < vt.columns; ++c) {
+        bool onPage = r >= top && r < top + page.rows && c >= left && c < left + page.columns;
+        if (!onPage) CheckCell(vt, r, c, U' ', page.border, true, mode, errors, count);
+      }
+    }
   }
   bool wantCursor = page.cursorRow < page.rows && page.cursorColumn < page.columns &&
                     ((page.cursorShape >> 8) & 0x60) != 0x20;
@@ -128,7 +137,7 @@ std::string VtCompare(const VtScreen& vt, const terminal::PageView& page, Colour
   if (wantCursor) {
     VTermPos pos;
     vterm_state_get_cursorpos(vterm_obtain_state(vt.vt), &pos);
-    if (pos.row != page.cursorRow || pos.col != page.cursorColumn) errors += "cursor position differs\n";
+    if (pos.row != top + page.cursorRow || pos.col != left + page.cursorColumn) errors += "cursor position differs\n";
   }
   if (count > 5) errors += "... " + std::to_string(count) + " cells differ\n";
   return errors;

@@ -24,7 +24,12 @@ void VtFeed(VtScreen& vt, const std::string& bytes);
 // The character libvterm shows at (row, col); an erased cell reads as a blank.
 char32_t VtGlyph(const VtScreen& vt, int row, int col);
 
-// Compares every cell of the page (and the overscan around it) with the screen.
+// The terminal cell of the page's top-left: the page sits centred in a larger screen.
+int VtOriginRow(const VtScreen& vt, int pageRows);
+int VtOriginColumn(const VtScreen& vt, int pageColumns);
+
+// Compares every cell of the page (and the overscan around it) with the screen, the
+// page at its origin.
 // Returns "" when they agree, otherwise a description of the first few differences.
 std::string VtCompare(const VtScreen& vt, const terminal::PageView& page, terminal::ColourMode mode);
 
