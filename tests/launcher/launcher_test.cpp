@@ -169,7 +169,7 @@ TEST_F(LauncherTest, HelpTellsTheDataDirectoryThePrinterWhyAndTheWayOut)
   Outcome run = RunLauncher(start, xdg + " PIMO_PRINTER=cups:lab", "--help", launcher);
   ASSERT_EQ(run.status, 0) << run.err;
   for (const std::string& part : std::vector<std::string>{
-           "Usage: pimo [OPTION]...\n", "  --data-dir DIR ", "  --printer SPEC ", "  --help ", "  --version ",
+           "Usage: pimo [OPTION]...\n", "  --data-dir DIR ", "  --printer TARGET ", "  --help ", "  --version ",
         "Data directory: " + scope.path + "/xdg/pimo\n  (the current directory holds no data set",
         std::string("Printer: cups:lab\n  (PIMO_PRINTER names a CUPS queue)\n"), std::string("E and Enter end PIMO")})
     EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
