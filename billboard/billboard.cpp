@@ -8,6 +8,13 @@
 
 namespace billboard {
 
+void DrawTitleScreen() {
+  ScreenCentre();
+  ReadScreenFile();
+  DrawTitles();
+  DrawScreenLines();
+}
+
 int Run() {
   screen::InitScreen();
   RegisterGraphics();
@@ -15,10 +22,7 @@ int Run() {
   if (graphics::Result() != 0) {
     GraphicsErrorScreen();
   } else {
-    ScreenCentre();
-    ReadScreenFile();
-    DrawTitles();
-    DrawScreenLines();
+    DrawTitleScreen();
   }
   console::GetKey();
   graphics::ReturnToText();

@@ -24,6 +24,8 @@ extern std::int16_t LineY, LineSpacing;
 int Run();
 
 void RegisterGraphics();
+// The title screen's steps in order, once graphics have started.
+void DrawTitleScreen();
 void ScreenCentre();
 void ReadScreenFile();
 void DrawTitles();

@@ -61,10 +61,7 @@ int main(int argc, char** argv) {
     graphics::Placement placement = graphics::PlacePicture(w.width, w.height);
     billboard::RegisterGraphics();
     graphics::test_seam::StartHeadless(640, graphics::ModeHeightFor(placement));
-    billboard::ScreenCentre();
-    billboard::ReadScreenFile();
-    billboard::DrawTitles();
-    billboard::DrawScreenLines();
+    billboard::DrawTitleScreen();
     const graphics::Framebuffer& fb = graphics::test_seam::Picture();
     graphics::IndexedImage image = graphics::ScalePicture(fb, placement, 256);
     std::string sixel, kitty;

@@ -28,10 +28,7 @@ class TitleScreen : public ::testing::Test {
     testdir::WriteFile("Screen.Dat", testdir::CrLf(lines));
     billboard::RegisterGraphics();
     graphics::test_seam::StartHeadless(640, height);
-    billboard::ScreenCentre();
-    billboard::ReadScreenFile();
-    billboard::DrawTitles();
-    billboard::DrawScreenLines();
+    billboard::DrawTitleScreen();
   }
 
   testdir::Scope dir;

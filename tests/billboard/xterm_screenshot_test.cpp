@@ -31,10 +31,7 @@ graphics::IndexedImage ExpectedImage(int windowWidth, int windowHeight, int colu
   graphics::test_seam::Reset();
   billboard::RegisterGraphics();
   graphics::test_seam::StartHeadless(640, graphics::ModeHeightFor(placement));
-  billboard::ScreenCentre();
-  billboard::ReadScreenFile();
-  billboard::DrawTitles();
-  billboard::DrawScreenLines();
+  billboard::DrawTitleScreen();
   graphics::IndexedImage image = graphics::ScalePicture(graphics::test_seam::Picture(), placement, 256);
   graphics::test_seam::Reset();
   return image;
