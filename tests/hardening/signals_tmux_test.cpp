@@ -57,36 +57,45 @@ const Program Programs[] = {
     {"billboard", PIMO_BINARY_DIR "/billboard", "Press Any Key To Continue"},
 };
 
+// Starts the program in a shell that keeps "stty -a" from before and after
+// it, sends the signal while a screen waits for a key, and checks that the
+// terminal came back as it was, with the cursor visible on the normal screen.
+void ExpectTerminalBackAfter(const Program& program, int sig, bool checkOwnModeFirst) {
+  testdir::Scope dir;
+  records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 7)});
+  testdir::WriteFile("Inform.Dat", testdir::CrLf({"Welcome."}));
+  tmux_test::TmuxSession s;
+  tmux_test::TmuxOptions options;
+  options.directory = dir.path;
+  ASSERT_TRUE(tmux_test::TmuxStart(s,
+                                   std::string("ulimit -c 0; stty -a > before; ") + program.command +
+                                       "; echo $? > status; stty -a > after.part; mv after.part after; sleep 10",
+                                   options));
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, program.waitingFor)) << tmux_test::TmuxScreen(s);
+  int pid = ProgramPid(s, program.name);
+  ASSERT_GT(pid, 0);
+  if (checkOwnModeFirst) {
+    // The program has the terminal in its own mode, so there is something to undo.
+    ASSERT_EQ(std::system(("stty -a -F " + tmux_test::TmuxPaneTty(s) + " > during").c_str()), 0);
+    EXPECT_NE(Read("during"), Read("before"));
+  }
+  ASSERT_EQ(kill(pid, sig), 0);
+
+  for (int i = 0; i < 250 && access("after", F_OK) != 0; ++i) Pause(20);
+  std::string before = Read("before");
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(Read("after"), before);
+  EXPECT_EQ(Read("status"), std::to_string(128 + sig) + "\n");
+  EXPECT_EQ(tmux_test::TmuxCommand(s, {"display-message", "-p", "-t", "app", "#{cursor_flag} #{alternate_on}"}),
+            "1 0\n")
+      << "cursor visible, normal screen";
+}
+
 TEST(SignalsInTmux, TheTerminalComesBackAfterAFatalSignal) {
   for (const Program& program : Programs) {
     for (int sig : {SIGTERM, SIGHUP, SIGSEGV}) {
       SCOPED_TRACE(std::string(program.name) + " signal " + std::to_string(sig));
-      testdir::Scope dir;
-      records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 7)});
-      testdir::WriteFile("Inform.Dat", testdir::CrLf({"Welcome."}));
-      tmux_test::TmuxSession s;
-      tmux_test::TmuxOptions options;
-      options.directory = dir.path;
-      ASSERT_TRUE(tmux_test::TmuxStart(s,
-                                       std::string("ulimit -c 0; stty -a > before; ") + program.command +
-                                           "; echo $? > status; stty -a > after.part; mv after.part after; sleep 10",
-                                       options));
-      ASSERT_TRUE(tmux_test::TmuxWaitFor(s, program.waitingFor)) << tmux_test::TmuxScreen(s);
-      int pid = ProgramPid(s, program.name);
-      ASSERT_GT(pid, 0);
-      // The program has the terminal in its own mode, so there is something to undo.
-      ASSERT_EQ(std::system(("stty -a -F " + tmux_test::TmuxPaneTty(s) + " > during").c_str()), 0);
-      EXPECT_NE(Read("during"), Read("before"));
-      ASSERT_EQ(kill(pid, sig), 0);
-
-      for (int i = 0; i < 250 && access("after", F_OK) != 0; ++i) Pause(20);
-      std::string before = Read("before");
-      ASSERT_FALSE(before.empty());
-      EXPECT_EQ(Read("after"), before);
-      EXPECT_EQ(Read("status"), std::to_string(128 + sig) + "\n");
-      EXPECT_EQ(tmux_test::TmuxCommand(s, {"display-message", "-p", "-t", "app", "#{cursor_flag} #{alternate_on}"}),
-                "1 0\n")
-          << "cursor visible, normal screen";
+      ExpectTerminalBackAfter(program, sig, true);
     }
   }
 }
@@ -125,27 +134,7 @@ TEST(SignalsInTmux, EveryTerminatingSignalPutsTheTerminalBack) {
   for (int sig : {SIGUSR1, SIGALRM, SIGRTMIN + 1}) cases.push_back({Programs[1], sig});
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.program.name) + " signal " + std::to_string(c.sig));
-    testdir::Scope dir;
-    records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 7)});
-    testdir::WriteFile("Inform.Dat", testdir::CrLf({"Welcome."}));
-    tmux_test::TmuxSession s;
-    tmux_test::TmuxOptions options;
-    options.directory = dir.path;
-    ASSERT_TRUE(tmux_test::TmuxStart(s,
-                                     std::string("ulimit -c 0; stty -a > before; ") + c.program.command +
-                                         "; echo $? > status; stty -a > after.part; mv after.part after; sleep 10",
-                                     options));
-    ASSERT_TRUE(tmux_test::TmuxWaitFor(s, c.program.waitingFor)) << tmux_test::TmuxScreen(s);
-    int pid = ProgramPid(s, c.program.name);
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(kill(pid, c.sig), 0);
-    for (int i = 0; i < 250 && access("after", F_OK) != 0; ++i) Pause(20);
-    std::string before = Read("before");
-    ASSERT_FALSE(before.empty());
-    EXPECT_EQ(Read("after"), before);
-    EXPECT_EQ(Read("status"), std::to_string(128 + c.sig) + "\n");
-    EXPECT_EQ(tmux_test::TmuxCommand(s, {"display-message", "-p", "-t", "app", "#{cursor_flag} #{alternate_on}"}),
-              "1 0\n");
+    ExpectTerminalBackAfter(c.program, c.sig, false);
   }
 }
 
