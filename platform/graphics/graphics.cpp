@@ -68,11 +68,9 @@ int SixelRegisters() {
 }
 
 std::string CursorTo(int row, int column) {
-  std::string out = "\x1b[";
-  terminal::AppendNumber(out, row + 1);
-  out += ';';
-  terminal::AppendNumber(out, column + 1);
-  return out + "H";
+  std::string out;
+  terminal::AppendCursorPosition(out, row, column);
+  return out;
 }
 
 // Where the image starts: the top-left cell, or, when the terminal takes

@@ -26,8 +26,7 @@ int nextNumber = 1;  // later jobs of a run never take a lower number
 // PATH, then STEM-2.pdf, STEM-3.pdf; a name without ".pdf" takes the number at its end.
 std::string NumberedName(const std::string& path, int number) {
   if (number == 1) return path;
-  std::size_t stemLength = path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".pdf") == 0
-                               ? path.size() - 4 : path.size();
+  std::size_t stemLength = NamesPdf(path) ? path.size() - 4 : path.size();
   return path.substr(0, stemLength) + "-" + std::to_string(number) + path.substr(stemLength);
 }
 
@@ -47,6 +46,10 @@ int ClaimFile(const std::string& path, int& number, std::string& name) {
 }
 
 }  // namespace
+
+bool NamesPdf(const std::string& path) {
+  return path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".pdf") == 0;
+}
 
 void PdfOpen(const std::string& path) {
   pdfPath = path;

@@ -17,6 +17,8 @@ void FileOpen(const std::string& path);
 int FileWrite(std::uint8_t byte);
 void FileClose();
 
+// A path ending in ".pdf" in any case: one PDF file per print job.
+bool NamesPdf(const std::string& path);
 // One PDF file per print job, named from PATH.
 void PdfOpen(const std::string& path);
 int PdfWrite(std::uint8_t byte);

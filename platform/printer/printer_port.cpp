@@ -18,7 +18,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <strings.h>
 
 #include "platform/printer/printer_backends.h"
 
@@ -41,8 +40,6 @@ int ioResult = IoOk;
 using Clock = std::chrono::steady_clock;
 constexpr auto RefusedMoment = std::chrono::milliseconds(1000);
 constexpr auto TroubleHold = std::chrono::milliseconds(250);
-constexpr std::uint8_t StatusOutOfPaper = 56;  // I/O error, selected, out of paper
-constexpr std::uint8_t StatusOffLine = 8;      // I/O error, not selected
 
 struct RefusalRun {
   bool running = false;    // no write has gone out since the first refusal
@@ -71,9 +68,6 @@ std::uint8_t StatusWithRefusals(std::uint8_t status) {
   return refusals.result == IoOutOfPaper ? StatusOutOfPaper : StatusOffLine;
 }
 
-bool NamesPdf(const std::string& path) {
-  return path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".pdf") == 0;
-}
 
 void OpenAs(Kind newKind, const std::string& path) {
   kind = newKind;
@@ -93,10 +87,9 @@ bool CanWriteInto(const std::string& path) {
   return access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
-// A file the user names is expected to appear: it is created now, and a PDF's
-// folder must take new files. Either failing means there is no printer.
-bool CanCreate(const std::string& path, bool pdf) {
-  if (pdf) return CanWriteInto(path);
+// A file the user names is expected to appear: it is created now, and failing
+// means there is no printer. (A PDF's folder was checked when it was chosen.)
+bool CreateNamedFile(const std::string& path) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   close(fd);
@@ -174,8 +167,8 @@ void Open() {
   }
   Choice choice = Choose();
   struct stat st;
-  bool missingFile = (choice.kind == Kind::File || choice.kind == Kind::Pdf) && stat(choice.target.c_str(), &st) != 0;
-  if (missingFile && !CanCreate(choice.target, choice.kind == Kind::Pdf)) return OpenAs(Kind::None, "");
+  bool missingFile = choice.kind == Kind::File && stat(choice.target.c_str(), &st) != 0;
+  if (missingFile && !CreateNamedFile(choice.target)) return OpenAs(Kind::None, "");
   OpenAs(choice.kind, choice.target);
 }
 

@@ -6,9 +6,7 @@
 namespace printer_port {
 namespace {
 
-constexpr std::uint8_t OffLine = 8;
 constexpr std::uint8_t Error = 24;
-constexpr std::uint8_t OutOfPaper = 56;
 constexpr int QueueProcessing = 4;
 constexpr int QueueStopped = 5;
 
@@ -30,19 +28,19 @@ std::uint8_t UsbToBios(int raw) {
 }
 
 std::uint8_t QueueToBios(int state, bool accepting, const std::vector<std::string>& reasons) {
-  if (state == QueueStopped || !accepting) return OffLine;
+  if (state == QueueStopped || !accepting) return StatusOffLine;
   bool error = false;
   bool paperOut = false;
   for (const std::string& reason : reasons) {
     if (OnlyInforms(reason)) continue;
-    if (TakesQueueOffLine(reason)) return OffLine;
+    if (TakesQueueOffLine(reason)) return StatusOffLine;
     if (reason.starts_with("media-empty") || reason.starts_with("media-needed")) paperOut = true;
     if (reason.ends_with("-error")) error = true;
   }
   // A backend's fault reasons stay on the queue after its job; only while a
   // job prints do they tell the printer's state.
   if (state != QueueProcessing) return StatusReady;
-  if (paperOut) return OutOfPaper;
+  if (paperOut) return StatusOutOfPaper;
   if (error) return Error;
   return StatusReady;
 }

@@ -150,4 +150,16 @@ void AppendNumber(std::string& out, int n) {
   while (len > 0) out += digits[--len];
 }
 
+// "Esc [ row ; col H" for a 0-based position; a negative row or column is
+// left out, so the terminal takes its default (the first).
+void AppendCursorPosition(std::string& out, int row, int col) {
+  out += "\x1b[";
+  if (row >= 0) AppendNumber(out, row + 1);
+  if (col >= 0) {
+    out += ';';
+    AppendNumber(out, col + 1);
+  }
+  out += 'H';
+}
+
 }  // namespace terminal

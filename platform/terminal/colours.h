@@ -40,5 +40,7 @@ Pen BorderPen(std::uint8_t colour, ColourMode mode);
 
 // Appends the decimal digits of a non-negative number (escape sequence parameters).
 void AppendNumber(std::string& out, int n);
+// "Esc [ row ; col H" for a 0-based position; a negative row or column is left out.
+void AppendCursorPosition(std::string& out, int row, int col);
 
 }  // namespace terminal

@@ -223,8 +223,9 @@ Parse ParseUtf8(KeyDecoder& d, const std::string& s, std::size_t& used) {
   return Parse::Done;
 }
 
-// "Esc P" or "Esc _" that starts no reply after all: the keys a user typed.
-void SettleStringStart(KeyDecoder& d, const std::string& s, std::size_t& used) {
+// Esc before a key that starts nothing longer: Alt+key where it is one, else
+// the Esc key, and the key after it is decoded next.
+void EscThenKey(KeyDecoder& d, const std::string& s, std::size_t& used) {
   if (int alt = AltCode(static_cast<unsigned char>(s[1]))) {
     d.codes.push_back(0);
     d.codes.push_back(alt);
@@ -260,7 +261,7 @@ Parse ParseFront(KeyDecoder& d, const std::string& s, std::size_t& used) {
         used = i + 2;
         return Parse::Done;
       }
-      SettleStringStart(d, s, used);
+      EscThenKey(d, s, used);
       return Parse::Done;
     }
     return Parse::NeedMore;
@@ -279,15 +280,8 @@ Parse ParseFront(KeyDecoder& d, const std::string& s, std::size_t& used) {
     if (s.size() == 2) return Parse::NeedMore;
     if (s[2] == '[') return ParseCsi(d, s, 3, Alt, used);
     if (s[2] == 'O') return ParseSs3(d, s, 3, Alt, used);
-  } else if (int alt = AltCode(next)) {
-    d.codes.push_back(0);
-    d.codes.push_back(alt);
-    used = 2;
-    return Parse::Done;
   }
-  // Esc before an ordinary key: the Esc key, then that key.
-  d.codes.push_back(27);
-  used = 1;
+  EscThenKey(d, s, used);
   return Parse::Done;
 }
 
@@ -298,7 +292,7 @@ void ForceFront(KeyDecoder& d) {
   const std::string& s = d.pending;
   if (static_cast<unsigned char>(s[0]) == Esc && s.size() >= 2 && (s[1] == 'P' || s[1] == '_')) {
     std::size_t used = 0;
-    SettleStringStart(d, s, used);
+    EscThenKey(d, s, used);
     d.pending.erase(0, used);
     return;
   }

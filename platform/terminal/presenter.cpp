@@ -24,18 +24,6 @@ void AppendCsi(std::string& out, int n, char final) {
   out += final;
 }
 
-// "Esc [ row ; col H" for a 0-based position; a negative row or column is
-// left out, so the terminal takes its default (the first).
-void AppendCursorPosition(std::string& out, int row, int col) {
-  out += "\x1b[";
-  if (row >= 0) AppendNumber(out, row + 1);
-  if (col >= 0) {
-    out += ';';
-    AppendNumber(out, col + 1);
-  }
-  out += 'H';
-}
-
 // A quick filter for equal rows (a match is confirmed byte for byte), taken
 // eight bytes at a time.
 std::uint64_t HashRow(const std::uint8_t* bytes, int count) {
