@@ -14,7 +14,6 @@ namespace printing {
 namespace {
 
 constexpr std::string_view HeaderFileName = "Header.Dat";
-constexpr int FirstBodyLine = 8;
 constexpr int BodyIndent = 7;
 constexpr int PageNumberColumn = 72;
 constexpr char FormFeed = 12;

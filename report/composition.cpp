@@ -60,20 +60,6 @@ constexpr Fragment Fragments[] = {
 };
 static_assert(std::size(Fragments) == FragmentCount);
 
-void TrimNames(records::SubjectRecord& subject) {
-  subject.FirstName = screen::TrimRight(subject.FirstName);
-  subject.LastName = screen::TrimRight(subject.LastName);
-}
-
-// One fragment line as the report keeps it: trailing blanks off, codes filled in.
-Str80 PrepareLine(std::string_view text, const records::SubjectRecord& owner, const records::SubjectRecord& client,
-                  PronounsOf pronouns) {
-  Str80 line = screen::TrimRight(text);
-  if (line.view().find('$') != std::string_view::npos)
-    ExpandCodes(line, owner, client, CentreColumn, pronouns);
-  return line;
-}
-
 void ReadSubjects(int recordNumber) {
   files::RecordFile file;
   records::RecordBytes bytes{};
@@ -136,6 +122,20 @@ void Rebreak(std::string& first, std::string& second) {
 bool IsBlankLine(const Str80& line) { return line.view().find_first_not_of(' ') == std::string_view::npos; }
 
 }  // namespace
+
+void TrimNames(records::SubjectRecord& subject) {
+  subject.FirstName = screen::TrimRight(subject.FirstName);
+  subject.LastName = screen::TrimRight(subject.LastName);
+}
+
+// One fragment line as the report keeps it: trailing blanks off, codes filled in.
+Str80 PrepareLine(std::string_view text, const records::SubjectRecord& owner, const records::SubjectRecord& client,
+                  PronounsOf pronouns) {
+  Str80 line = screen::TrimRight(text);
+  if (line.view().find('$') != std::string_view::npos)
+    ExpandCodes(line, owner, client, CentreColumn, pronouns);
+  return line;
+}
 
 std::string_view StyleLetter(int profileCode) {
   switch (profileCode % 10) {

@@ -50,6 +50,12 @@ std::vector<std::string> ComposeFragments(std::span<const FragmentLines, Fragmen
 int MeasureReport(std::span<const FragmentLines, FragmentCount> fragments, records::SubjectRecord owner,
                   records::SubjectRecord client);
 
+// Names as the report writes them: trailing blanks off.
+void TrimNames(records::SubjectRecord& subject);
+// One fragment line as the report keeps it: trailing blanks off, codes filled in.
+Str80 PrepareLine(std::string_view text, const records::SubjectRecord& owner, const records::SubjectRecord& client,
+                  PronounsOf pronouns);
+
 // Whose pronouns fragment 1..8 speaks of: subject 1 (the owner) for the
 // owner's fragment, subject 2 (the client) for all others.
 PronounsOf FragmentPronouns(int order);

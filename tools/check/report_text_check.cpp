@@ -6,8 +6,9 @@
 #include <cctype>
 #include <map>
 
+#include "printing/report_pages.h"
+#include "report/composition.h"
 #include "report/template_codes.h"
-#include "screen/prompts.h"
 #include "tools/check/checks.h"
 
 namespace check {
@@ -18,8 +19,7 @@ constexpr std::size_t RepeatedSentenceWords = 8;
 // Paragraphs whose first words match read like a form.
 constexpr std::size_t OpeningWords = 3;
 // Body lines of a printed page, as report printing lays them out.
-constexpr int PageBodyLines = 52;
-constexpr int ReportCentreColumn = 33;
+constexpr int PageBodyLines = printing::BodyLinesPerPage;
 
 struct Source {
   std::string file;
@@ -27,12 +27,6 @@ struct Source {
 };
 
 std::string Where(const Source& source) { return source.file + ":" + std::to_string(source.line); }
-
-records::SubjectRecord Trimmed(records::SubjectRecord subject) {
-  subject.FirstName = screen::TrimRight(subject.FirstName);
-  subject.LastName = screen::TrimRight(subject.LastName);
-  return subject;
-}
 
 std::vector<std::string> SplitWords(std::string_view line) {
   std::vector<std::string> words;
@@ -54,17 +48,18 @@ struct Origins {
 };
 
 Origins FindOrigins(const ComposedPair& pair) {
-  const records::SubjectRecord owner = Trimmed(pair.owner), client = Trimmed(pair.client);
+  records::SubjectRecord owner = pair.owner, client = pair.client;
+  report::TrimNames(owner);
+  report::TrimNames(client);
   Origins origins;
   for (int order = 1; order <= report::FragmentCount; ++order) {
     const report::FragmentLines& lines = pair.fragments[order - 1];
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      Str80 line = screen::TrimRight(std::string_view(lines[i]).substr(0, Str80::capacity));
-      if (line.view().find('$') != std::string_view::npos)
-        report::ExpandCodes(line, owner, client, ReportCentreColumn, report::FragmentPronouns(order));
+      const Str80 line = report::PrepareLine(std::string_view(lines[i]).substr(0, Str80::capacity), owner, client,
+                                             report::FragmentPronouns(order));
       const Source source{pair.names[order - 1], static_cast<int>(i) + 1};
       origins.words.insert(origins.words.end(), SplitWords(line.view()).size(), source);
-      origins.marks.insert(origins.marks.end(), std::count(line.view().begin(), line.view().end(), '\0'), source);
+      origins.marks.insert(origins.marks.end(), std::count(line.view().begin(), line.view().end(), report::PageBreakMark[0]), source);
     }
   }
   return origins;
@@ -203,7 +198,7 @@ std::vector<Page> PrintedPages(const std::vector<std::string>& lines) {
     }
     if (page.bodyLines++ == 0) page.firstLine = static_cast<int>(j) + 1;
     page.lastLine = static_cast<int>(j) + 1;
-    if (int inLine = static_cast<int>(std::count(lines[j].begin(), lines[j].end(), '\0')); inLine > 0) {
+    if (int inLine = static_cast<int>(std::count(lines[j].begin(), lines[j].end(), report::PageBreakMark[0])); inLine > 0) {
       page.mark = marks;
       marks += inLine;
       pages.push_back(page);
@@ -214,11 +209,15 @@ std::vector<Page> PrintedPages(const std::vector<std::string>& lines) {
   return pages;
 }
 
+// How many lines the owner's part composes to on its own.
+int OwnerLineCount(const ComposedPair& pair) {
+  std::array<report::FragmentLines, report::FragmentCount> ownerOnly{pair.fragments[0]};
+  return static_cast<int>(report::ComposeFragments(ownerOnly, pair.owner, pair.client).size());
+}
+
 // The owner's part may end its page early: the page that holds the end of the
 // owner's text and whose mark follows it with nothing but empty lines between.
-bool ClosesOwnersPart(const ComposedPair& pair, const Page& page) {
-  std::array<report::FragmentLines, report::FragmentCount> ownerOnly{pair.fragments[0]};
-  const int ownerLines = static_cast<int>(report::ComposeFragments(ownerOnly, pair.owner, pair.client).size());
+bool ClosesOwnersPart(const ComposedPair& pair, const Page& page, int ownerLines) {
   if (page.lastLine < ownerLines || page.firstLine > ownerLines) return false;
   for (int line = ownerLines + 1; line < page.lastLine; ++line)
     if (!pair.lines[line - 1].empty()) return false;
@@ -238,9 +237,12 @@ void CheckPageFill(const ComposedPair& pair, const Origins& origins, std::set<st
                    std::to_string(pages.size()) + " pages; its " + std::to_string(lineCount) + " lines need " +
                    std::to_string(needed) + " at " + std::to_string(PageBodyLines) + " lines a page");
 
+  int ownerLines = -1;  // composed when a short page first needs it
   for (std::size_t p = 0; p + 1 < pages.size(); ++p) {
     const Page& page = pages[p];
-    if (page.mark < 0 || page.bodyLines * 2 >= PageBodyLines || ClosesOwnersPart(pair, page)) continue;
+    if (page.mark < 0 || page.bodyLines * 2 >= PageBodyLines) continue;
+    if (ownerLines < 0) ownerLines = OwnerLineCount(pair);
+    if (ClosesOwnersPart(pair, page, ownerLines)) continue;
     const Source mark = OriginOf(origins.marks, static_cast<std::size_t>(page.mark), pair);
     if (!seen.insert("page " + Where(mark)).second) continue;
     AddWarning(problems, mark.file, mark.line,
