@@ -39,8 +39,8 @@ std::string NearNames(const std::vector<records::SubjectRecord>& people, const s
   std::string list;
   for (std::size_t n = 1; n < people.size(); ++n) {
     for (const std::string& word : words) {
-      if (SameIgnoringCase(word, NameText(people[n].FirstName)) ||
-          SameIgnoringCase(word, NameText(people[n].LastName))) {
+      if (SameIgnoringCase(word, Utf8Text(people[n].FirstName)) ||
+          SameIgnoringCase(word, Utf8Text(people[n].LastName))) {
         list += Candidate(people, static_cast<int>(n));
         break;
       }
@@ -56,8 +56,7 @@ int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRec
   check::DataFile file =
       check::ReadDataFile(".", std::string(records::ClientFileName), records::LargestClientFile + 1);
   if (!file.present) {
-    err << "pimo-clients: " << Printable(shownPath) << ": cannot read: "
-        << (file.error.empty() ? "No such file or directory" : file.error) << "\n";
+    err << "pimo-clients: " << Printable(shownPath) << ": " << CannotRead(file) << "\n";
     return ExitUsage;
   }
   auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size());
@@ -82,14 +81,16 @@ std::string Utf8Text(std::string_view bytes) {
   return text;
 }
 
-std::string NameText(std::string_view stored) { return Utf8Text(stored); }
+std::string CannotRead(const check::DataFile& file) {
+  return "cannot read: " + (file.error.empty() ? std::string("No such file or directory") : file.error);
+}
 
 std::size_t Columns(std::string_view text) {
   return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
 std::string FullName(const records::SubjectRecord& record) {
-  return NameText(record.FirstName) + " " + NameText(record.LastName);
+  return Utf8Text(record.FirstName) + " " + Utf8Text(record.LastName);
 }
 
 std::string_view StyleName(int profileCode) {

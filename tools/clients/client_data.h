@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "records/subject_record.h"
+#include "tools/check/data_files.h"
 
 namespace clienttool {
 
@@ -17,8 +18,8 @@ int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRec
 
 // Code page 437 bytes as UTF-8, without trailing blanks.
 std::string Utf8Text(std::string_view bytes);
-// A stored name without its trailing blanks, code page 437 decoded to UTF-8.
-std::string NameText(std::string_view stored);
+// Why a file the tool needs could not be read, as its message says it.
+std::string CannotRead(const check::DataFile& file);
 // The columns UTF-8 text takes on a terminal: one per code point, which is
 // right for every glyph of code page 437.
 std::size_t Columns(std::string_view text);

@@ -37,8 +37,7 @@ bool CheckReportFiles(const std::vector<records::SubjectRecord>& people, int cli
     if (!checked.insert(name).second) continue;
     check::DataFile file = check::ReadDataFile(".", name, 0);
     if (file.present) continue;
-    err << "pimo-clients: " << Printable(name) << ": cannot read: "
-        << (file.error.empty() ? "No such file or directory" : file.error) << " (needed for the report on "
+    err << "pimo-clients: " << Printable(name) << ": " << CannotRead(file) << " (needed for the report on "
         << Printable(FullName(people[static_cast<std::size_t>(client)])) << "); nothing was exported\n";
     return false;
   }
@@ -75,7 +74,7 @@ void DrawProgress(std::ostream& out, std::size_t done, std::size_t total, const 
 }  // namespace
 
 std::string ReportFileName(const records::SubjectRecord& client) {
-  std::string name = NameText(client.LastName) + "_" + NameText(client.FirstName);
+  std::string name = Utf8Text(client.LastName) + "_" + Utf8Text(client.FirstName);
   for (char& c : name) {
     auto byte = static_cast<unsigned char>(c);
     bool safe = byte >= 0x80 || std::isalnum(byte) || c == '-' || c == '_' || c == '.';
