@@ -40,13 +40,8 @@ int LetterTarget(const std::vector<records::SubjectRecord>& list, int count, cha
 // may have changed since the list was read: the place is looked up anew by
 // names and sex. A client removed meanwhile has no report to show.
 void ViewChosenReport(const records::SubjectRecord& client) {
-  std::vector<records::SubjectRecord> now = records::ReadWorkingCopy();
-  for (std::size_t i = 1; i < now.size(); ++i) {
-    if (!records::SameClient(now[i], client)) continue;
-    int record = static_cast<int>(i);
-    viewer::ViewReport(record);
-    return;
-  }
+  if (std::size_t record = records::FindClient(records::ReadWorkingCopy(), client))
+    viewer::ViewReport(static_cast<int>(record));
 }
 
 }  // namespace
@@ -90,8 +85,7 @@ void ChooseClient(Purpose purpose) {
   const screen::BarWindow window = ListWindow(list);
   int current = 1;
   int barRow = screen::ListTopRow;
-  DrawLine(list, current, barRow, screen::ListBarAttr);
-  screen::ParkCursor();
+  screen::DrawBar(window, current, barRow);
 
   std::uint8_t key = 0;
   do {

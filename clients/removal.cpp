@@ -29,11 +29,9 @@ bool RemoveFromFile(const records::SubjectRecord& client) {
   files::ChangeLock lock;
   if (!TakeClientFile(lock, true)) return false;
   std::vector<records::SubjectRecord> list = records::ReadWorkingCopy();
-  for (std::size_t i = 1; i < list.size(); ++i) {
-    if (!records::SameClient(list[i], client)) continue;
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+  if (std::size_t place = records::FindClient(list, client)) {
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(place));
     records::ReplaceClientFile(lock, list);
-    break;
   }
   return true;
 }

@@ -39,8 +39,7 @@ void SavedScreen(bool updated) {
 }  // namespace
 
 void OrderPair(records::SubjectRecord& a, records::SubjectRecord& b) {
-  int last = records::CompareStored(a.LastName, b.LastName);
-  if (last > 0 || (last == 0 && records::CompareStored(a.FirstName, b.FirstName) > 0)) std::swap(a, b);
+  if (!records::InStoredOrder(a, b)) std::swap(a, b);
 }
 
 void SaveClient(std::string_view first, std::string_view last, std::string_view sex, int code) {

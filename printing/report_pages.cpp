@@ -16,7 +16,6 @@ namespace {
 constexpr std::string_view HeaderFileName = "Header.Dat";
 constexpr int BodyIndent = 7;
 constexpr int PageNumberColumn = 72;
-constexpr char FormFeed = 12;
 
 struct Layout {
   std::vector<ReportPage> pages;

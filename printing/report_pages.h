@@ -14,6 +14,7 @@ namespace printing {
 inline constexpr int HeaderLineCount = 3;
 inline constexpr int SentPageLines = 59;  // also the last body line; it carries the form feed
 inline constexpr int FirstBodyLine = 8;
+inline constexpr char FormFeed = 12;
 inline constexpr int BodyLinesPerPage = SentPageLines - FirstBodyLine + 1;
 
 // Header lines 1..3 (index 0 unused); a line the file does not supply is empty.

@@ -22,7 +22,6 @@
 namespace printing {
 namespace {
 
-constexpr char FormFeed = 12;
 constexpr int FormFeedTries = 50;
 constexpr int FormFeedPauseMs = 20;
 constexpr char BarCell = static_cast<char>(177);

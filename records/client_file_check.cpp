@@ -18,11 +18,6 @@ std::string RecordDamage(const std::uint8_t* bytes) {
   return "";
 }
 
-bool InOrder(const SubjectRecord& before, const SubjectRecord& after) {
-  int last = CompareStored(before.LastName, after.LastName);
-  return last < 0 || (last == 0 && CompareStored(before.FirstName, after.FirstName) <= 0);
-}
-
 }  // namespace
 
 std::string FindDamage(std::span<const std::uint8_t> bytes) {
@@ -38,7 +33,7 @@ std::string FindDamage(std::span<const std::uint8_t> bytes) {
     if (!damage.empty()) return "record " + std::to_string(n) + " is damaged: " + damage;
   }
   for (std::size_t n = 2; n < records; ++n) {
-    if (!InOrder(Decode(bytes.data() + (n - 1) * RecordSize), Decode(bytes.data() + n * RecordSize)))
+    if (!InStoredOrder(Decode(bytes.data() + (n - 1) * RecordSize), Decode(bytes.data() + n * RecordSize)))
       return "record " + std::to_string(n) + " is out of the sorted order of the clients";
   }
   return "";

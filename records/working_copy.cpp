@@ -26,4 +26,15 @@ bool SameClient(const SubjectRecord& a, const SubjectRecord& b) {
   return a.FirstName == b.FirstName && a.LastName == b.LastName && a.Sex == b.Sex;
 }
 
+std::size_t FindClient(const std::vector<SubjectRecord>& list, const SubjectRecord& client) {
+  for (std::size_t i = 1; i < list.size(); ++i)
+    if (SameClient(list[i], client)) return i;
+  return 0;
+}
+
+bool InStoredOrder(const SubjectRecord& before, const SubjectRecord& after) {
+  int last = CompareStored(before.LastName, after.LastName);
+  return last < 0 || (last == 0 && CompareStored(before.FirstName, after.FirstName) <= 0);
+}
+
 }  // namespace records

@@ -18,5 +18,11 @@ int CompareStored(std::string_view a, std::string_view b);
 // Whether two records name the same client: first name, last name and sex,
 // all three as stored.
 bool SameClient(const SubjectRecord& a, const SubjectRecord& b);
+// The place of that client among entries 1..N of the list, or 0 when it is not there.
+std::size_t FindClient(const std::vector<SubjectRecord>& list, const SubjectRecord& client);
+
+// Whether two clients stand in the file's order: by last name, then first
+// name, as stored; equal names stand either way.
+bool InStoredOrder(const SubjectRecord& before, const SubjectRecord& after);
 
 }  // namespace records

@@ -32,12 +32,12 @@ constexpr ScreenText LegendTexts[] = {
     {43, 25, attr::YellowOnBlue, "RETURN"},
 };
 
+}  // namespace
+
 void DrawBar(const BarWindow& window, int line, int row) {
   window.drawLine(line, row, ListBarAttr);
   ParkCursor();
 }
-
-}  // namespace
 
 void ChooserFrame() {
   console::ConsoleClear();

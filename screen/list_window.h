@@ -24,6 +24,8 @@ struct BarWindow {
 };
 
 // The bar one line up or down; line is the list line under it, row its row.
+// The bar on that line and row, the cursor parked.
+void DrawBar(const BarWindow& window, int line, int row);
 void BarUp(const BarWindow& window, int& line, int& row);
 void BarDown(const BarWindow& window, int& line, int& row);
 

@@ -65,11 +65,6 @@ void DrawLine(int line, int row, int attr) { screen::WriteAt(screen::ListTextCol
 // The report's lines scroll from the text column on.
 const screen::BarWindow ReportWindow{screen::ListTextColumn, DrawLine};
 
-void DrawBar() {
-  DrawLine(CurrentLine, BarRow, screen::ListBarAttr);
-  screen::ParkCursor();
-}
-
 void DrawLoadingDisplay() {
   screen::ChooserFrame();
   console::CurrentAttr = attr::YellowOnBlue;
@@ -88,7 +83,7 @@ void DrawReportWindow() {
     if (row - 6 <= ReportLineCount) DrawLine(row - 6, row, screen::ListLineAttr);
   CurrentLine = 1;
   BarRow = screen::ListTopRow;
-  DrawBar();
+  screen::DrawBar(ReportWindow, CurrentLine, BarRow);
 }
 
 bool LineIsBlank(int line) { return screen::TrimRight(ReportLines[line]).empty(); }
