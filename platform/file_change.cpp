@@ -301,7 +301,8 @@ std::string BackupTime(std::string_view name) {
 
 // ---- The replacement ----
 
-Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> bytes, const BackupPlan& backups) {
+Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> bytes, const BackupPlan& backups,
+                         std::string* kept) {
   const std::string& path = lock.target;
   const std::string& name = lock.name;
   struct stat old {};
@@ -362,6 +363,7 @@ Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> b
     ::chmod(backup.c_str(), 0600);  // now the backup's alone, the old mode goes with the old name
     PruneBackups(path + std::string(BackupFolderSuffix), backups.keep);
     KillAfter(ReplaceStep::Pruned);
+    if (kept) *kept = backup.substr(backup.rfind('/') + 1);
   }
   return {};
 }

@@ -59,7 +59,9 @@ inline constexpr std::string_view BackupFolderSuffix = ".backups";
 // flushed. Only then is the change done; older backups are then pruned. A new
 // file is its owner's alone; a replaced one keeps its mode. A file that may not
 // be written (no write permission bit, even for root) is left alone.
-Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> bytes, const BackupPlan& backups);
+// kept, when given, receives the name of the backup the change made ("" for none).
+Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> bytes, const BackupPlan& backups,
+                         std::string* kept = nullptr);
 void ReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> bytes, const BackupPlan& backups);
 
 // The backup folder of a file, a symbolic link followed.

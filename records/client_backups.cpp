@@ -1,8 +1,6 @@
 // Listing and restoring the backups of "Pimo.Dat".
 #include "records/client_backups.h"
 
-#include <algorithm>
-
 #include "platform/file_change.h"
 #include "platform/files.h"
 #include "records/client_file_check.h"
@@ -11,13 +9,6 @@ namespace records {
 namespace {
 
 int ClientCount(std::span<const std::uint8_t> bytes) { return static_cast<int>(bytes.size() / RecordSize) - 1; }
-
-// The backup that appeared between two listings of the folder.
-std::string NewBackup(const std::vector<std::string>& before, const std::vector<std::string>& after) {
-  for (const std::string& name : after)
-    if (std::find(before.begin(), before.end(), name) == before.end()) return name;
-  return "";
-}
 
 }  // namespace
 
@@ -61,14 +52,14 @@ RestoreOutcome RestoreClientBackup(std::string_view name) {
   std::string problem = FindDamage(bytes);
   if (!problem.empty()) return {.result = RestoreResult::Damaged, .detail = problem};
 
-  const std::vector<std::string> before = files::ListBackups(folder);
-  failure = files::TryReplaceLocked(lock, bytes, ClientBackups);
+  std::string kept;
+  failure = files::TryReplaceLocked(lock, bytes, ClientBackups, &kept);
   if (failure.code != 0) return {.result = RestoreResult::Failed, .detail = failure.place, .code = failure.code};
   return {.result = RestoreResult::Restored,
           .detail = path,
           .owner = Decode(bytes.data()),
           .clients = ClientCount(bytes),
-          .kept = NewBackup(before, files::ListBackups(folder))};
+          .kept = kept};
 }
 
 }  // namespace records
