@@ -79,18 +79,30 @@ Failure Resolve(std::string_view name, std::string& target) {
   return {};
 }
 
+// The names in a folder; none when it cannot be read.
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return names;
+  while (dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+  ::closedir(dir);
+  return names;
+}
+
+std::vector<std::string> BackupsNewestFirst(const std::vector<std::string>& names) {
+  std::vector<std::string> backups;
+  for (const std::string& name : names)
+    if (IsBackupName(name)) backups.push_back(name);
+  std::sort(backups.rbegin(), backups.rend());
+  return backups;
+}
+
 // Temporary files that a killed replacement left behind: whoever holds the
 // lock is the only one making them, so any found now is stale.
 void RemoveStaleTemporaries(const ChangeLock& lock) {
   std::string prefix = BaseOf(lock.target) + std::string(TempInfix);
-  DIR* dir = ::opendir(lock.directory.c_str());
-  if (!dir) return;
-  while (dirent* entry = ::readdir(dir)) {
-    std::string_view entryName(entry->d_name);
-    if (entryName.size() == prefix.size() + 6 && entryName.substr(0, prefix.size()) == prefix)
-      ::unlink((lock.directory + "/" + std::string(entryName)).c_str());
-  }
-  ::closedir(dir);
+  for (const std::string& name : NamesIn(lock.directory))
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix)) ::unlink((lock.directory + "/" + name).c_str());
 }
 
 // The permission bits are respected even by root, who passes every access test.
@@ -248,18 +260,13 @@ int MakeBackup(const std::string& target, const struct stat& old, std::string& m
 }
 
 void PruneBackups(const std::string& folder, int keep) {
-  std::vector<std::string> names = ListBackups(folder);
-  for (std::size_t i = static_cast<std::size_t>(keep); i < names.size(); ++i)
-    ::unlink((folder + "/" + names[i]).c_str());
+  const std::vector<std::string> names = NamesIn(folder);
+  std::vector<std::string> backups = BackupsNewestFirst(names);
+  for (std::size_t i = static_cast<std::size_t>(keep); i < backups.size(); ++i)
+    ::unlink((folder + "/" + backups[i]).c_str());
   // Copies that a kill cut short.
-  if (DIR* dir = ::opendir(folder.c_str())) {
-    while (dirent* entry = ::readdir(dir)) {
-      std::string_view entryName(entry->d_name);
-      if (entryName.substr(0, TempBackupPrefix.size()) == TempBackupPrefix)
-        ::unlink((folder + "/" + std::string(entryName)).c_str());
-    }
-    ::closedir(dir);
-  }
+  for (const std::string& name : names)
+    if (name.starts_with(TempBackupPrefix)) ::unlink((folder + "/" + name).c_str());
 }
 
 }  // namespace
@@ -281,16 +288,7 @@ bool IsBackupName(std::string_view name) {
   return true;
 }
 
-std::vector<std::string> ListBackups(std::string_view folder) {
-  std::vector<std::string> names;
-  DIR* dir = ::opendir(std::string(folder).c_str());
-  if (!dir) return names;
-  while (dirent* entry = ::readdir(dir))
-    if (IsBackupName(entry->d_name)) names.emplace_back(entry->d_name);
-  ::closedir(dir);
-  std::sort(names.rbegin(), names.rend());
-  return names;
-}
+std::vector<std::string> ListBackups(std::string_view folder) { return BackupsNewestFirst(NamesIn(std::string(folder))); }
 
 std::string BackupTime(std::string_view name) {
   if (!IsBackupName(name)) return "";
