@@ -48,14 +48,9 @@ int ProfileCodeFor(const Levels& levels)
 std::vector<unsigned char> BuildTable()
 {
   std::vector<unsigned char> table(evaluation::ProfileTableSize, 0);
-  constexpr int top = evaluation::MaxStyleLevel;
-  for (int d = 1; d <= top; ++d)
-    for (int e = 1; e <= top; ++e)
-      for (int s = 1; s <= top; ++s)
-        for (int a = 1; a <= top; ++a) {
-          const int index = evaluation::ProfileIndexOf(d, e, s, a);
-          table[index] = static_cast<unsigned char>(ProfileCodeFor({s, a, e, d}));
-        }
+  evaluation::ForEachProfile([&](int d, int e, int s, int a, int index) {
+    table[index] = static_cast<unsigned char>(ProfileCodeFor({s, a, e, d}));
+  });
   return table;
 }
 

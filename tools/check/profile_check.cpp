@@ -19,11 +19,7 @@ constexpr std::size_t TableSize = evaluation::ProfileTableSize;
 // The offsets a questionnaire can reach: four digits 1..6 (D, E, S, A levels).
 std::vector<int> UsedOffsets() {
   std::vector<int> offsets;
-  constexpr int top = evaluation::MaxStyleLevel;
-  for (int d = 1; d <= top; ++d)
-    for (int e = 1; e <= top; ++e)
-      for (int s = 1; s <= top; ++s)
-        for (int a = 1; a <= top; ++a) offsets.push_back(evaluation::ProfileIndexOf(d, e, s, a));
+  evaluation::ForEachProfile([&](int, int, int, int, int index) { offsets.push_back(index); });
   return offsets;
 }
 
