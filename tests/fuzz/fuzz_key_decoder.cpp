@@ -23,11 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     terminal::DecoderFeed(decoder, data + at, length, now);
     at += length;
   }
-  terminal::DecoderExpire(decoder, now + 1000);
+  terminal::DecoderExpire(decoder, now + 10000);
   if (!decoder.pending.empty()) __builtin_trap();
   int code = 0;
   while (terminal::DecoderTake(decoder, code))
-    if (code < 0 || code > 255) __builtin_trap();
+    if (code < 0 || (code & ~terminal::Pasted) > 255) __builtin_trap();
 
   std::string input(reinterpret_cast<const char*>(data), size);
   terminal::ReadDirectColourReplies(input);

@@ -110,8 +110,12 @@ TEST(KeyDecoder, TimingDecidesAboutEsc) {
       {{{0, "\x1b"}, {40, "n"}}, {27, 'n'}},
       {{{0, "\x1b"}, {40, "\x1b"}}, {27, 27}},
       {{{0, "\x1b\x1b"}}, {27, 27}},
-      {{{0, "\x1b["}, {400, "A"}}, {27, '[', 'A'}},
-      {{{0, "\x1b[1;5"}, {400, "A"}}, {27, '[', '1', ';', '5', 'A'}},
+      // Alt+[ and Alt+Shift+O when nothing completes a sequence in time, as on the PC.
+      {{{0, "\x1b["}, {400, "A"}}, {0, 26, 'A'}},
+      {{{0, "\x1bO"}, {400, "x"}}, {0, 24, 'x'}},
+      {{{0, "\x1bO"}}, {0, 24}},
+      {{{0, "\x1b["}}, {0, 26}},
+      {{{0, "\x1b[1;5"}, {400, "A"}}, {0, 26, '1', ';', '5', 'A'}},
       {{{0, "\x1b[1;5"}, {100, "A"}}, {0, 141}},  // a started sequence waits longer
       {{{0, "\xc3"}, {400, "a"}}, {'a'}},           // a cut UTF-8 character is dropped
       // What only looked like the start of a reply string is the keys typed.
