@@ -114,6 +114,23 @@ void PushPlain(KeyDecoder& d, unsigned char c) {
 
 enum class Parse { Done, NeedMore };
 
+// "Esc [" or "Esc O" before a byte that completes no function key: Alt+[ or
+// Alt+Shift+O as on the PC, and that byte is a key of its own. After a
+// parameter the started sequence is dropped instead, the byte kept.
+bool EndsAsAltKey(KeyDecoder& d, std::string_view s, std::size_t at, std::size_t i, int extraModifiers,
+                  std::size_t& used) {
+  if (i != at || extraModifiers != 0) {
+    used = i;
+    return true;
+  }
+  d.codes.push_back(0);
+  d.codes.push_back(s[1] == '[' ? 26 : 24);
+  used = at;
+  return true;
+}
+
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
 // Parses "CSI params final" at s[at] (just after "Esc ["); used counts from s[0].
 Parse ParseCsi(KeyDecoder& d, std::string_view s, std::size_t at, int extraModifiers, std::size_t& used) {
   if (at >= s.size()) return Parse::NeedMore;
@@ -142,7 +159,10 @@ Parse ParseCsi(KeyDecoder& d, std::string_view s, std::size_t at, int extraModif
   }
   if (i >= s.size()) return Parse::NeedMore;
   unsigned char final = s[i];
+  // A control byte ends no sequence: terminals act on it as it comes.
+  if (IsControl(final) && EndsAsAltKey(d, s, at, i, extraModifiers, used)) return Parse::Done;
   used = i + 1;
+  std::size_t before = d.codes.size();
   int modifiers = extraModifiers;
   if (count >= 2 && params[1] >= 2) modifiers |= (params[1] - 1);
   if (final == '~' || final == '$' || final == '^' || final == '@') {
@@ -155,6 +175,7 @@ Parse ParseCsi(KeyDecoder& d, std::string_view s, std::size_t at, int extraModif
   } else if (final < 0x80) {
     PushKey(d, LetterKey(static_cast<char>(final)), modifiers);
   }
+  if (d.codes.size() == before && i == at && extraModifiers == 0) EndsAsAltKey(d, s, at, i, 0, used);
   return Parse::Done;
 }
 
@@ -169,7 +190,10 @@ Parse ParseSs3(KeyDecoder& d, std::string_view s, std::size_t at, int extraModif
   }
   if (i >= s.size()) return Parse::NeedMore;
   char final = s[i];
+  if (IsControl(static_cast<unsigned char>(final)) && EndsAsAltKey(d, s, at, i, extraModifiers, used))
+    return Parse::Done;
   used = i + 1;
+  std::size_t before = d.codes.size();
   if (final >= 'a' && final <= 'd') {  // rxvt Ctrl+arrows
     PushKey(d, LetterKey(static_cast<char>(final - 'a' + 'A')), modifiers | Ctrl);
   } else if (final == 'M') {  // keypad Enter in application mode
@@ -180,6 +204,7 @@ Parse ParseSs3(KeyDecoder& d, std::string_view s, std::size_t at, int extraModif
   } else {
     PushKey(d, LetterKey(final), modifiers);
   }
+  if (d.codes.size() == before && i == at && extraModifiers == 0) EndsAsAltKey(d, s, at, i, 0, used);
   return Parse::Done;
 }
 

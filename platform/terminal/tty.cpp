@@ -186,8 +186,8 @@ bool OpenTerminal(int& in, int& out, bool& own) {
 std::string TerminalTypeProblem() {
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0')
-    return "TERM is not set; this program needs a full-screen terminal: set TERM to the terminal's type "
-           "(for example xterm-256color)";
+    return "TERM is not set; this program needs a full-screen terminal with cursor addressing: set TERM "
+           "to the terminal's type (for example xterm-256color)";
   // A type terminfo does not know falls back to plain VT100 moves; a known one
   // must be able to place the cursor.
   bool dumb = std::strcmp(term, "dumb") == 0;

@@ -79,6 +79,13 @@ const std::vector<Case> Keys = {
     {"emoji dropped", "\xf0\x9f\x98\x80", {}}, {"invalid byte dropped", "\xff" "a", {'a'}},
     {"Esc then dot", "\x1b.", {27, '.'}},  {"several keys", "ab\x1b[Ac", {'a', 'b', 0, 72, 'c'}},
     {"unknown sequence dropped", "\x1b[99~x", {'x'}},
+    // Alt+[ and Alt+Shift+O before a key that completes no function key.
+    {"Alt+[ then Enter", "\x1b[\r", {0, 26, 13}},
+    {"Alt+[ then x", "\x1b[x", {0, 26, 'x'}},
+    {"Alt+Shift+O then e", "\x1bOe", {0, 24, 'e'}},
+    {"Alt+Shift+O then Esc", "\x1bO\x1b", {0, 24, 27}},
+    {"Alt+[ then Up", "\x1b[\x1b[A", {0, 26, 0, 72}},
+    {"a cut sequence keeps its control", "\x1b[1\r", {13}},
     // Answers to queries that stopped waiting: no keys, and the keys after them stay.
     {"graphics reply dropped", "\x1b_Gi=31;OK\x1b\\", {}},
     {"graphics error reply dropped", "\x1b_Gi=31;ENOENT:no such image\x1b\\x", {'x'}},
