@@ -292,8 +292,9 @@ int ReadKey(int timeoutMs, bool stopOnAnswer) {
       // would do, so they are dropped, never kept for later; the terminal's
       // answers among them still count. An image shown over the page (the
       // title) takes its keys as they come.
+      std::size_t before = gDecoder.codes.size();
       FeedKeys(buffer, static_cast<std::size_t>(n));
-      gDecoder.codes.clear();
+      gDecoder.codes.resize(before);
       continue;
     }
     if (n > 0) {

@@ -27,9 +27,13 @@ namespace {
 // put back what the user had: a terminal that cannot restore gets it reset.
 constexpr char EnterModes[] = "\x1b[?1036s\x1b[?1036h";  // Alt sends Esc
 
+// Without a controlling terminal, how often the size is looked at.
+constexpr int SizeCheckMs = 200;
+
 int gFd = -1;     // the terminal: input, settings, size
 int gOutFd = -1;  // where output goes: gFd, or standard output beside standard input
 bool gOwnFd = false;  // gFd was opened here (/dev/tty), so it is closed here
+winsize gWatchedSize{};  // the size last seen, where no SIGWINCH tells of changes
 termios gSaved;
 termios gRaw;
 int gWakePipe[2] = {-1, -1};
@@ -153,6 +157,14 @@ void RemoveSignals() {
     sigaction(OtherSignals[i], &gOldOther[i], nullptr);
 }
 
+bool SizeChanged() {
+  winsize ws{};
+  if (ioctl(gFd, TIOCGWINSZ, &ws) != 0) return false;
+  bool changed = ws.ws_row != gWatchedSize.ws_row || ws.ws_col != gWatchedSize.ws_col;
+  gWatchedSize = ws;
+  return changed;
+}
+
 bool LoadTerminfo() { return TerminfoLoad(gFd >= 0 ? gFd : STDOUT_FILENO); }
 
 bool HasString(const char* name) { return TerminfoString(name) != nullptr; }
@@ -212,6 +224,7 @@ bool TtyOpen() {
   gFd = fd;
   gOutFd = out;
   gOwnFd = own;
+  SizeChanged();
   gRaw = gSaved;
   cfmakeraw(&gRaw);
   gRaw.c_cc[VMIN] = 1;
@@ -255,7 +268,18 @@ int TtyRead(std::uint8_t* buffer, std::size_t size, int timeoutMs) {
   if (gFd < 0) return -2;
   if (gResized || gResumed) return -1;
   pollfd fds[2] = {{gFd, POLLIN, 0}, {gWakePipe[0], POLLIN, 0}};
-  int ready = poll(fds, 2, timeoutMs);
+  int ready = 0;
+  for (int left = timeoutMs;;) {
+    // A terminal that is not ours to control sends no SIGWINCH: its size is watched instead.
+    int slice = !gOwnFd && (left < 0 || left > SizeCheckMs) ? SizeCheckMs : left;
+    ready = poll(fds, 2, slice);
+    if (ready != 0 || slice == left) break;
+    if (SizeChanged()) {
+      gResized = 1;
+      return -1;
+    }
+    if (left > 0) left -= slice;
+  }
   if (ready < 0) return errno == EINTR ? -1 : -2;
   if (ready == 0) return 0;
   if (fds[1].revents & POLLIN) {

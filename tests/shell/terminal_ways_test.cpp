@@ -43,6 +43,11 @@ TEST(PimoStartedWithoutControllingTerminal, RunsOnStandardInputAndOutput) {
   // setsid leaves no controlling terminal, as su -c does: /dev/tty cannot be opened.
   ASSERT_TRUE(tmux_test::TmuxStart(s, "setsid -w " PIMO_BINARY_DIR "/pimo", options));
   WaitFor(s, "NOTE:  This Software Is Only Configured For Ann Lee!");
+  // No SIGWINCH reaches a program without a controlling terminal: resizes are still seen.
+  tmux_test::TmuxResize(s, 70, 20);
+  WaitFor(s, "The terminal is too small.");
+  tmux_test::TmuxResize(s, 80, 25);
+  WaitFor(s, "NOTE:  This Software Is Only Configured For Ann Lee!");
   pimotmux::LeavePimo(s);
 }
 
