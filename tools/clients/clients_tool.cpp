@@ -19,6 +19,7 @@
 #include "tools/clients/command_line.h"
 #include "tools/clients/csv_import.h"
 #include "tools/clients/listing.h"
+#include "tools/clients/paper_form.h"
 #include "tools/clients/questionnaire_page.h"
 #include "tools/clients/report_export.h"
 
@@ -64,7 +65,8 @@ int RunVerb(const Command& command, const std::string& dir, bool terminal, std::
   // These read the client file themselves: add and import under the change lock.
   if (command.verb == Verb::Add) return AddClient(command, dir, out, err);
   if (command.verb == Verb::Import) return ImportClients(command, dir, out, err);
-  if (command.verb == Verb::Questionnaire) return WriteQuestionnaire(command, dir, out, err);
+  if (command.verb == Verb::Questionnaire)
+    return command.htmlPath.empty() ? WritePaperForm(command, dir, out, err) : WriteQuestionnaire(command, dir, out, err);
   int loaded = LoadClientFile(shownFile, people, err);
   if (loaded != ExitOk) return loaded;
   switch (command.verb) {
