@@ -178,11 +178,6 @@ int SaveAnsweredClients(const std::vector<AnsweredClient>& clients, const Questi
   std::vector<records::SubjectRecord> list;  // as it is now, under the lock
   int loaded = LoadClientFile(InDir(dir, std::string(records::ClientFileName)), list, err, nothingDone);
   if (loaded != ExitOk) return loaded;
-  if (list.empty()) {
-    err << "pimo-clients: " << shownFile << " holds no owner yet: start PIMO and answer the questions yourself "
-                                            "first; " << nothingDone << "\n";
-    return ExitProblems;
-  }
   std::vector<records::Placement> placements;
   for (std::size_t i = 0; i < fresh.size(); ++i) {
     placements.push_back(records::PlaceClient(list, fresh[i]));
