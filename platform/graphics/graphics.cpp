@@ -230,9 +230,7 @@ void Start() {
     terminal::ReadInput(static_cast<int>(left.count()));
     ProbeAnswers(complete);
   }
-  if (StartFromAnswers()) return;
-  // Given up on: late answers no longer count.
-  if (complete || terminal::QuestionsAnswered() > 0) kit.probeOpen = false;
+  StartFromAnswers();
 }
 
 bool StartLate() {

@@ -84,11 +84,13 @@ Outcome RunBillboard(const Terminal& terminal, const std::string& dir) {
       if (n <= 0) break;  // the program has ended
       run.output.append(buf, static_cast<std::size_t>(n));
       lastOutputMs = elapsedMs();
-      std::size_t q = run.output.find("\x1b[c", answered);
-      if (q != std::string::npos) {
+      // Every question is answered, also two that came in one read.
+      bool failed = false;
+      for (std::size_t q; !failed && (q = run.output.find("\x1b[c", answered)) != std::string::npos;) {
         answered = q + 3;
-        if (!terminal.reply.empty() && write(master, terminal.reply.data(), terminal.reply.size()) < 0) break;
+        failed = !terminal.reply.empty() && write(master, terminal.reply.data(), terminal.reply.size()) < 0;
       }
+      if (failed) break;
     } else if (!lateSent && answered > 0 && elapsedMs() - lastOutputMs > 600) {
       lateSent = write(master, terminal.lateReply.data(), terminal.lateReply.size()) >= 0;
       lastOutputMs = elapsedMs();
