@@ -163,6 +163,14 @@ void TakeAnswers() {
   if (gHaveView && !gHeld) Draw(gLastView);
 }
 
+// Paste brackets from terminfo: a paste then comes marked, never as typed keys.
+void ChoosePasteModes() {
+  const char* on = TerminfoString("BE");
+  const char* off = TerminfoString("BD");
+  gPasteOn = on && off ? on : "";
+  gPasteOff = on && off ? off : "";
+}
+
 }  // namespace
 
 void AskTerminal(std::string_view queries) {
@@ -180,14 +188,6 @@ bool TakeAnswered() {
   bool answered = gAnswered;
   gAnswered = false;
   return answered;
-}
-
-// Paste brackets from terminfo: a paste then comes marked, never as typed keys.
-void ChoosePasteModes() {
-  const char* on = TerminfoString("BE");
-  const char* off = TerminfoString("BD");
-  gPasteOn = on && off ? on : "";
-  gPasteOff = on && off ? off : "";
 }
 
 bool Start() {

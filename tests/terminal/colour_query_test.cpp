@@ -40,21 +40,18 @@ TEST(DirectColourReplies, ParsedFromWhatTerminalsAnswer) {
       {"a key before the reply", "x\x1b[A" + XtermReply, DirectColour::Confirmed},
   };
   for (const auto& c : cases) EXPECT_EQ(terminal::ReadDirectColourReplies(c.input), c.answer) << c.name;
-
-  std::string input = "a" + XtermReply + "\x1b[Ab";
-  terminal::RemoveQueryReplies(input);
-  EXPECT_EQ(input, "a\x1b[Ab");
 }
 
-TEST(DirectColourReplies, ALateReplyIsNoKey) {
+TEST(DirectColourReplies, AReplyAmongKeysIsSetAsideWhole) {
   terminal::KeyDecoder decoder;
-  std::string late = XtermReply + "x";
+  std::string late = "a" + XtermReply + "\x1b[Ab";
   terminal::DecoderFeed(decoder, reinterpret_cast<const std::uint8_t*>(late.data()), late.size(), 0);
-  terminal::DecoderExpire(decoder, 1000);
-  int code = 0;
-  ASSERT_TRUE(terminal::DecoderTake(decoder, code));
-  EXPECT_EQ(code, 'x');
-  EXPECT_FALSE(terminal::DecoderTake(decoder, code));
+  terminal::DecoderExpire(decoder, 10000);
+  std::vector<int> codes;
+  for (int code = 0; terminal::DecoderTake(decoder, code);) codes.push_back(code);
+  EXPECT_EQ(codes, (std::vector<int>{'a', 0, 72, 'b'}));
+  EXPECT_EQ(decoder.replies, XtermReply);
+  EXPECT_EQ(terminal::ReadDirectColourReplies(decoder.replies), DirectColour::Confirmed);
 }
 
 struct EchoRun {
