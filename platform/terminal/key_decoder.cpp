@@ -477,8 +477,9 @@ int DecoderWaitMs(const KeyDecoder& decoder, std::int64_t nowMs) {
 
 void DecoderExpire(KeyDecoder& decoder, std::int64_t nowMs) {
   if (DecoderWaitMs(decoder, nowMs) != 0) return;
+  bool pasteIdle = decoder.inPaste;
   Decode(decoder, true);
-  decoder.inPaste = false;  // a paste whose end never came: what follows is typed
+  if (pasteIdle) decoder.inPaste = false;  // a paste whose end never came: what follows is typed
 }
 
 bool DecoderTake(KeyDecoder& decoder, int& code) {

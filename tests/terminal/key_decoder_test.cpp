@@ -86,6 +86,10 @@ const std::vector<Case> Keys = {
     {"Alt+Shift+O then Esc", "\x1bO\x1b", {0, 24, 27}},
     {"Alt+[ then Up", "\x1b[\x1b[A", {0, 26, 0, 72}},
     {"a cut sequence keeps its control", "\x1b[1\r", {13}},
+    // Pastes: their characters marked, their control characters (line ends, Esc) dropped.
+    {"paste", "\x1b[200~ab\r\nc\x1b[201~d", {'a' | terminal::Pasted, 'b' | terminal::Pasted, 'c' | terminal::Pasted, 'd'}},
+    {"paste of UTF-8 and Esc", "\x1b[200~\xc3\xa9\x1bx\x1b[201~", {130 | terminal::Pasted, 'x' | terminal::Pasted}},
+    {"paste of what looks like keys", "\x1b[200~\x1b[A1\x1b[201~\x1b[A", {'[' | terminal::Pasted, 'A' | terminal::Pasted, '1' | terminal::Pasted, 0, 72}},
     // Answers to queries that stopped waiting: no keys, and the keys after them stay.
     {"graphics reply dropped", "\x1b_Gi=31;OK\x1b\\", {}},
     {"graphics error reply dropped", "\x1b_Gi=31;ENOENT:no such image\x1b\\x", {'x'}},
@@ -133,6 +137,47 @@ TEST(KeyDecoder, TimingDecidesAboutEsc) {
       {{{0, "\x1bP"}, {400, "\x1b\\"}}, {0, 25, 27, '\\'}},
   };
   for (const auto& [chunks, codes] : cases) EXPECT_EQ(Decode(chunks), codes) << chunks[0].bytes;
+}
+
+// A paste whose end marker never comes ends once the input pauses: later keys are typed.
+TEST(KeyDecoder, APasteWithoutItsEndEndsAtAPause) {
+  EXPECT_EQ(Decode({{0, "\x1b[200~ab"}, {terminal::PasteIdleMs + 10, "c"}}),
+            (std::vector<int>{'a' | terminal::Pasted, 'b' | terminal::Pasted, 'c'}));
+}
+
+// The terminal's answers, split by a slow link well past a key's time, are
+// set aside whole and give no key; while answers are owed even their first
+// bytes wait. What does not go on as an answer would is keys.
+TEST(KeyDecoder, AnswersSplitByASlowLinkStayAnswers) {
+  const std::string decrqss = "\x1bP1$r0;48;2;1;2;3m\x1b\\";
+  const std::string da1 = "\x1b[?62;4c";
+  KeyDecoder owed;
+  owed.repliesAwaitedUntilMs = 1 << 30;
+  struct {
+    KeyDecoder decoder;
+    std::vector<Chunk> chunks;
+    std::vector<int> codes;
+    std::string replies;
+  } cases[] = {
+      {KeyDecoder{}, {{0, "\x1bP1$r0;48"}, {300, ";2;1;2;3m\x1b\\"}}, {}, decrqss},
+      {KeyDecoder{}, {{0, "\x1b[?6"}, {300, "2;4cq"}}, {'q'}, da1},
+      {owed, {{0, "\x1b"}, {300, decrqss.substr(1)}}, {}, decrqss},
+      {owed, {{0, "\x1bP"}, {300, decrqss.substr(2)}}, {}, decrqss},
+      {owed, {{0, "\x1b["}, {300, da1.substr(2)}}, {}, da1},
+      {owed, {{0, "\x1b"}, {100, "a"}}, {27, 'a'}, ""},
+      {owed, {{0, "\x1b["}, {300, "A"}}, {0, 26, 'A'}, ""},
+  };
+  for (auto& c : cases) {
+    EXPECT_EQ(Decode(c.decoder, c.chunks), c.codes) << c.chunks[0].bytes;
+    KeyDecoder d = c.decoder;
+    std::int64_t now = 1000;
+    for (const Chunk& chunk : c.chunks) {
+      now += chunk.afterMs;
+      terminal::DecoderExpire(d, now);
+      terminal::DecoderFeed(d, reinterpret_cast<const std::uint8_t*>(chunk.bytes.data()), chunk.bytes.size(), now);
+    }
+    EXPECT_EQ(d.replies, c.replies) << c.chunks[0].bytes;
+  }
 }
 
 TEST(KeyDecoder, LoneEscIsDueAfterItsShortWait) {
