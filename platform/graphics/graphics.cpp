@@ -218,17 +218,17 @@ void Start() {
   kit.probeQuestion = terminal::QuestionsAsked();
   kit.probeOpen = true;
   // Waiting is bounded, and only where the terminal is known to answer (it has
-  // answered the start-up question): one that says nothing gets the error
-  // screen at once, and its title should the answers come later (StartLate).
+  // answered the start-up question), for its answer to these: one that says
+  // nothing gets the error screen at once, and its title should the answers
+  // come later (StartLate). So does tmux's outer terminal, whose answers
+  // follow tmux's own.
   terminal::ReadInput(0);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ProbeTimeoutMs);
-  bool complete = false;
-  ProbeAnswers(complete);
-  while (!complete && terminal::QuestionsAnswered() > 0) {
+  auto owed = [] { return terminal::QuestionsAnswered() > 0 && terminal::QuestionsAnswered() < kit.probeQuestion; };
+  while (owed()) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     terminal::ReadInput(static_cast<int>(left.count()));
-    ProbeAnswers(complete);
   }
   StartFromAnswers();
 }

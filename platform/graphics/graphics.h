@@ -32,8 +32,9 @@ int RegisterFont(Font font);
 // Detects the terminal's image protocol and picks the mode that suits the
 // shown size (see scaling.h); sets Result(). It waits for the terminal's
 // answers at most ProbeTimeoutMs, and only where the terminal has answered
-// before (the start-up question); one that has not yet gets NoImageSupport at
-// once, and StartLate starts graphics should the answers come after all.
+// before (the start-up question); one that has not yet (or tmux's outer
+// terminal) gets NoImageSupport at once, and StartLate starts graphics should
+// the answers come after all.
 constexpr int ProbeTimeoutMs = 300;
 void Start();
 // After Start gave NoImageSupport: starts graphics once the terminal's late
