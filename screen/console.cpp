@@ -211,7 +211,10 @@ std::uint8_t GetKey() {
 
 std::uint8_t GetWholeKey() {
   std::uint8_t key = GetKey();
-  if (key == 0) GetKey();
+  // The scan code is no character: a 3 there (Ctrl+2) is no Ctrl-C.
+  if (key != 0) return key;
+  if (backend == Backend::Terminal) TerminalKey();
+  else ScriptKey();
   return key;
 }
 
