@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "records/subject_record.h"
 #include "tests/support/pimo_in_tmux.h"
@@ -147,6 +148,22 @@ TEST(PimoKeys, AltBracketLeavesNothing) {
   tmux_test::TmuxBytes(s, "\x1b[");
   tmux_test::TmuxKeys(s, {"Enter"});  // chooses Bob: the chooser was still there
   WaitFor(s, "Remove Bob Ray From Database (Y/N)?");
+}
+
+// A terminal's answer that a slow link splits, its pieces further apart than
+// any key's time, is no key at the menu: no "1" from "Esc P 1 $ r ...".
+TEST(PimoKeys, ASplitAnswerIsNoKey) {
+  testdir::Scope dir;
+  pimotmux::WriteDataSet();
+  testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", 'F', 7));
+  tmux_test::TmuxSession s;
+  ASSERT_TRUE(pimotmux::StartPimo(s, dir.path));
+  tmux_test::TmuxBytes(s, "\x1bP1$r0;48;2;1");
+  // The gap is what is tested, not an order: a slower machine only makes it smaller.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  tmux_test::TmuxBytes(s, ";2;3m\x1b\\");
+  tmux_test::TmuxText(s, "e");
+  WaitFor(s, "Your Choice : E");
 }
 
 // Pasted text never answers a question or a menu; in a name field it is typed
