@@ -130,6 +130,33 @@ TEST_F(UpdateFaultTest, AnUpgradeKilledAnywhereIsFinishedByTheNextAndTheEditIsTo
   EXPECT_GT(n, 10);
 }
 
+TEST_F(UpdateFaultTest, CopiesAnOlderLauncherLeftEmptyOrCutShortAreFinishedNotKeptAsEdits)
+{
+  Install({{"Codes.Fmt", big1}, {"Scrn270.Dat", "closing 1"}});
+  ASSERT_EQ(Start().err, "");
+  // An older launcher killed during a first start: the files it was copying are
+  // empty or cut short, and its manifest never got to them.
+  WriteFile(work + "/Codes.Fmt", "");
+  WriteFile(work + "/Questions.Dat", "instal");
+  WriteFile(work + "/Scrn270.Dat", "my closing");  // a real edit, that stays
+  fs::remove(work + "/.pimo-manifest");
+  Outcome run = Start();
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "pimo: this release changes files that you have edited in " + work +
+                         "; yours are kept.\npimo: the new versions, to copy over yours if you want them:\n  " +
+                         installed + "/Scrn270.Dat\n");
+  EXPECT_EQ(ReadFile(work + "/Codes.Fmt"), big1);
+  EXPECT_EQ(ReadFile(work + "/Questions.Dat"), "installed Questions.Dat\r\n");
+  EXPECT_EQ(ReadFile(work + "/Scrn270.Dat"), "my closing");
+
+  // Once recorded, a file the user cut short is the user's.
+  WriteFile(work + "/Codes.Fmt", big1.substr(0, 100));
+  Install({{"Codes.Fmt", big2}});
+  run = Start();
+  EXPECT_NE(run.err.find(installed + "/Codes.Fmt\n"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(work + "/Codes.Fmt"), big1.substr(0, 100));
+}
+
 TEST_F(UpdateFaultTest, LaunchersStartedAtOnceChangeTheDirectoryOneAtATime)
 {
   const std::string env = "env -i PATH=/usr/bin:/bin 'HOME=" + home + "' '" + release + "/bin/pimo'";

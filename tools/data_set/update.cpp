@@ -18,6 +18,7 @@
 #include <ctime>
 #include <map>
 #include <ostream>
+#include <set>
 #include <utility>
 
 #include "platform/fd_io.h"
@@ -176,9 +177,12 @@ std::string ReadInstalled(const std::string& installed, Installed& set) {
   return "";
 }
 
-// The plain files of the data set now in the directory, by SHA-256; names
-// taken by something else (a link, a directory) go to occupied.
-std::string ReadPresent(const Directory& dir, const Installed& set, std::map<std::string, std::string>& present) {
+// The plain files of the data set now in the directory, by SHA-256. A file
+// the manifest never recorded that holds the start of the installed version
+// (an empty one too) is what an interrupted copy of an older launcher left: it
+// goes to unfinished, to be copied again, and is no edit of the user's.
+std::string ReadPresent(const Directory& dir, const Installed& set, const std::map<std::string, Entry>& manifest,
+                        std::map<std::string, std::string>& present, std::set<std::string>& unfinished) {
   for (const auto& [name, sum] : set.sums) {
     struct stat st {};
     if (::fstatat(dir.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
@@ -190,6 +194,11 @@ std::string ReadPresent(const Directory& dir, const Installed& set, std::map<std
       const std::string path = In(dir.path, name);
       return "cannot read " + Shown(path) + ": " + std::strerror(err) + "; make it readable (chmod u+r " +
              printable::ShellWord(path) + ")";
+    }
+    const std::string& release = set.bytes.at(name);
+    if (!manifest.contains(name) && bytes.size() < release.size() && release.starts_with(bytes)) {
+      unfinished.insert(name);
+      continue;
     }
     present[name] = Sha256(bytes);
   }
@@ -297,22 +306,26 @@ void RemoveStaleTemporaries(const Directory& dir, const Installed& set) {
 
 std::string UpdateLocked(const Directory& dir, const std::string& installed, const Installed& set,
                          std::ostream& notices, Outcome& outcome) {
+  if (set.sums.empty()) return "";  // nothing installed: nothing to bring, and the record stays
   RemoveStaleTemporaries(dir, set);
   std::string oldManifest;
   if (std::string error = ReadManifest(dir, oldManifest); !error.empty()) return error;
+  const std::map<std::string, Entry> manifest = ParseManifest(oldManifest);
   std::map<std::string, std::string> present;
-  if (std::string error = ReadPresent(dir, set, present); !error.empty()) return error;
+  std::set<std::string> unfinished;
+  if (std::string error = ReadPresent(dir, set, manifest, present, unfinished); !error.empty()) return error;
 
   std::vector<Entry> entries;
   bool anyPlaced = false;
-  for (const Step& step : Plan(ParseManifest(oldManifest), set.sums, present)) {
+  for (const Step& step : Plan(manifest, set.sums, present)) {
     const std::string& name = step.entry.name;
     if (step.action == Action::Copy || step.action == Action::Replace) {
+      const bool again = unfinished.contains(name);
       struct stat st {};
       bool taken = ::fstatat(dir.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-      if (step.action == Action::Copy && taken) continue;  // a link or a directory of the user's
+      if (step.action == Action::Copy && taken && !again) continue;  // a link or a directory of the user's
       bool placed = false;
-      Placing how = step.action == Action::Copy ? Placing::OnlyIfMissing : Placing::Replacing;
+      Placing how = step.action == Action::Copy && !again ? Placing::OnlyIfMissing : Placing::Replacing;
       if (std::string error = Place(dir, name, set.bytes.at(name), how, placed); !error.empty()) return error;
       if (!placed) continue;
       anyPlaced = true;
@@ -322,12 +335,12 @@ std::string UpdateLocked(const Directory& dir, const std::string& installed, con
   }
   if (anyPlaced)
     if (std::string error = FlushDirectory(dir); !error.empty()) return error;
-  const std::string manifest = FormatManifest(entries);
-  if (manifest == oldManifest) return "";
+  const std::string newManifest = FormatManifest(entries);
+  if (newManifest == oldManifest) return "";
   // Told before the manifest says so: a stop in between tells the user twice, never not at all.
   if (!outcome.edited.empty()) notices << EditedNotice(installed, dir.path, outcome.edited) << std::flush;
   bool placed = false;
-  if (std::string error = Place(dir, std::string(ManifestName), manifest, Placing::Replacing, placed); !error.empty())
+  if (std::string error = Place(dir, std::string(ManifestName), newManifest, Placing::Replacing, placed); !error.empty())
     return error;
   return FlushDirectory(dir);
 }

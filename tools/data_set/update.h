@@ -22,7 +22,9 @@ struct Outcome {
 // file are never touched. Every file is written whole under a temporary name,
 // flushed and renamed into place, and the manifest records it only after, so a
 // stop at any moment leaves each file as it was or complete; the next update
-// finishes the work. The notice of edited files goes to notices.
+// finishes the work, and also mends the empty or cut-short copies that older
+// launchers left when interrupted (a file the manifest never recorded that
+// holds only the start of the installed version). The notice of edited files goes to notices.
 Outcome Update(const std::string& installed, const std::string& directory, std::ostream& notices);
 
 // The notice for the edited files: where they are, and where the new versions are.
