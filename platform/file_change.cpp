@@ -137,6 +137,7 @@ LockResult TryLockForChange(ChangeLock& lock, std::string_view name, int waitMs,
     if (errno != EWOULDBLOCK) break;
     if (MonotonicMs() >= deadline) {
       ::close(fd);
+      runtime_error::NoteCause(name, EWOULDBLOCK, runtime_error::AccessDenied, true);
       return LockResult::Busy;
     }
     timespec pause {0, LockPollMs * 1000000L};

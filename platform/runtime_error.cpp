@@ -55,6 +55,8 @@ std::string Reason(const std::string& path) {
         return std::string(std::strerror(cause.err)) + " (make its directory writable: chmod u+w " +
                printable::ShellWord(DirectoryOf(path)) + ")";
       break;
+    case EWOULDBLOCK:  // the lock of a change
+      return std::string(std::strerror(cause.err)) + " (another program is changing it: try again when it is done)";
     case ENOSPC:
     case EDQUOT:
       return std::string(std::strerror(cause.err)) + " (free some space on its disk)";
