@@ -32,6 +32,7 @@ const std::set<std::string_view> SmallWords = {
 struct Sentence {
   std::set<std::string> keys;
   std::vector<std::string> words;  // as written, for the message
+  std::vector<std::string> normalised;
   std::size_t firstWord = 0;
   int paragraph = 0;
 };
@@ -70,6 +71,7 @@ std::vector<Sentence> FindSentences(const std::vector<std::string>& lines, const
           sentence.paragraph = paragraph;
         }
         sentence.words.push_back(raw);
+        sentence.normalised.push_back(word);
         if (word.size() >= ShortestContentWord && !SmallWords.contains(word) && !names.contains(word))
           sentence.keys.insert(word.substr(0, LettersCompared));
       }
@@ -102,7 +104,8 @@ void CheckRepeatedIdeas(const ComposedPair& pair, std::set<std::string>& seen, P
     for (std::size_t earlier = later; earlier-- > 0;) {
       if (sentences[later].paragraph - sentences[earlier].paragraph > ParagraphsApart) break;
       const std::vector<std::string> shared = Shared(sentences[earlier], sentences[later]);
-      if (shared.size() < SharedWords) continue;
+      // A sentence repeated word for word has a warning of its own.
+      if (shared.size() < SharedWords || sentences[earlier].normalised == sentences[later].normalised) continue;
       const Source here = OriginOf(origins.words, sentences[later].firstWord, pair);
       const Source there = OriginOf(origins.words, sentences[earlier].firstWord, pair);
       if (!seen.insert("idea " + Where(there) + " " + Where(here)).second) continue;

@@ -19,7 +19,7 @@ constexpr int BodyIndent = 7;
 
 bool HoldsText(std::string_view line) { return line.find_first_not_of(std::string_view(" \0", 2)) != std::string_view::npos; }
 
-// A heading: a centred line of capitals that stands alone between empty lines.
+// A heading: a centered line of capitals that stands alone between empty lines.
 bool IsHeading(const std::vector<std::string>& lines, std::size_t i) {
   const std::string& line = lines[i];
   if (line.empty() || line[0] != ' ' || !HoldsText(line)) return false;
