@@ -66,7 +66,7 @@ void CheckReportText(const ComposedPair& pair, std::set<std::string>& seen, Prob
 // a paragraph that leaves one line alone at the foot or head of a page.
 void CheckPageLayout(const ComposedPair& pair, std::set<std::string>& seen, Problems& problems);
 // A warning on an idea said twice: two sentences at most two paragraphs apart
-// that share four content words.
+// that share three content words.
 void CheckRepeatedIdeas(const ComposedPair& pair, std::set<std::string>& seen, Problems& problems);
 
 // Whether a file name has the form of a fragment file.

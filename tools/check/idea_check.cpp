@@ -1,10 +1,12 @@
 // A warning on an idea a report says twice in other words: two sentences, in
-// the same paragraph or in paragraphs at most two apart, that share four
+// the same paragraph or in paragraphs at most two apart, that share three
 // content words in any order. A content word has four letters or more and is
-// not one of the small words below (with the words every page of advice
-// uses: client, meeting, first, and the style names) or a name of the two people; words count as
-// the same when their first five letters match, so "excitement" meets
-// "exciting" and "decides" meets "decided".
+// not one of the small words below (nor a word every page of advice uses:
+// client, meeting, first, the style names) or a name of the two people.
+// Words count as the same when their first five letters match, so
+// "excitement" meets "exciting" and "decides" meets "decided". Three words
+// catch "lose interest once the exciting part is over" against "lose interest
+// once the first excitement has passed"; four would let it through.
 #include <algorithm>
 #include <set>
 
