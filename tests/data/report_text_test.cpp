@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -207,6 +208,33 @@ TEST(ReportText, OwnerIsYouClientIsNamedAndThePairIsLinkedByStyle)
     }
     EXPECT_TRUE(Holds(Prose("Cloz-" + letter + ".Dat"), "Read \"With " + style + " Clients\" on page 1 again"))
         << letter;
+  }
+}
+
+// Each owner fragment's paragraph on a style is its own: it names what to do in the
+// first meeting, how to present, how to close and what to avoid, and no sentence of it
+// stands word for word in another owner fragment.
+TEST(ReportText, EachOwnerHasItsOwnAdviceForEachStyle)
+{
+  std::map<std::string, std::string> firstSeen;  // sentence -> owner file
+  for (int code : Codes) {
+    const std::string ownerFile = std::to_string(code) + "-1.Typ";
+    const std::vector<std::string> lines = FileLines(ownerFile);
+    for (int style = 1; style <= 4; ++style) {
+      const std::string heading = "$CL$CP With " + std::string(StyleNames[style]) + " Clients";
+      auto at = std::find(lines.begin(), lines.end(), heading);
+      ASSERT_NE(at, lines.end()) << ownerFile << ": " << heading;
+      std::string paragraph;
+      for (auto line = at + 2; line != lines.end() && !line->empty(); ++line) paragraph += *line + " ";
+      for (const char* step : {"first meeting", "Present", "Close", "Avoid"})
+        EXPECT_TRUE(Holds(paragraph, step)) << ownerFile << ", " << heading << ": " << step;
+      std::istringstream sentences(paragraph);
+      for (std::string sentence; std::getline(sentences, sentence, '.');) {
+        if (Words({sentence}).size() < 6) continue;
+        auto [earlier, isNew] = firstSeen.emplace(sentence.substr(sentence.find_first_not_of(' ')), ownerFile);
+        EXPECT_TRUE(isNew || earlier->second == ownerFile) << ownerFile << " repeats " << earlier->second << ":" << sentence;
+      }
+    }
   }
 }
 
