@@ -11,6 +11,7 @@
 #include <set>
 
 #include "records/subject_record.h"
+#include "report/report_state.h"
 #include "tools/check/checks.h"
 #include "tools/check/report_origins.h"
 
@@ -21,6 +22,9 @@ constexpr std::size_t SharedWords = 3;
 constexpr int ParagraphsApart = 2;
 constexpr std::size_t ShortestContentWord = 4;
 constexpr std::size_t LettersCompared = 5;
+// Real paragraphs hold a few sentences; this bounds the work on a file that is
+// one endless paragraph.
+constexpr std::size_t SentencesBack = 50;
 
 const std::set<std::string_view> SmallWords = {
     "analytical", "driving", "expressive", "steady", "style", "styles", "balanced", "marked", "strongly",
@@ -100,10 +104,12 @@ std::string Opening(const Sentence& sentence) {
 }  // namespace
 
 void CheckRepeatedIdeas(const ComposedPair& pair, std::set<std::string>& seen, Problems& problems) {
+  // A report too long to be shown has a problem of its own.
+  if (static_cast<int>(pair.lines.size()) > report::MaxReportLines) return;
   const std::vector<Sentence> sentences = FindSentences(pair.lines, NameWords(pair));
   const Origins origins = FindOrigins(pair);
   for (std::size_t later = 0; later < sentences.size(); ++later)
-    for (std::size_t earlier = later; earlier-- > 0;) {
+    for (std::size_t earlier = later; earlier-- > 0 && later - earlier <= SentencesBack;) {
       if (sentences[later].paragraph - sentences[earlier].paragraph > ParagraphsApart) break;
       const std::vector<std::string> shared = Shared(sentences[earlier], sentences[later]);
       // A sentence repeated word for word has a warning of its own.
