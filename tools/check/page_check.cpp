@@ -34,7 +34,8 @@ struct PrintedAt {
   int bodyLine = 0;
 };
 
-// The report's lines as report printing places them, page by page.
+// The report's lines as report printing places them, page by page. Printing
+// reads the composed report from ReportLines, so the lines go there first.
 std::vector<PrintedAt> PlaceLines(const std::vector<std::string>& lines) {
   const int count = static_cast<int>(lines.size());
   for (int j = 1; j <= count; ++j) report::ReportLines[j] = std::string_view(lines[j - 1]).substr(0, Str80::capacity);
