@@ -13,10 +13,13 @@ bool opened = false;  // the module has been told which
 bool jobStarted = false;  // a byte of the current job has been sent
 std::string chosenQueue;
 
+constexpr const char* NoModule = "the print module pimo-print.so, which prints to CUPS, is not beside the program";
+
 // The module with the chosen queue open; null without a queue or a module.
 const PrintModule* OpenQueue() {
   if (!chosen) return nullptr;
   const PrintModule* module = LoadPrintModule();
+  if (!module) SetCause(NoModule);
   if (module && !opened) {
     module->cupsOpen(chosenQueue);
     opened = true;
@@ -39,7 +42,10 @@ void CupsOpen(const std::string& queue) {
 
 std::uint8_t CupsStatus() {
   const PrintModule* module = OpenQueue();
-  return module ? module->cupsStatus() : StatusNoPrinter;
+  if (!module) return StatusNoPrinter;
+  std::uint8_t status = module->cupsStatus();
+  if (status != StatusReady) SetCause(module->cupsProblem());
+  return status;
 }
 
 // Without the module the bytes go nowhere and the end of the job fails, as with no server.
@@ -55,7 +61,13 @@ bool CupsEndJob(bool canceled) {
   if (!started && !opened) return true;  // nothing printed: no server to ask
   const PrintModule* module = OpenQueue();
   if (!module) return canceled;
-  return module->cupsEndJob(canceled);
+  if (module->cupsEndJob(canceled)) return true;
+  SetCause(module->cupsProblem());
+  return false;
+}
+
+void CupsLookAgain() {
+  if (opened) LoadPrintModule()->cupsLookAgain();
 }
 
 void CupsClose() {

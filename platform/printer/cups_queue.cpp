@@ -36,6 +36,9 @@ std::string cupsJob;
 std::uint8_t lastStatus = StatusNoPrinter;
 Clock::time_point lastAsked;
 bool asked = false;
+std::string problem;  // why the queue last read as in trouble or refused a job
+
+std::string QueueLabel() { return queueName.empty() ? "the CUPS default destination" : "the CUPS queue " + queueName; }
 
 http_t* Connect() {
   http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
@@ -51,6 +54,7 @@ bool EnsureConnected() {
   connectTried = true;
   lastConnectTry = Clock::now();
   connection = Connect();
+  if (!connection) problem = std::string("the CUPS scheduler at ") + cupsServer() + " does not answer";
   return connection != nullptr;
 }
 
@@ -72,6 +76,7 @@ bool EnsureQueue() {
   if (!queueName.empty()) return true;
   if (!followDefault || !EnsureConnected()) return false;
   queueName = DefaultQueue(connection);
+  if (queueName.empty()) problem = "the CUPS scheduler names no default destination";
   return !queueName.empty();
 }
 
@@ -87,6 +92,8 @@ ipp_t* AskQueue(const std::vector<const char*>& attributes) {
                 static_cast<int>(attributes.size()), nullptr, attributes.data());
   ipp_t* response = cupsDoRequest(connection, request, "/");
   if (response && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE) return response;
+  if (response && ippGetStatusCode(response) == IPP_STATUS_ERROR_NOT_FOUND) problem = QueueLabel() + " does not exist";
+  else problem = QueueLabel() + " cannot be asked: " + cupsLastErrorString();
   if (!response && httpError(connection) != 0) Disconnect();
   ippDelete(response);
   return nullptr;
@@ -103,6 +110,11 @@ std::uint8_t AskStatus() {
   std::uint8_t status = QueueToBios(state ? ippGetInteger(state, 0) : IPP_PSTATE_IDLE,
                                     accepting ? ippGetBoolean(accepting, 0) != 0 : true, reasons);
   ippDelete(response);
+  if (status != StatusReady) {
+    std::string said;
+    for (const std::string& reason : reasons) said += (said.empty() ? "" : ", ") + reason;
+    problem = QueueLabel() + " is stopped or in trouble (" + (said.empty() ? "no reason given" : said) + ")";
+  }
   return status;
 }
 
@@ -119,14 +131,23 @@ bool IsRawQueue() {
 // the server give up on it.
 bool SendJob(const std::string& document, const char* format) {
   int id = cupsCreateJob(connection, queueName.c_str(), JobName, 0, nullptr);
-  if (id == 0) return false;
+  problem = QueueLabel() + " refused the job: ";
+  if (id == 0) {
+    problem += cupsLastErrorString();
+    return false;
+  }
   if (cupsStartDocument(connection, queueName.c_str(), id, JobName, format, 1) != HTTP_STATUS_CONTINUE) {
+    problem += cupsLastErrorString();
     cupsCancelJob2(CUPS_HTTP_DEFAULT, queueName.c_str(), id, 0);
     return false;
   }
   bool written = cupsWriteRequestData(connection, document.data(), document.size()) == HTTP_STATUS_CONTINUE;
   bool finished = cupsFinishDocument(connection, queueName.c_str()) == IPP_STATUS_OK;
-  if (written && finished) return true;
+  if (written && finished) {
+    problem.clear();
+    return true;
+  }
+  problem += cupsLastErrorString();
   cupsCancelJob2(CUPS_HTTP_DEFAULT, queueName.c_str(), id, 0);
   return false;
 }
@@ -149,6 +170,7 @@ void CupsOpen(const std::string& queue) {
   cupsJob.clear();
   asked = false;
   connectTried = false;
+  problem.clear();
   EnsureConnected();
   EnsureQueue();
 }
@@ -166,18 +188,33 @@ int CupsWrite(std::uint8_t byte) {
   return IoOk;
 }
 
+// The job is kept until it is sent or canceled: one the server refused can be
+// sent again once the user has put the trouble right.
 bool CupsEndJob(bool canceled) {
-  std::string job;
-  job.swap(cupsJob);
-  if (canceled || job.empty()) return true;
+  if (canceled || cupsJob.empty()) {
+    cupsJob.clear();
+    return true;
+  }
   asked = false;  // the queue's state changes with the new job
   if (!EnsureConnected() || !EnsureQueue()) return false;
-  if (IsRawQueue()) return SendJob(job, CUPS_FORMAT_RAW);
-  std::vector<Page> pages = LayOutPages(job);
-  if (pages.empty()) return true;
-  std::string pdf;
-  if (!RenderPdf(pages, PaperFromEnvironment(), pdf)) return false;
-  return SendJob(pdf, CUPS_FORMAT_PDF);
+  bool sent = true;
+  if (IsRawQueue()) {
+    sent = SendJob(cupsJob, CUPS_FORMAT_RAW);
+  } else if (std::vector<Page> pages = LayOutPages(cupsJob); !pages.empty()) {
+    std::string pdf;
+    if (!RenderPdf(pages, PaperFromEnvironment(), pdf)) {
+      problem = "the PDF pages of the job for " + QueueLabel() + " cannot be made";
+      return false;
+    }
+    sent = SendJob(pdf, CUPS_FORMAT_PDF);
+  }
+  if (sent) cupsJob.clear();
+  return sent;
+}
+
+void CupsLookAgain() {
+  asked = false;
+  connectTried = false;
 }
 
 void CupsClose() {
@@ -188,5 +225,7 @@ void CupsClose() {
 }
 
 std::string CupsQueueName() { return queueName; }
+
+std::string CupsProblem() { return problem; }
 
 }  // namespace printer_module

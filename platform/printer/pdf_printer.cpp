@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <strings.h>
 
 #include "platform/fd_io.h"
@@ -89,12 +90,23 @@ bool WritePdfFile(std::string_view printed, const std::string& path, int& number
   return true;
 }
 
-bool PdfEndJob(bool canceled) {
-  std::string job;
-  job.swap(pdfJob);
-  if (canceled) return true;
+int PdfEndJob(bool canceled) {
+  if (canceled) {
+    pdfJob.clear();
+    return IoOk;
+  }
+  // A job that cannot be written is kept, to be written again under the same
+  // number once the user has made room or put the folder back.
+  int number = nextNumber;
   std::string written;
-  return WritePdfFile(job, pdfPath, nextNumber, written);
+  if (WritePdfFile(pdfJob, pdfPath, number, written)) {
+    nextNumber = number;
+    pdfJob.clear();
+    return IoOk;
+  }
+  int error = errno;
+  SetCause("the PDF file " + NumberedName(pdfPath, nextNumber) + " cannot be written: " + std::strerror(error));
+  return error == ENOSPC || error == EDQUOT ? IoOutOfPaper : IoWriteFault;
 }
 
 void PdfClose() {
