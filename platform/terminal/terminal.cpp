@@ -20,7 +20,7 @@ constexpr int PresentEveryMs = 30;
 // each time would double its cost. Counted in calls, not time, the cost per
 // character is the same on every machine; at the printing's slowest (a
 // refused write is tried every 2 ms) a key still shows within a tenth of a second.
-constexpr int ChecksPerLook = 48;
+constexpr int ChecksPerLook = 64;
 // A terminal that answers nothing delays the start by this much at most.
 constexpr int ColourQueryMs = 80;
 
