@@ -38,6 +38,8 @@ Clock::time_point lastAsked;
 bool asked = false;
 std::string problem;  // why the queue last read as in trouble or refused a job
 
+std::string SchedulerDown() { return std::string("the CUPS scheduler at ") + cupsServer() + " does not answer"; }
+
 std::string QueueLabel() { return queueName.empty() ? "the CUPS default destination" : "the CUPS queue " + queueName; }
 
 http_t* Connect() {
@@ -54,7 +56,7 @@ bool EnsureConnected() {
   connectTried = true;
   lastConnectTry = Clock::now();
   connection = Connect();
-  if (!connection) problem = std::string("the CUPS scheduler at ") + cupsServer() + " does not answer";
+  if (!connection) problem = SchedulerDown();
   return connection != nullptr;
 }
 
@@ -92,9 +94,11 @@ ipp_t* AskQueue(const std::vector<const char*>& attributes) {
                 static_cast<int>(attributes.size()), nullptr, attributes.data());
   ipp_t* response = cupsDoRequest(connection, request, "/");
   if (response && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE) return response;
+  bool lost = !response && httpError(connection) != 0;
   if (response && ippGetStatusCode(response) == IPP_STATUS_ERROR_NOT_FOUND) problem = QueueLabel() + " does not exist";
+  else if (lost) problem = SchedulerDown();
   else problem = QueueLabel() + " cannot be asked: " + cupsLastErrorString();
-  if (!response && httpError(connection) != 0) Disconnect();
+  if (lost) Disconnect();
   ippDelete(response);
   return nullptr;
 }

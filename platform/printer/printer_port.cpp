@@ -21,6 +21,7 @@
 #include <cstdlib>
 
 #include "platform/printer/printer_backends.h"
+#include "platform/printer/test_seam.h"
 
 namespace printer_port {
 namespace {
@@ -312,6 +313,8 @@ void NoteTroubleShown() {
 }
 
 const std::vector<std::string>& TroubleReport() { return port.troubleSeen; }
+
+void test_seam::ForgetTroubleReport() { port.troubleSeen.clear(); }
 
 Kind CurrentKind() {
   ChoosePendingDefault();

@@ -45,4 +45,7 @@ const std::vector<ScriptJob>& ScriptJobs();
 int ScriptStatusReads();
 int ScriptWriteCalls();
 
+// Empties the causes the port keeps for TroubleReport, which outlive Close.
+void ForgetTroubleReport();
+
 }  // namespace printer_port::test_seam
