@@ -71,6 +71,7 @@ TEST(CheckPrinter, SaysWhichPrinterWhyAndWhetherItTakesBytes) {
   Outcome variable = CheckPrinter(d, "--check-printer", "PIMO_PRINTER=there.prn");
   EXPECT_EQ(variable.status, 0) << variable.out;
   EXPECT_TRUE(variable.out.starts_with("Printer: " + d + "/there.prn\n  (PIMO_PRINTER names ")) << variable.out;
+  EXPECT_NE(CheckPrinter(d, "--help").out.find("\n  --check-printer  say which printer"), std::string::npos);
 }
 
 }  // namespace
