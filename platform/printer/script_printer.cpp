@@ -19,6 +19,7 @@ std::size_t jobStart = 0;
 std::vector<ScriptJob> jobs;
 int statusReads = 0;
 int writeCalls = 0;
+int endJobFailuresLeft = 0;
 
 void StartSequence(const std::vector<std::uint8_t>& values) {
   sequence = values;
@@ -38,6 +39,7 @@ void test_seam::UseScript(const PrinterScript& newScript) {
   jobs.clear();
   statusReads = 0;
   writeCalls = 0;
+  endJobFailuresLeft = script.failingEndJobs;
 }
 
 std::uint8_t ScriptStatus() {
@@ -64,6 +66,11 @@ int ScriptWrite(std::uint8_t byte) {
 }
 
 bool ScriptEndJob(bool canceled) {
+  if (!canceled && endJobFailuresLeft > 0) {
+    --endJobFailuresLeft;
+    SetCause("the scripted job cannot be delivered");
+    return false;
+  }
   jobs.push_back({output.substr(jobStart), canceled});
   jobStart = output.size();
   return true;
