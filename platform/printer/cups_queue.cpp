@@ -27,20 +27,26 @@ constexpr double RequestTimeoutSeconds = 5.0;
 constexpr const char* JobName = "PIMO";
 constexpr const char* RawModel = "Local Raw Printer";
 
-http_t* connection = nullptr;
-Clock::time_point lastConnectTry;
-bool connectTried = false;
-std::string queueName;   // empty: the default destination, looked up when needed
-bool followDefault = false;
-std::string cupsJob;
-std::uint8_t lastStatus = StatusNoPrinter;
-Clock::time_point lastAsked;
-bool asked = false;
-std::string problem;  // why the queue last read as in trouble or refused a job
+// The CUPS back end's state inside the print module.
+struct QueueState {
+  http_t* connection = nullptr;  // kept open between requests
+  Clock::time_point lastConnectTry;
+  bool connectTried = false;     // a server that does not answer is tried again after a pause
+  std::string queueName;         // empty: the default destination, looked up when needed
+  bool followDefault = false;    // the queue is the default destination
+  std::string job;               // the bytes of the print job, until it is sent or canceled
+  std::uint8_t lastStatus = StatusNoPrinter;  // the queue's state as last asked
+  Clock::time_point lastAsked;
+  bool asked = false;            // lastStatus holds an answer
+  std::string problem;           // why the queue last read as in trouble or refused a job
+};
+QueueState cups;
 
 std::string SchedulerDown() { return std::string("the CUPS scheduler at ") + cupsServer() + " does not answer"; }
 
-std::string QueueLabel() { return queueName.empty() ? "the CUPS default destination" : "the CUPS queue " + queueName; }
+std::string QueueLabel() {
+  return cups.queueName.empty() ? "the CUPS default destination" : "the CUPS queue " + cups.queueName;
+}
 
 http_t* Connect() {
   http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
@@ -51,18 +57,18 @@ http_t* Connect() {
 }
 
 bool EnsureConnected() {
-  if (connection) return true;
-  if (connectTried && Clock::now() - lastConnectTry < ReconnectPause) return false;
-  connectTried = true;
-  lastConnectTry = Clock::now();
-  connection = Connect();
-  if (!connection) problem = SchedulerDown();
-  return connection != nullptr;
+  if (cups.connection) return true;
+  if (cups.connectTried && Clock::now() - cups.lastConnectTry < ReconnectPause) return false;
+  cups.connectTried = true;
+  cups.lastConnectTry = Clock::now();
+  cups.connection = Connect();
+  if (!cups.connection) cups.problem = SchedulerDown();
+  return cups.connection != nullptr;
 }
 
 void Disconnect() {
-  if (connection) httpClose(connection);
-  connection = nullptr;
+  if (cups.connection) httpClose(cups.connection);
+  cups.connection = nullptr;
 }
 
 std::string DefaultQueue(http_t* http) {
@@ -75,11 +81,11 @@ std::string DefaultQueue(http_t* http) {
 }
 
 bool EnsureQueue() {
-  if (!queueName.empty()) return true;
-  if (!followDefault || !EnsureConnected()) return false;
-  queueName = DefaultQueue(connection);
-  if (queueName.empty()) problem = "the CUPS scheduler names no default destination";
-  return !queueName.empty();
+  if (!cups.queueName.empty()) return true;
+  if (!cups.followDefault || !EnsureConnected()) return false;
+  cups.queueName = DefaultQueue(cups.connection);
+  if (cups.queueName.empty()) cups.problem = "the CUPS scheduler names no default destination";
+  return !cups.queueName.empty();
 }
 
 // Get-Printer-Attributes for the queue; null when it cannot be asked.
@@ -87,17 +93,18 @@ ipp_t* AskQueue(const std::vector<const char*>& attributes) {
   if (!EnsureConnected() || !EnsureQueue()) return nullptr;
   char uri[HTTP_MAX_URI];
   httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                   queueName.c_str());
+                   cups.queueName.c_str());
   ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
   ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                 static_cast<int>(attributes.size()), nullptr, attributes.data());
-  ipp_t* response = cupsDoRequest(connection, request, "/");
+  ipp_t* response = cupsDoRequest(cups.connection, request, "/");
   if (response && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE) return response;
-  bool lost = !response && httpError(connection) != 0;
-  if (response && ippGetStatusCode(response) == IPP_STATUS_ERROR_NOT_FOUND) problem = QueueLabel() + " does not exist";
-  else if (lost) problem = SchedulerDown();
-  else problem = QueueLabel() + " cannot be asked: " + cupsLastErrorString();
+  bool lost = !response && httpError(cups.connection) != 0;
+  if (response && ippGetStatusCode(response) == IPP_STATUS_ERROR_NOT_FOUND)
+    cups.problem = QueueLabel() + " does not exist";
+  else if (lost) cups.problem = SchedulerDown();
+  else cups.problem = QueueLabel() + " cannot be cups.asked: " + cupsLastErrorString();
   if (lost) Disconnect();
   ippDelete(response);
   return nullptr;
@@ -117,7 +124,7 @@ std::uint8_t AskStatus() {
   if (status != StatusReady) {
     std::string said;
     for (const std::string& reason : reasons) said += (said.empty() ? "" : ", ") + reason;
-    problem = QueueLabel() + " is stopped or in trouble (" + (said.empty() ? "no reason given" : said) + ")";
+    cups.problem = QueueLabel() + " is stopped or in trouble (" + (said.empty() ? "no reason given" : said) + ")";
   }
   return status;
 }
@@ -134,25 +141,25 @@ bool IsRawQueue() {
 // The whole document goes in one piece: a long pause inside one can make
 // the server give up on it.
 bool SendJob(const std::string& document, const char* format) {
-  int id = cupsCreateJob(connection, queueName.c_str(), JobName, 0, nullptr);
-  problem = QueueLabel() + " refused the job: ";
+  int id = cupsCreateJob(cups.connection, cups.queueName.c_str(), JobName, 0, nullptr);
+  cups.problem = QueueLabel() + " refused the job: ";
   if (id == 0) {
-    problem += cupsLastErrorString();
+    cups.problem += cupsLastErrorString();
     return false;
   }
-  if (cupsStartDocument(connection, queueName.c_str(), id, JobName, format, 1) != HTTP_STATUS_CONTINUE) {
-    problem += cupsLastErrorString();
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, queueName.c_str(), id, 0);
+  if (cupsStartDocument(cups.connection, cups.queueName.c_str(), id, JobName, format, 1) != HTTP_STATUS_CONTINUE) {
+    cups.problem += cupsLastErrorString();
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, cups.queueName.c_str(), id, 0);
     return false;
   }
-  bool written = cupsWriteRequestData(connection, document.data(), document.size()) == HTTP_STATUS_CONTINUE;
-  bool finished = cupsFinishDocument(connection, queueName.c_str()) == IPP_STATUS_OK;
+  bool written = cupsWriteRequestData(cups.connection, document.data(), document.size()) == HTTP_STATUS_CONTINUE;
+  bool finished = cupsFinishDocument(cups.connection, cups.queueName.c_str()) == IPP_STATUS_OK;
   if (written && finished) {
-    problem.clear();
+    cups.problem.clear();
     return true;
   }
-  problem += cupsLastErrorString();
-  cupsCancelJob2(CUPS_HTTP_DEFAULT, queueName.c_str(), id, 0);
+  cups.problem += cupsLastErrorString();
+  cupsCancelJob2(CUPS_HTTP_DEFAULT, cups.queueName.c_str(), id, 0);
   return false;
 }
 
@@ -169,67 +176,67 @@ bool CupsHasDefault() {
 
 void CupsOpen(const std::string& queue) {
   cupsSetServer(nullptr);
-  queueName = queue;
-  followDefault = queue.empty();
-  cupsJob.clear();
-  asked = false;
-  connectTried = false;
-  problem.clear();
+  cups.queueName = queue;
+  cups.followDefault = queue.empty();
+  cups.job.clear();
+  cups.asked = false;
+  cups.connectTried = false;
+  cups.problem.clear();
   EnsureConnected();
   EnsureQueue();
 }
 
 std::uint8_t CupsStatus() {
-  if (asked && Clock::now() - lastAsked < StatusAge) return lastStatus;
-  lastStatus = AskStatus();
-  lastAsked = Clock::now();
-  asked = true;
-  return lastStatus;
+  if (cups.asked && Clock::now() - cups.lastAsked < StatusAge) return cups.lastStatus;
+  cups.lastStatus = AskStatus();
+  cups.lastAsked = Clock::now();
+  cups.asked = true;
+  return cups.lastStatus;
 }
 
 int CupsWrite(std::uint8_t byte) {
-  cupsJob += static_cast<char>(byte);
+  cups.job += static_cast<char>(byte);
   return IoOk;
 }
 
 // The job is kept until it is sent or canceled: one the server refused can be
 // sent again once the user has put the trouble right.
 bool CupsEndJob(bool canceled) {
-  if (canceled || cupsJob.empty()) {
-    cupsJob.clear();
+  if (canceled || cups.job.empty()) {
+    cups.job.clear();
     return true;
   }
-  asked = false;  // the queue's state changes with the new job
+  cups.asked = false;  // the queue's state changes with the new job
   if (!EnsureConnected() || !EnsureQueue()) return false;
   bool sent = true;
   if (IsRawQueue()) {
-    sent = SendJob(cupsJob, CUPS_FORMAT_RAW);
-  } else if (std::vector<Page> pages = LayOutPages(cupsJob); !pages.empty()) {
+    sent = SendJob(cups.job, CUPS_FORMAT_RAW);
+  } else if (std::vector<Page> pages = LayOutPages(cups.job); !pages.empty()) {
     std::string pdf;
     if (!RenderPdf(pages, PaperFromEnvironment(), pdf)) {
-      problem = "the PDF pages of the job for " + QueueLabel() + " cannot be made";
+      cups.problem = "the PDF pages of the job for " + QueueLabel() + " cannot be made";
       return false;
     }
     sent = SendJob(pdf, CUPS_FORMAT_PDF);
   }
-  if (sent) cupsJob.clear();
+  if (sent) cups.job.clear();
   return sent;
 }
 
 void CupsLookAgain() {
-  asked = false;
-  connectTried = false;
+  cups.asked = false;
+  cups.connectTried = false;
 }
 
 void CupsClose() {
   Disconnect();
-  cupsJob.clear();
-  queueName.clear();
-  followDefault = false;
+  cups.job.clear();
+  cups.queueName.clear();
+  cups.followDefault = false;
 }
 
-std::string CupsQueueName() { return queueName; }
+std::string CupsQueueName() { return cups.queueName; }
 
-std::string CupsProblem() { return problem; }
+std::string CupsProblem() { return cups.problem; }
 
 }  // namespace printer_module

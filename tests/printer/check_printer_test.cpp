@@ -22,8 +22,8 @@ struct Outcome {
 
 Outcome CheckPrinter(const std::string& dir, const std::string& arguments, const std::string& environment = "") {
   const std::string command = "cd '" + dir + "' && env -i PATH=/usr/bin:/bin 'HOME=" + dir + "' 'CUPS_SERVER=" + dir +
-                              "/no-server.sock' " + environment + " " PIMO_BINARY_DIR "/pimo-launch " + arguments + " >'" + dir +
-                              "/.out' 2>&1";
+                              "/no-server.sock' " + environment + " " PIMO_BINARY_DIR "/pimo-launch " + arguments +
+                              " >'" + dir + "/.out' 2>&1";
   const int status = std::system(command.c_str());
   Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, testdir::ReadFile(dir + "/.out")};
   std::filesystem::remove(dir + "/.out");

@@ -180,8 +180,8 @@ TEST_F(Port, TroubleShownKeepsItsCauseOnce) {
       {"cups:office", "the CUPS scheduler at " + (dir / "no-server.sock") + " does not answer"},
       {gone + "/lpt1.prn", "the file " + gone + "/lpt1.prn cannot be written: No such file or directory"},
       {"/dev/full", "the printer on /dev/full is out of paper"},
-      {dir / "missing-folder/out.prn",
-       "no printer is configured: PIMO_PRINTER names " + (dir / "missing-folder/out.prn") + ", a file that cannot be created"},
+      {dir / "missing-folder/out.prn", "no printer is configured: PIMO_PRINTER names " +
+                                           (dir / "missing-folder/out.prn") + ", a file that cannot be created"},
   };
   for (const Case& c : cases) {
     std::filesystem::create_directory(gone);

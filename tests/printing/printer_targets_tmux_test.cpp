@@ -93,7 +93,8 @@ TEST(PrinterTargetsInTmux, AFileIsOpenedForEachJob) {
 void WriteReportOfElevenKilobytes() {
   reportdata::WriteEmptyFragments();
   std::vector<std::string> lines;
-  for (int i = 0; i < 160; ++i) lines.push_back("Line " + std::to_string(i) + " of the report, long enough to fill most of a row.");
+  for (int i = 0; i < 160; ++i)
+    lines.push_back("Line " + std::to_string(i) + " of the report, long enough to fill most of a row.");
   testdir::WriteFile("23-1.Typ", testdir::CrLf(lines));
   testdir::WriteFile("Header.Dat", testdir::CrLf({"PIMO report on $F2 $L2"}));
 }
@@ -162,7 +163,8 @@ TEST(PrinterTargetsInTmux, AReaderThatTakesBytesSlowlyIsNeverOffLine) {
     tmux::TmuxKeys(pimo.s, {"Enter"});
     EXPECT_EQ(pimo.Leave(), "");
     int waiting = -1;
-    while (ioctl(readFd, FIONREAD, &waiting) == 0 && waiting > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (ioctl(readFd, FIONREAD, &waiting) == 0 && waiting > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     printed = reader.Got();
   }
   close(keep);
