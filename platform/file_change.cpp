@@ -21,11 +21,19 @@
 
 namespace files {
 
+#ifdef PIMO_TEST_SEAMS
 test_seam::FaultPlan test_seam::Faults;
+#endif
 
 namespace {
 
+// The fault plan a test sets (test_seam.h). The programs are built without one:
+// there the plan is empty and known when compiling, so no check of it is left.
+#ifdef PIMO_TEST_SEAMS
 using test_seam::Faults;
+#else
+constexpr test_seam::FaultPlan Faults{};
+#endif
 using test_seam::ReplaceStep;
 
 constexpr std::string_view TempInfix = ".new-";
@@ -54,7 +62,7 @@ long MonotonicMs() {
   return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-void KillAfter(ReplaceStep step) {
+[[gnu::always_inline]] inline void KillAfter(ReplaceStep step) {
   if (Faults.killAfter == step) ::raise(SIGKILL);
 }
 

@@ -1,5 +1,6 @@
 // The file layer's one opening for tests: faults injected into the atomic
-// replacement of a data file (file_change.h). The programs never set it.
+// replacement of a data file (file_change.h). Only the tests' form of the
+// layer has the plan; in the programs it is always empty.
 #pragma once
 
 namespace files::test_seam {

@@ -33,9 +33,4 @@ void DrawLine(Framebuffer& fb, int x0, int y0, int x1, int y1, std::uint8_t colo
   }
 }
 
-Rgb ShownColour(const Framebuffer& fb, int x, int y) {
-  std::uint8_t reg = fb.pixels[static_cast<std::size_t>(y) * fb.width + x];
-  return PcColours[fb.palette[reg] & 15];
-}
-
 }  // namespace graphics

@@ -24,7 +24,5 @@ Framebuffer MakeFramebuffer(int width, int height);
 // Pixels outside the picture are ignored.
 void PutPixel(Framebuffer& fb, int x, int y, std::uint8_t colour);
 void DrawLine(Framebuffer& fb, int x0, int y0, int x1, int y1, std::uint8_t colour);
-// What a pixel shows, after the palette.
-Rgb ShownColour(const Framebuffer& fb, int x, int y);
 
 }  // namespace graphics

@@ -19,7 +19,9 @@
 #include "platform/graphics/detect.h"
 #include "platform/graphics/scaling.h"
 #include "platform/graphics/sixel.h"
+#ifdef PIMO_TEST_SEAMS
 #include "platform/graphics/test_seam.h"
+#endif
 #include "platform/terminal/colours.h"
 #include "platform/terminal/terminal.h"
 
@@ -297,6 +299,7 @@ void ReturnToText() {
   kit.kittyShown = false;
 }
 
+#ifdef PIMO_TEST_SEAMS
 void test_seam::StartHeadless(int width, int height) {
   if (kit.active) ReturnToText();
   StartFramebuffer(width, height);
@@ -310,5 +313,6 @@ void test_seam::Reset() {
   kit = Kit{};
   kit.exitHookSet = hook;
 }
+#endif
 
 }  // namespace graphics

@@ -201,9 +201,4 @@ IndexedImage ScalePicture(const Framebuffer& fb, const Placement& placement, int
   return Averaged(fb, placement, std::clamp(maxColours, 16, 256));
 }
 
-IndexedImage Unscaled(const Framebuffer& fb) {
-  Placement whole{fb.width, fb.height, 0, 0, fb.width, fb.height};
-  return ScalePicture(fb, whole, 16);
-}
-
 }  // namespace graphics

@@ -42,7 +42,5 @@ int ModeHeightFor(const Placement& placement);
 // source pixel's edge blend. Blends are rounded to a few steps between
 // two colours so that no more than maxColours are used.
 IndexedImage ScalePicture(const Framebuffer& fb, const Placement& placement, int maxColours);
-// The framebuffer as it is (no scaling): what the picture looks like at its own size.
-IndexedImage Unscaled(const Framebuffer& fb);
 
 }  // namespace graphics

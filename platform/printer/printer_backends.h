@@ -53,10 +53,13 @@ std::string CupsQueueName();
 // True when a CUPS server answers and names a default destination.
 bool CupsHasDefault();
 
-// The scripted port of the tests (test_seam.h sets it up).
+// The scripted port of the tests (test_seam.h sets it up), in their form of
+// the port only (script_printer.cpp).
+namespace test_seam {
 void SelectScript();  // makes the script the port's back end
 std::uint8_t ScriptStatus();
 int ScriptWrite(std::uint8_t byte);
 bool ScriptEndJob(bool canceled);
+}  // namespace test_seam
 
 }  // namespace printer_port

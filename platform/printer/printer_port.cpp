@@ -21,12 +21,22 @@
 #include <cstdlib>
 
 #include "platform/printer/printer_backends.h"
+#ifdef PIMO_TEST_SEAMS
 #include "platform/printer/test_seam.h"
+#endif
 
 namespace printer_port {
 namespace {
 
 constexpr const char* DefaultDevices[] = {"/dev/usb/lp0", "/dev/lp0"};
+
+// Only the tests' form of the port has the scripted back end (test_seam.h); in
+// the programs the port never takes Kind::Script, and its branches are discarded.
+#ifdef PIMO_TEST_SEAMS
+constexpr bool HasScriptedPort = true;
+#else
+constexpr bool HasScriptedPort = false;
+#endif
 
 // A file, a FIFO or a plain device reads ready whatever becomes of the bytes.
 // Once it has taken none for a moment, the status says why instead: a full
@@ -230,11 +240,6 @@ void Close() {
   port.troubleSeen = std::move(troubleSeen);
 }
 
-void SelectScript() {
-  Close();
-  port.kind = Kind::Script;
-}
-
 namespace {
 
 std::uint8_t BackEndStatus() {
@@ -244,7 +249,9 @@ std::uint8_t BackEndStatus() {
     case Kind::File:
     case Kind::Pdf: return StatusReady;
     case Kind::Cups: return CupsStatus();
-    case Kind::Script: return ScriptStatus();
+    case Kind::Script:
+      if constexpr (HasScriptedPort) return test_seam::ScriptStatus();
+      break;
     case Kind::None: break;
   }
   return StatusNoPrinter;
@@ -266,7 +273,10 @@ bool Write(std::uint8_t byte) {
     case Kind::File: ioResult = FileWrite(byte); break;
     case Kind::Pdf: ioResult = PdfWrite(byte); break;
     case Kind::Cups: ioResult = CupsWrite(byte); break;
-    case Kind::Script: ioResult = ScriptWrite(byte); break;
+    case Kind::Script:
+      if constexpr (HasScriptedPort) ioResult = test_seam::ScriptWrite(byte);
+      else ioResult = IoWriteFault;
+      break;
     case Kind::None: ioResult = IoWriteFault; break;
   }
   NoteWrite(ioResult);
@@ -285,7 +295,9 @@ bool EndJob(bool canceled) {
   switch (port.kind) {
     case Kind::Pdf: result = PdfEndJob(canceled); break;
     case Kind::Cups: result = CupsEndJob(canceled) ? IoOk : IoWriteFault; break;
-    case Kind::Script: result = ScriptEndJob(canceled) ? IoOk : IoWriteFault; break;
+    case Kind::Script:
+      if constexpr (HasScriptedPort) result = test_seam::ScriptEndJob(canceled) ? IoOk : IoWriteFault;
+      break;
     case Kind::File: FileEndJob(); break;
     case Kind::Device:
     case Kind::None: break;
@@ -305,6 +317,16 @@ void TroubleCorrected() {
   }
 }
 
+namespace {
+
+// What the port prints to, for the error box's report: a path, "cups:QUEUE" or "none".
+std::string Describe() {
+  ChoosePendingDefault();
+  return DescribeChoice({port.kind, port.kind == Kind::Cups ? CupsQueueName() : port.target, ""});
+}
+
+}  // namespace
+
 void NoteTroubleShown() {
   std::string cause = port.cause.empty() ? "the printer " + Describe() + " reports trouble" : port.cause;
   for (const std::string& seen : port.troubleSeen)
@@ -314,16 +336,20 @@ void NoteTroubleShown() {
 
 const std::vector<std::string>& TroubleReport() { return port.troubleSeen; }
 
+#ifdef PIMO_TEST_SEAMS
+void test_seam::SelectScript() {
+  Close();
+  port.kind = Kind::Script;
+}
+
 void test_seam::ForgetTroubleReport() { port.troubleSeen.clear(); }
 
-Kind CurrentKind() {
+Kind test_seam::CurrentKind() {
   ChoosePendingDefault();
   return port.kind;
 }
 
-std::string Describe() {
-  ChoosePendingDefault();
-  return DescribeChoice({port.kind, port.kind == Kind::Cups ? CupsQueueName() : port.target, ""});
-}
+std::string test_seam::Describe() { return printer_port::Describe(); }
+#endif
 
 }  // namespace printer_port

@@ -27,7 +27,7 @@ enum class Kind {
   File,    // a regular file or a FIFO: bytes appended as sent
   Pdf,     // one PDF file per print job
   Cups,    // one CUPS job per print job
-  Script,  // the scripted port of the tests
+  Script,  // the scripted port of the tests (test_seam.h); the programs never take it
 };
 
 // The printer that PIMO_PRINTER names, or the default one, and why it was taken.
@@ -92,10 +92,5 @@ struct Check {
   std::string detail;  // one line, such as "yes: the file can be written"
 };
 Check CheckChoice(const Choice& choice);
-
-Kind CurrentKind();
-
-// What the port prints to, for messages: a path, "cups:QUEUE" or "none".
-std::string Describe();
 
 }  // namespace printer_port

@@ -1,4 +1,5 @@
 // The scripted printer port: plays back a PrinterScript and records the output.
+// Only the tests' form of the port has it.
 #include <algorithm>
 
 #include "platform/printer/printer_backends.h"
@@ -46,7 +47,7 @@ void test_seam::UseScript(const PrinterScript& newScript) {
   played.endJobFailuresLeft = played.script.failingEndJobs;
 }
 
-std::uint8_t ScriptStatus() {
+std::uint8_t test_seam::ScriptStatus() {
   ++played.statusReads;
   if (played.busyLeft > 0) {
     --played.busyLeft;
@@ -58,7 +59,7 @@ std::uint8_t ScriptStatus() {
   return value;
 }
 
-int ScriptWrite(std::uint8_t byte) {
+int test_seam::ScriptWrite(std::uint8_t byte) {
   std::size_t call = static_cast<std::size_t>(played.writeCalls++);
   const std::vector<std::size_t>& failing = played.script.failingWrites;
   if (std::find(failing.begin(), failing.end(), call) != failing.end()) return played.script.failResult;
@@ -69,7 +70,7 @@ int ScriptWrite(std::uint8_t byte) {
   return IoOk;
 }
 
-bool ScriptEndJob(bool canceled) {
+bool test_seam::ScriptEndJob(bool canceled) {
   if (!canceled && played.endJobFailuresLeft > 0) {
     --played.endJobFailuresLeft;
     SetCause("the scripted job cannot be delivered");

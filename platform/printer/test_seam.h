@@ -51,4 +51,9 @@ int ScriptWriteCalls();
 // Empties the causes the port keeps for TroubleReport, which outlive Close.
 void ForgetTroubleReport();
 
+// The back end that serves the port, and what it prints to as the error box's
+// report names it: a path, "cups:QUEUE" or "none".
+Kind CurrentKind();
+std::string Describe();
+
 }  // namespace printer_port::test_seam

@@ -93,8 +93,8 @@ TEST_F(TitleScreen, TextIsCentredAndColoured) {
   const auto& fb = Picture();
   // Background register 0 shows blue; titles white and yellow, lines white.
   EXPECT_EQ(fb.pixels[0], 0);
-  EXPECT_EQ(graphics::ShownColour(fb, 0, 0).b, 0xAA);
-  EXPECT_EQ(graphics::ShownColour(fb, 0, 0).r, 0);
+  EXPECT_EQ(graphics::test_seam::ShownColour(fb, 0, 0).b, 0xAA);
+  EXPECT_EQ(graphics::test_seam::ShownColour(fb, 0, 0).r, 0);
   auto [t2Left, t2Right] = Columns(14, 159, 250);
   EXPECT_NEAR((t2Left + t2Right) / 2.0, 319, 3.0);
   auto [t1Left, t1Right] = Columns(15, 53, 120);

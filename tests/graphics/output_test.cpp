@@ -6,10 +6,12 @@
 
 #include "platform/graphics/scaling.h"
 #include "platform/graphics/sixel.h"
+#include "platform/graphics/test_seam.h"
 #include "platform/graphics/text.h"
 #include "tests/support/decoded_image.h"
 
 using namespace graphics;
+using graphics::test_seam::Unscaled;
 
 namespace {
 

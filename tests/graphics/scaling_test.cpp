@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/scaling.h"
+#include "platform/graphics/test_seam.h"
 
 using namespace graphics;
+using graphics::test_seam::ShownColour;
 
 namespace {
 

@@ -1,9 +1,11 @@
 // Text placement in the framebuffer: justification, magnification, colours.
 #include <gtest/gtest.h>
 
+#include "platform/graphics/test_seam.h"
 #include "platform/graphics/text.h"
 
 using namespace graphics;
+using graphics::test_seam::ShownColour;
 
 namespace {
 

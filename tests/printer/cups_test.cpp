@@ -135,8 +135,8 @@ std::string ThreePages() { return "first page\r\n\fsecond page\r\n\f\r\n\r\n  th
 
 TEST_F(Cups, EachPrintJobArrivesAsOneRenderedJob) {
   OpenWith("cups:cappdf");
-  EXPECT_EQ(pp::CurrentKind(), pp::Kind::Cups);
-  EXPECT_EQ(pp::Describe(), "cups:cappdf");
+  EXPECT_EQ(pp::test_seam::CurrentKind(), pp::Kind::Cups);
+  EXPECT_EQ(pp::test_seam::Describe(), "cups:cappdf");
   EXPECT_EQ(pp::Status(), 144);
   PrintJob(ThreePages());
   PrintJob("a list\r\n\f\r\n");
@@ -155,7 +155,7 @@ TEST_F(Cups, DefaultDestinationAndRawQueue) {
   if (std::filesystem::exists("/dev/usb/lp0") || std::filesystem::exists("/dev/lp0"))
     GTEST_SKIP() << "this machine has a line printer device, which comes first";
   OpenWith(std::nullopt);
-  EXPECT_EQ(pp::Describe(), "cups:cap");
+  EXPECT_EQ(pp::test_seam::Describe(), "cups:cap");
   std::string bytes = std::string("raw \xB1\xDB line\r\n\f", 15);
   PrintJob(bytes);
   auto files = WaitForJobFiles(1);
@@ -164,7 +164,7 @@ TEST_F(Cups, DefaultDestinationAndRawQueue) {
 
   env.Set("LPDEST", "cappdf");
   OpenWith("cups");
-  EXPECT_EQ(pp::Describe(), "cups:cappdf");
+  EXPECT_EQ(pp::test_seam::Describe(), "cups:cappdf");
 }
 
 TEST_F(Cups, PaperOutReportedByTheBackendShowsAndClears) {

@@ -7,6 +7,7 @@
 #include "platform/printer/page_layout.h"
 #include "platform/printer/pdf_render.h"
 #include "platform/printer/printer_port.h"
+#include "platform/printer/test_seam.h"
 #include "tests/printer/pdf_text.h"
 #include "tests/printer/printer_test_util.h"
 #include "tests/support/env_guard.h"
@@ -147,7 +148,7 @@ class PdfPort : public testing::Test {
 };
 
 TEST_F(PdfPort, OneNumberedFilePerJob) {
-  EXPECT_EQ(pp::CurrentKind(), pp::Kind::Pdf);
+  EXPECT_EQ(pp::test_seam::CurrentKind(), pp::Kind::Pdf);
   EXPECT_EQ(pp::Status(), 144);
   EXPECT_TRUE(Files().empty());
   PrintJob("first job\f\r\n");

@@ -43,7 +43,7 @@ const std::string Stream = std::string("Line\r\n\xB1\xDB\0\x0c", 10) + std::stri
 
 TEST_F(Port, NewPathBecomesAFileWithTheBytesExactly) {
   OpenWith(dir / "out.prn");
-  EXPECT_EQ(pp::CurrentKind(), pp::Kind::File);
+  EXPECT_EQ(pp::test_seam::CurrentKind(), pp::Kind::File);
   EXPECT_TRUE(std::filesystem::exists(dir / "out.prn"));
   EXPECT_EQ(pp::Status(), 144);
   EXPECT_EQ(Send(Stream), static_cast<int>(Stream.size()));
@@ -65,7 +65,7 @@ TEST_F(Port, FifoWithAReaderGetsTheBytes) {
   int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   OpenWith(fifo);
-  EXPECT_EQ(pp::CurrentKind(), pp::Kind::File);
+  EXPECT_EQ(pp::test_seam::CurrentKind(), pp::Kind::File);
   EXPECT_EQ(Send(Stream), static_cast<int>(Stream.size()));
   std::string got(Stream.size() + 10, '\0');
   ssize_t n = read(reader, got.data(), got.size());
@@ -105,7 +105,7 @@ TEST_F(Port, OtherCharacterDeviceTakesTheBytes) {
   cfmakeraw(&raw);
   tcsetattr(slave, TCSANOW, &raw);
   OpenWith(ttyname(slave));
-  EXPECT_EQ(pp::CurrentKind(), pp::Kind::Device);
+  EXPECT_EQ(pp::test_seam::CurrentKind(), pp::Kind::Device);
   EXPECT_EQ(pp::Status(), 144);
   EXPECT_EQ(Send(Stream), static_cast<int>(Stream.size()));
   std::string got;
@@ -125,7 +125,7 @@ TEST_F(Port, OtherCharacterDeviceTakesTheBytes) {
 
 TEST_F(Port, MissingDeviceIsSwitchedOff) {
   OpenWith("/dev/pimo-no-such-printer");
-  EXPECT_EQ(pp::CurrentKind(), pp::Kind::Device);
+  EXPECT_EQ(pp::test_seam::CurrentKind(), pp::Kind::Device);
   EXPECT_FALSE(std::filesystem::exists("/dev/pimo-no-such-printer"));
   EXPECT_EQ(pp::Status(), 200);
   EXPECT_FALSE(pp::Write('A'));
@@ -146,8 +146,8 @@ TEST_F(Port, UnsetWithoutDeviceOrPrintServerMeansNoPrinter) {
     GTEST_SKIP() << "this machine has a line printer device";
   env.Set("CUPS_SERVER", dir / "no-server.sock");
   OpenWith(std::nullopt);
-  EXPECT_EQ(pp::CurrentKind(), pp::Kind::None);
-  EXPECT_EQ(pp::Describe(), "none");
+  EXPECT_EQ(pp::test_seam::CurrentKind(), pp::Kind::None);
+  EXPECT_EQ(pp::test_seam::Describe(), "none");
   EXPECT_EQ(pp::Status(), 200);
   EXPECT_FALSE(pp::Write('A'));
   EXPECT_EQ(pp::TakeIoResult(), pp::IoWriteFault);
@@ -158,7 +158,7 @@ TEST_F(Port, CupsWithoutAServerIsSwitchedOff) {
   env.Set("CUPS_SERVER", dir / "no-server.sock");
   for (const char* value : {"cups", "cups:somequeue"}) {
     OpenWith(value);
-    EXPECT_EQ(pp::CurrentKind(), pp::Kind::Cups) << value;
+    EXPECT_EQ(pp::test_seam::CurrentKind(), pp::Kind::Cups) << value;
     EXPECT_EQ(pp::Status(), 200) << value;
     EXPECT_TRUE(pp::Write('A'));
     EXPECT_FALSE(pp::EndJob(false)) << value;  // the job could not be delivered

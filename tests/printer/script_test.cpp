@@ -11,7 +11,7 @@ TEST(ScriptedPort, StatusSequenceWithTheLastRepeating) {
   pp::test_seam::PrinterScript script;
   script.statuses = {56, 16, 144};
   pp::test_seam::UseScript(script);
-  EXPECT_EQ(pp::CurrentKind(), pp::Kind::Script);
+  EXPECT_EQ(pp::test_seam::CurrentKind(), pp::Kind::Script);
   std::vector<int> seen;
   for (int i = 0; i < 5; ++i) seen.push_back(pp::Status());
   EXPECT_EQ(seen, (std::vector<int>{56, 16, 144, 144, 144}));

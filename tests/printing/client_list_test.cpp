@@ -93,7 +93,7 @@ TEST_F(ClientList, PrintsIntoAFileNamedByPimoPrinter) {
     env.Set("PIMO_PRINTER", dir.path + "/list.prn");
     pp::Open();
   }
-  EXPECT_EQ(pp::CurrentKind(), pp::Kind::File);
+  EXPECT_EQ(pp::test_seam::CurrentKind(), pp::Kind::File);
   script::Type(std::string(expected.size(), 'x') + "k");
   printing::PrintClientList();
   pp::Close();

@@ -1,6 +1,6 @@
 // The data set update's one opening for tests: the process kills itself at a
-// chosen stop point, as a kill or a power cut could stop it anywhere. The
-// launcher's helper never sets it.
+// chosen stop point, as a kill or a power cut could stop it anywhere. Only the
+// tests' form of the update has it.
 #pragma once
 
 namespace data_set::test_seam {

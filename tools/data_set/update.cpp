@@ -25,12 +25,16 @@
 #include "platform/printable.h"
 #include "records/subject_record.h"
 #include "tools/data_set/manifest.h"
+#ifdef PIMO_TEST_SEAMS
 #include "tools/data_set/test_seam.h"
+#endif
 
 namespace data_set {
 
+#ifdef PIMO_TEST_SEAMS
 int test_seam::KillAtStop = 0;
 int test_seam::StopsPassed = 0;
+#endif
 
 namespace {
 
@@ -43,10 +47,18 @@ constexpr std::size_t Piece = 4096;
 // A manifest is a few kilobytes; anything past this is not one.
 constexpr std::size_t ManifestLimit = 1 << 20;
 
+// A test may have the process kill itself at a stop point (test_seam.h); the
+// programs are built without that.
+#ifdef PIMO_TEST_SEAMS
+void CountStopsAfresh() { test_seam::StopsPassed = 0; }
 void StopPoint() {
   ++test_seam::StopsPassed;
   if (test_seam::KillAtStop != 0 && test_seam::StopsPassed == test_seam::KillAtStop) std::raise(SIGKILL);
 }
+#else
+void CountStopsAfresh() {}
+void StopPoint() {}
+#endif
 
 std::string Shown(const std::string& path) { return printable::Escape(path); }
 std::string In(const std::string& directory, std::string_view name) { return directory + "/" + std::string(name); }
@@ -348,7 +360,7 @@ std::string UpdateLocked(const Directory& dir, const std::string& installed, con
 }  // namespace
 
 Outcome Update(const std::string& installed, const std::string& directory, std::ostream& notices) {
-  test_seam::StopsPassed = 0;
+  CountStopsAfresh();
   Outcome outcome;
   Installed set;
   if (outcome.error = ReadInstalled(installed, set); !outcome.error.empty()) return outcome;
