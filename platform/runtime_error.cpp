@@ -14,7 +14,7 @@ RestoreHook restoreHook = nullptr;
 
 void SetRestoreHook(RestoreHook hook) { restoreHook = hook; }
 
-void Report(int code, std::string_view place) {
+void Report(int code, std::string_view place, std::string_view reason) {
   std::string message;
   if (restoreHook) {
     restoreHook();
@@ -23,6 +23,7 @@ void Report(int code, std::string_view place) {
     if (isatty(STDERR_FILENO)) message = "\r\x1b[K";
   }
   message += "Runtime error " + std::to_string(code) + " at " + std::string(place) + "\n";
+  if (!reason.empty()) message += std::string(reason) + "\n";
   // One write, so the line arrives whole even when stderr is unbuffered.
   ssize_t ignored = write(STDERR_FILENO, message.data(), message.size());
   (void)ignored;

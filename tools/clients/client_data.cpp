@@ -15,13 +15,6 @@ namespace {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
-
 std::string Candidate(const std::vector<records::SubjectRecord>& people, int n) {
   return "  #" + std::to_string(n) + "  " + Printable(FullName(people[static_cast<std::size_t>(n)])) + " (" +
          people[static_cast<std::size_t>(n)].Sex.str() + ")\n";
@@ -51,7 +44,15 @@ std::string NearNames(const std::vector<records::SubjectRecord>& people, const s
 
 }  // namespace
 
-int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRecord>& people, std::ostream& err) {
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
+int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRecord>& people, std::ostream& err,
+                   std::string_view notDone) {
   // One byte more than the largest valid file shows that a file is too long.
   check::DataFile file =
       check::ReadDataFile(".", std::string(records::ClientFileName), records::LargestClientFile + 1);
@@ -62,7 +63,7 @@ int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRec
   auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size());
   std::string damage = records::FindDamage(bytes);
   if (!damage.empty()) {
-    err << "pimo-clients: " << Printable(shownPath) << " " << damage << "; nothing was exported\n";
+    err << "pimo-clients: " << Printable(shownPath) << " " << damage << "; " << notDone << "\n";
     return ExitProblems;
   }
   people.clear();

@@ -13,8 +13,10 @@ namespace clienttool {
 
 // "Pimo.Dat" of the current directory, entry 0 the owner. Returns ExitOk, or
 // the exit code after a message on err naming shownPath: ExitUsage when the
-// file cannot be read, ExitProblems when it is damaged.
-int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRecord>& people, std::ostream& err);
+// file cannot be read, ExitProblems when it is damaged (the message ends with
+// what was then not done).
+int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRecord>& people, std::ostream& err,
+                   std::string_view notDone = "nothing was exported");
 
 // Code page 437 bytes as UTF-8, without trailing blanks.
 std::string Utf8Text(std::string_view bytes);
@@ -23,6 +25,8 @@ std::string CannotRead(const check::DataFile& file);
 // The columns UTF-8 text takes on a terminal: one per code point, which is
 // right for every glyph of code page 437.
 std::size_t Columns(std::string_view text);
+// ASCII letters compared without regard to case.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
 // "FIRST LAST" as the user would type it.
 std::string FullName(const records::SubjectRecord& record);
 // The name of the primary style, by the last digit of the profile code;

@@ -7,23 +7,38 @@
 namespace clienttool {
 namespace {
 
+// Each subcommand with the one plain argument it takes, if any, and where it goes.
 struct VerbName {
   std::string_view name;
   Verb verb;
+  std::string Command::*argument = nullptr;
+  std::string_view missing = "";  // the message when that argument is not given
 };
 constexpr VerbName VerbNames[] = {
-    {"list", Verb::List},       {"report", Verb::Report},   {"reports", Verb::Reports},
-    {"backups", Verb::Backups}, {"restore", Verb::Restore},
+    {"list", Verb::List},
+    {"report", Verb::Report, &Command::clientName, "report needs the client's name, as \"FIRST LAST\""},
+    {"reports", Verb::Reports},
+    {"backups", Verb::Backups},
+    {"restore", Verb::Restore, &Command::backupName, "restore needs the name of a backup (see pimo-clients backups)"},
+    {"forget", Verb::Forget, &Command::clientName, "forget needs the client's name, as \"FIRST LAST\", or #N"},
 };
 
+const VerbName* FindVerb(std::string_view name) {
+  for (const VerbName& v : VerbNames)
+    if (v.name == name) return &v;
+  return nullptr;
+}
+
 bool FindVerb(std::string_view name, Verb& verb) {
-  for (const VerbName& v : VerbNames) {
-    if (v.name == name) {
-      verb = v.verb;
-      return true;
-    }
-  }
-  return false;
+  const VerbName* found = FindVerb(name);
+  if (found) verb = found->verb;
+  return found != nullptr;
+}
+
+const VerbName& NameOf(Verb verb) {
+  for (const VerbName& v : VerbNames)
+    if (v.verb == verb) return v;
+  return VerbNames[0];
 }
 
 bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
@@ -87,15 +102,13 @@ bool ParseVerbArguments(const std::vector<std::string>& args, std::size_t i, Com
     error = "report takes either --pdf FILE or --text";
     return false;
   }
-  const std::size_t wanted = (command.verb == Verb::Report || command.verb == Verb::Restore) ? 1 : 0;
+  const VerbName& verb = NameOf(command.verb);
+  const std::size_t wanted = verb.argument ? 1 : 0;
   if (plain.size() != wanted) {
-    error = plain.size() > wanted ? "unexpected argument " + plain[wanted]
-            : command.verb == Verb::Report ? "report needs the client's name, as \"FIRST LAST\""
-                                           : "restore needs the name of a backup (see pimo-clients backups)";
+    error = plain.size() > wanted ? "unexpected argument " + plain[wanted] : std::string(verb.missing);
     return false;
   }
-  if (command.verb == Verb::Report) command.clientName = plain[0];
-  if (command.verb == Verb::Restore) command.backupName = plain[0];
+  if (verb.argument) command.*verb.argument = plain[0];
   if (command.verb == Verb::Reports && command.pdfPath.empty()) {
     error = "reports needs --pdf OUTDIR";
     return false;
@@ -110,7 +123,8 @@ const char* const UsageText =
     "       pimo-clients [DIR] report \"FIRST LAST\" [--pdf FILE | --text]\n"
     "       pimo-clients [DIR] reports --pdf OUTDIR\n"
     "       pimo-clients [DIR] backups\n"
-    "       pimo-clients [DIR] restore BACKUP\n";
+    "       pimo-clients [DIR] restore BACKUP\n"
+    "       pimo-clients [DIR] forget \"FIRST LAST\"\n";
 
 bool ParseCommandLine(const std::vector<std::string>& args, Command& command, std::string& error) {
   command = Command{};

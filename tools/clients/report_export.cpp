@@ -60,7 +60,8 @@ std::string PrintedReport() {
 std::string WriteReportPdf(const std::string& path, std::ostream& err) {
   int number = 1;
   std::string written;
-  if (printer_port::WritePdfFile(PrintedReport(), path, number, written)) return written;
+  // Reports are personal: the owner's alone, whatever the umask.
+  if (printer_port::WritePdfFile(PrintedReport(), path, number, written, 0600)) return written;
   err << "pimo-clients: " << Printable(path) << ": cannot write: " << std::strerror(errno) << "\n";
   return "";
 }
