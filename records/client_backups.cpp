@@ -53,6 +53,7 @@ RestoreOutcome RestoreClientBackup(std::string_view name) {
   std::vector<std::uint8_t> bytes;
   int code = files::TryReadBackup(folder, name, LargestClientFile, bytes);
   if (code == 2) return {.result = RestoreResult::NoSuchBackup, .detail = path};
+  if (code == 5) return {.result = RestoreResult::Damaged, .detail = "is no regular file, so no backup"};
   if (code != 0) return {.result = RestoreResult::Failed, .detail = "read " + path, .code = code};
   std::string damage = FindDamage(bytes);
   if (!damage.empty()) return {.result = RestoreResult::Damaged, .detail = damage};
