@@ -191,10 +191,12 @@ std::string FolderProblem(int fd) {
   return "";
 }
 
-std::string OpenProblem(int err) {
-  if (err == ELOOP) return "is a symbolic link, not a folder";
-  if (err == ENOTDIR) return "is not a folder";
-  return "";
+std::string OpenProblem(const std::string& folder, int err) {
+  if (err != ELOOP && err != ENOTDIR) return "";
+  struct stat st {};
+  // Opened without following, a link is refused as no directory.
+  if (::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return "is a symbolic link, not a folder";
+  return "is not a folder";
 }
 
 // The backup folder as it must be: a real directory (never a link that could
@@ -205,7 +207,7 @@ int OpenBackupFolder(const std::string& folder, bool create, std::string& proble
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     int err = errno;
-    problem = OpenProblem(err);
+    problem = OpenProblem(folder, err);
     errno = err;
     return -1;
   }
