@@ -52,7 +52,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRecord>& people, std::ostream& err,
-                   std::string_view notDone) {
+                   std::string_view consequence) {
   // One byte more than the largest valid file shows that a file is too long.
   check::DataFile file =
       check::ReadDataFile(".", std::string(records::ClientFileName), records::LargestClientFile + 1);
@@ -63,7 +63,7 @@ int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRec
   auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size());
   std::string damage = records::FindDamage(bytes);
   if (!damage.empty()) {
-    err << "pimo-clients: " << Printable(shownPath) << " " << damage << "; " << notDone << "\n";
+    err << "pimo-clients: " << Printable(shownPath) << " " << damage << "; " << consequence << "\n";
     return ExitProblems;
   }
   people.clear();
