@@ -310,7 +310,11 @@ int MakeBackup(const std::string& target, const struct stat& old, std::string& m
 }
 
 void PruneBackups(const std::string& folder, int keep) {
-  const std::vector<std::string> names = NamesIn(folder);
+  std::string problem;
+  int fd = OpenBackupFolder(folder, false, problem);
+  if (fd < 0) return;
+  const std::vector<std::string> names = RegularFilesIn(fd);
+  ::close(fd);
   std::vector<std::string> backups = BackupsNewestFirst(names);
   for (std::size_t i = static_cast<std::size_t>(keep); i < backups.size(); ++i)
     ::unlink((folder + "/" + backups[i]).c_str());

@@ -149,6 +149,19 @@ TEST(ClientToolOutput, ARestoreWhoseFolderFlushFailsSaysTheChangeIsInPlace) {
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_EQ(kept[0].clients, 0);
   EXPECT_EQ(ModeOf("Pimo.Dat.backups/" + kept[0].name), 0600u);
+
+  // A client added the same way is added, and said to be.
+  CopyDeliveredData();
+  files::test_seam::Faults.failDirectoryFlush = true;
+  tooltest::ToolRun added = RunInProcess(
+      {".", "add", "Bea Cole", "--sex", "F", "--answers", "1,2,3,4,1,2,3,4,1,2,3,4,1,2,3,4,1,2,3,4,1,2,3,4"});
+  files::test_seam::Faults = {};
+  EXPECT_EQ(added.status, 1);
+  EXPECT_TRUE(added.out.starts_with("Bea Cole (F): ")) << added.out;
+  EXPECT_EQ(added.err,
+            "pimo-clients: Pimo.Dat holds the change, but it may not survive a power cut: its folder could not be "
+            "flushed (error 101)\n");
+  EXPECT_EQ(records::ListClientBackups().size(), 3u);
 }
 
 }  // namespace
