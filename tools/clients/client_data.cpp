@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 #include "records/client_file_check.h"
 #include "platform/cp437.h"
@@ -22,13 +23,7 @@ std::string Candidate(const std::vector<records::SubjectRecord>& people, int n) 
 
 // Clients of whom one word of the name is the first or the last name.
 std::string NearNames(const std::vector<records::SubjectRecord>& people, const std::string& name) {
-  std::vector<std::string> words;
-  for (std::size_t at = 0; at < name.size();) {
-    std::size_t end = name.find(' ', at);
-    if (end == std::string::npos) end = name.size();
-    if (end > at) words.push_back(name.substr(at, end - at));
-    at = end + 1;
-  }
+  const std::vector<std::string> words = Words(name);
   std::string list;
   for (std::size_t n = 1; n < people.size(); ++n) {
     for (const std::string& word : words) {
@@ -48,6 +43,26 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > at) words.emplace_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
+bool ReadOwner(const std::string& dir, records::SubjectRecord& owner) {
+  std::vector<records::SubjectRecord> people;
+  std::ostringstream ignored;
+  if (LoadClientFile(InDir(dir, std::string(records::ClientFileName)), people, ignored) != ExitOk || people.empty())
+    return false;
+  owner = people[0];
   return true;
 }
 
