@@ -1,5 +1,5 @@
-// The tool's words for the backups: records/client_backups reads, checks and
-// restores them under the same lock and replacement as PIMO's own changes.
+// The tool's words for the backups: records/client_backups reads, checks,
+// restores and forgets under the same lock and replacement as PIMO's own changes.
 #include "tools/clients/backups.h"
 
 #include <algorithm>
@@ -8,8 +8,8 @@
 #include "platform/file_change.h"
 #include "records/client_backups.h"
 #include "records/client_file_check.h"
-#include "records/working_copy.h"
 #include "records/subject_record.h"
+#include "records/working_copy.h"
 #include "tools/clients/client_data.h"
 #include "tools/clients/clients_tool.h"
 

@@ -1,5 +1,6 @@
-// The backups PIMO keeps of "Pimo.Dat": listed with what each holds, and one
-// put back as the client file under the change lock.
+// The backups PIMO keeps of "Pimo.Dat": listed with what each holds, one put
+// back as the client file, and a client taken out of all of them, under the
+// change lock.
 #pragma once
 #include <ostream>
 #include <string>
