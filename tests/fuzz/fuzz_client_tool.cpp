@@ -3,8 +3,9 @@
 // by a zero byte. Whatever they hold, the tool ends with exit code 0, 1 or 2,
 // never throws, writes only text to the terminal (no control character but the
 // line ends) and leaves the client file and its backups whole client files or
-// as they were. It works in a data set of its own, and writes no PDF: those
-// arguments are dropped, so that it never writes outside that directory.
+// as they were. It works in a data set of its own: arguments that hold a path
+// are dropped, so that it reads and writes nothing outside it, and so are
+// those that would render PDFs.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -76,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> args = {"pimo-clients", SetDir.string()};
   for (std::size_t i = 1; i < parts.size(); ++i) {
     const std::string& arg = parts[i];
-    if (arg.starts_with("--pdf") || arg == "reports") continue;
+    // Files named on the command line stay inside the data set: no paths, and no PDFs (slow to render).
+    if (arg.find('/') != std::string::npos || arg.starts_with("--pdf") || arg == "reports") continue;
     args.push_back(arg);
   }
   std::vector<char*> argv;
