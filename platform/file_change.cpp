@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -34,7 +35,9 @@ constexpr std::string_view TempInfix = ".new-";
 constexpr int LockPollMs = 20;
 
 Failure FailureOf(int err, bool writing, std::string_view operation, std::string_view name) {
-  return {runtime_error::FromErrno(err, writing), std::string(operation) + " " + std::string(name)};
+  const int code = runtime_error::FromErrno(err, writing);
+  runtime_error::NoteCause(name, err, code, writing);
+  return {code, std::string(operation) + " " + std::string(name)};
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -137,6 +140,7 @@ LockResult TryLockForChange(ChangeLock& lock, std::string_view name, int waitMs,
     if (errno != EWOULDBLOCK) break;
     if (MonotonicMs() >= deadline) {
       ::close(fd);
+      runtime_error::NoteCause(name, EWOULDBLOCK, runtime_error::AccessDenied, true);
       return LockResult::Busy;
     }
     timespec pause {0, LockPollMs * 1000000L};
@@ -474,7 +478,7 @@ Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> b
     std::string problem;
     if (int err = MakeBackup(path, old, backup, problem); err != 0)
       return abandon(err, "backup",
-                     problem.empty() ? "" : name + std::string(BackupFolderSuffix) + " " + problem +
+                     problem.empty() ? "" : path + std::string(BackupFolderSuffix) + " " + problem +
                                                 "; no change is made without a backup");
     KillAfter(ReplaceStep::BackupMade);
   }
@@ -496,8 +500,10 @@ Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> b
   // The rename itself is made durable by flushing the directory; until then
   // the change is not done.
   if (Faults.failDirectoryFlush || !FlushDirectory(lock.directoryFd)) {
-    Failure failure = FailureOf(Faults.failDirectoryFlush ? EIO : errno, true, "flush", name);
-    failure.reason = name + " holds the change, but it may not survive a power cut: its folder could not be flushed";
+    const int err = Faults.failDirectoryFlush ? EIO : errno;
+    Failure failure = FailureOf(err, true, "flush", name);
+    failure.reason = path + " holds the change, but it may not survive a power cut: its folder could not be flushed (" +
+                     std::strerror(err) + ")";
     failure.inPlace = true;
     return failure;
   }
@@ -517,7 +523,7 @@ Failure TryReplaceBackup(const ChangeLock& lock, std::string_view backupName, st
   int folderFd = OpenBackupFolder(folder, false, problem);
   if (folderFd < 0) {
     Failure failure = FailureOf(problem.empty() ? errno : EACCES, false, "open", shown);
-    if (!problem.empty()) failure.reason = lock.name + std::string(BackupFolderSuffix) + " " + problem;
+    if (!problem.empty()) failure.reason = folder + " " + problem;
     return failure;
   }
   std::string temp;

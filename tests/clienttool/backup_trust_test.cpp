@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -51,6 +52,10 @@ ChildRun ChangeAsPimo(const std::vector<records::SubjectRecord>& people, bool fa
   std::filesystem::remove(errPath);
   return run;
 }
+
+// The report's reason line names the program and the file's full path.
+std::string Program() { return program_invocation_short_name; }
+std::string Here() { return std::filesystem::canonical(".").string(); }
 
 unsigned ModeOf(const std::string& path) {
   struct stat st {};
@@ -102,8 +107,8 @@ TEST(BackupFolderTrust, AFolderThatMayNotBeUsedIsNamedAndNothingChanges) {
 
     ChildRun pimo = ChangeAsPimo(WithAnn);
     EXPECT_EQ(pimo.status, c.code) << c.name;
-    EXPECT_EQ(pimo.err, "Runtime error " + std::to_string(c.code) + " at backup Pimo.Dat\nPimo.Dat.backups " +
-                            c.problem + "; no change is made without a backup\n")
+    EXPECT_EQ(pimo.err, "Runtime error " + std::to_string(c.code) + " at backup Pimo.Dat\n" + Program() + ": " +
+                            Here() + "/Pimo.Dat.backups " + c.problem + "; no change is made without a backup\n")
         << c.name;
     EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), current) << c.name;
   }
@@ -135,9 +140,9 @@ TEST(BackupFolderTrust, PimoSaysAChangeIsInPlaceWhenOnlyTheFolderFlushFailed) {
   records::WriteClientFile(Owner);
   ChildRun pimo = ChangeAsPimo(WithAnn, true);
   EXPECT_EQ(pimo.status, 101);
-  EXPECT_EQ(pimo.err,
-            "Runtime error 101 at flush Pimo.Dat\n"
-            "Pimo.Dat holds the change, but it may not survive a power cut: its folder could not be flushed\n");
+  EXPECT_EQ(pimo.err, "Runtime error 101 at flush Pimo.Dat\n" + Program() + ": " + Here() +
+                          "/Pimo.Dat holds the change, but it may not survive a power cut: its folder could not be "
+                          "flushed (Input/output error)\n");
   EXPECT_EQ(testdir::ReadFile("Pimo.Dat").size(), 2 * records::RecordSize);
   std::vector<records::ClientBackup> kept = records::ListClientBackups();
   ASSERT_EQ(kept.size(), 1u);

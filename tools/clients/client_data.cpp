@@ -7,6 +7,7 @@
 
 #include "records/client_file_check.h"
 #include "platform/cp437.h"
+#include "platform/printable.h"
 #include "report/composition.h"
 #include "tools/check/data_files.h"
 #include "tools/clients/clients_tool.h"
@@ -147,20 +148,6 @@ int FindClient(const std::vector<records::SubjectRecord>& people, const std::str
   return 0;
 }
 
-std::string Printable(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) {
-      static const char Hex[] = "0123456789ABCDEF";
-      out += "\\x";
-      out += Hex[byte >> 4];
-      out += Hex[byte & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+std::string Printable(std::string_view text) { return printable::Escape(text); }
 
 }  // namespace clienttool
