@@ -86,11 +86,4 @@ void ReplaceClientFile(const files::ChangeLock& lock, const std::vector<SubjectR
   files::ReplaceLocked(lock, EncodeAll(records), ClientBackups);
 }
 
-void WriteClientFile(const std::vector<SubjectRecord>& records) {
-  files::ChangeLock lock;
-  if (LockClientFile(lock) == files::LockResult::Busy)
-    runtime_error::Report(runtime_error::AccessDenied, "lock " + std::string(ClientFileName));
-  ReplaceClientFile(lock, records);
-}
-
 }  // namespace records

@@ -49,7 +49,5 @@ std::vector<std::uint8_t> EncodeAll(const std::vector<SubjectRecord>& records);
 // Replaces "Pimo.Dat" with these records, atomically and durably, under the
 // lock the caller holds; the replaced version is kept as a backup.
 void ReplaceClientFile(const files::ChangeLock& lock, const std::vector<SubjectRecord>& records);
-// Takes the lock, replaces and lets go; busy after the wait is access denied.
-void WriteClientFile(const std::vector<SubjectRecord>& records);
 
 }  // namespace records

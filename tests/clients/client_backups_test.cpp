@@ -8,6 +8,7 @@
 
 #include "records/client_backups.h"
 #include "tests/clients/client_fixture.h"
+#include "tests/support/client_file.h"
 
 namespace {
 
@@ -16,12 +17,12 @@ using clientfixture::Person;
 TEST(ClientBackups, AreListedNewestFirstWithOwnerAndClientCount) {
   testdir::Scope dir;
   testdir::WriteFile("Pimo.Dat", clientfixture::FileBytes({}));
-  records::WriteClientFile(records::ReadClientFile());  // keeps the owner-only file
+  clientfile::Write(records::ReadClientFile());  // keeps the owner-only file
   std::vector<records::SubjectRecord> two = records::ReadClientFile();
   two.push_back(records::MakeRecord("Ann", "Lee", "F", 3));
   two.push_back(records::MakeRecord("Bo", "Ray", "M", 4));
-  records::WriteClientFile(two);
-  records::WriteClientFile({two[0]});
+  clientfile::Write(two);
+  clientfile::Write({two[0]});
 
   std::vector<records::ClientBackup> list = records::ListClientBackups();
   ASSERT_EQ(list.size(), 3u);
@@ -39,7 +40,7 @@ TEST(ClientBackups, ARestoreBringsTheListBackAndKeepsTheFileItReplaces) {
   testdir::Scope dir;
   const std::vector<Person> clients = {{"Ann", "Lee", "F", 3}, {"Bo", "Ray", "M", 4}};
   testdir::WriteFile("Pimo.Dat", clientfixture::FileBytes(clients));
-  records::WriteClientFile({records::ReadClientFile()[0]});  // every client deleted
+  clientfile::Write({records::ReadClientFile()[0]});  // every client deleted
   std::string deleted = testdir::ReadFile("Pimo.Dat");
 
   std::vector<records::ClientBackup> list = records::ListClientBackups();
@@ -59,7 +60,7 @@ TEST(ClientBackups, OnlyANamedWholeClientFileIsRestored) {
   testdir::Scope dir;
   const std::string stored = clientfixture::FileBytes({{"Ann", "Lee", "F", 3}});
   testdir::WriteFile("Pimo.Dat", stored);
-  records::WriteClientFile(records::ReadClientFile());
+  clientfile::Write(records::ReadClientFile());
   std::string name = records::ListClientBackups()[0].name;
   testdir::WriteFile("Pimo.Dat.backups/" + name, stored.substr(0, 50));
 

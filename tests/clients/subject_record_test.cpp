@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "records/subject_record.h"
+#include "tests/support/client_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -36,7 +37,7 @@ TEST(SubjectRecord, BytesAfterTheLengthSurviveARoundTrip) {
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].FirstName.str(), "bc");
   EXPECT_EQ(records[0].ProfileCode, -1);
-  records::WriteClientFile(records);
+  clientfile::Write(records);
   EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), raw + raw);
 }
 

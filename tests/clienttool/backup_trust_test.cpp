@@ -17,6 +17,7 @@
 #include "records/client_backups.h"
 #include "records/subject_record.h"
 #include "tests/clienttool/run_tool.h"
+#include "tests/support/client_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -41,7 +42,7 @@ ChildRun ChangeAsPimo(const std::vector<records::SubjectRecord>& people, bool fa
     int fd = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(fd, STDERR_FILENO);
     files::test_seam::Faults.failDirectoryFlush = failFolderFlush;
-    records::WriteClientFile(people);
+    clientfile::Write(people);
     _exit(0);
   }
   ChildRun run;
@@ -88,8 +89,8 @@ TEST(BackupFolderTrust, AFolderThatMayNotBeUsedIsNamedAndNothingChanges) {
   for (const Case& c : cases) {
     if (std::string(c.name) == "another user's" && ::geteuid() != 0) continue;  // only root can give a folder away
     testdir::Scope dir;
-    records::WriteClientFile(WithAnn);
-    records::WriteClientFile(Owner);
+    clientfile::Write(WithAnn);
+    clientfile::Write(Owner);
     const std::string backup = records::ListClientBackups().at(0).name;
     const std::string current = testdir::ReadFile("Pimo.Dat");
     c.spoil();
@@ -116,8 +117,8 @@ TEST(BackupFolderTrust, AFolderThatMayNotBeUsedIsNamedAndNothingChanges) {
 
 TEST(BackupFolderTrust, OnlyRegularFilesAreBackups) {
   testdir::Scope dir;
-  records::WriteClientFile(WithAnn);
-  records::WriteClientFile(Owner);
+  clientfile::Write(WithAnn);
+  clientfile::Write(Owner);
   const std::string current = testdir::ReadFile("Pimo.Dat");
   testdir::WriteFile("elsewhere", testdir::ReadFile("Pimo.Dat.backups/" + records::ListClientBackups().at(0).name));
   std::filesystem::create_symlink(std::filesystem::absolute("elsewhere"), "Pimo.Dat.backups/29990101T000000Z-0001");
@@ -137,7 +138,7 @@ TEST(BackupFolderTrust, OnlyRegularFilesAreBackups) {
 
 TEST(BackupFolderTrust, PimoSaysAChangeIsInPlaceWhenOnlyTheFolderFlushFailed) {
   testdir::Scope dir;
-  records::WriteClientFile(Owner);
+  clientfile::Write(Owner);
   ChildRun pimo = ChangeAsPimo(WithAnn, true);
   EXPECT_EQ(pimo.status, 101);
   EXPECT_EQ(pimo.err, "Runtime error 101 at flush Pimo.Dat\n" + Program() + ": " + Here() +

@@ -11,6 +11,7 @@
 #include "records/client_file_check.h"
 #include "records/subject_record.h"
 #include "tests/clienttool/run_tool.h"
+#include "tests/support/client_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -41,10 +42,10 @@ std::vector<std::pair<std::string, std::string>> Backups() {
 
 TEST(ClientToolForget, TakesAClientOutOfTheFileAndEveryBackup) {
   testdir::Scope dir;
-  records::WriteClientFile({Olga});
-  records::WriteClientFile({Olga, Ann});
-  records::WriteClientFile({Olga, Ann, Bob});
-  records::WriteClientFile({Olga, Bob});  // Ann removed in PIMO: three backups, two of them hold her
+  clientfile::Write({Olga});
+  clientfile::Write({Olga, Ann});
+  clientfile::Write({Olga, Ann, Bob});
+  clientfile::Write({Olga, Bob});  // Ann removed in PIMO: three backups, two of them hold her
   const auto before = Backups();
   ASSERT_EQ(before.size(), 3u);
   const std::string current = testdir::ReadFile("Pimo.Dat");
@@ -85,8 +86,8 @@ TEST(ClientToolForget, TakesAClientOutOfTheFileAndEveryBackup) {
 
 TEST(ClientToolForget, RefusesAnAmbiguousNameADamagedFileAndALock) {
   testdir::Scope dir;
-  records::WriteClientFile({Olga, AnnM});
-  records::WriteClientFile({Olga, Ann});
+  clientfile::Write({Olga, AnnM});
+  clientfile::Write({Olga, Ann});
   const std::string current = testdir::ReadFile("Pimo.Dat");
   tooltest::ToolRun both = RunTool({".", "forget", "Ann Lee"});
   EXPECT_EQ(both.status, 1);

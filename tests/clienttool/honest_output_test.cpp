@@ -15,6 +15,7 @@
 #include "records/client_backups.h"
 #include "records/subject_record.h"
 #include "tests/clienttool/run_tool.h"
+#include "tests/support/client_file.h"
 #include "tests/support/temp_dir.h"
 #include "tools/clients/clients_tool.h"
 
@@ -63,8 +64,8 @@ tooltest::ToolRun RunInProcess(std::vector<std::string> args) {
 TEST(ClientToolOutput, AnOutputThatCannotBeWrittenIsAFailure) {
   testdir::Scope dir;
   CopyDeliveredData();
-  records::WriteClientFile({MakeRecord("Olga", "Owner", "F", 23)});
-  records::WriteClientFile({MakeRecord("Olga", "Owner", "F", 23), MakeRecord("Ann", "Lee", "F", 31)});
+  clientfile::Write({MakeRecord("Olga", "Owner", "F", 23)});
+  clientfile::Write({MakeRecord("Olga", "Owner", "F", 23), MakeRecord("Ann", "Lee", "F", 31)});
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {".", "list"}, {".", "list", "--format", "json"}, {".", "report", "Ann Lee", "--text"},
            {".", "report", "Ann Lee"}, {".", "backups"}, {"--help"}}) {
@@ -77,9 +78,9 @@ TEST(ClientToolOutput, AnOutputThatCannotBeWrittenIsAFailure) {
 TEST(ClientToolOutput, CsvQuotesWhatASpreadsheetWouldRunAndJsonStaysExact) {
   testdir::Scope dir;
   // Only a hand-made file holds such names; the order is the stored one.
-  records::WriteClientFile({MakeRecord("Olga", "Owner", "F", 23), MakeRecord("=1+2", "+Plus", "F", 31),
-                            MakeRecord("Ann", "-Minus", "M", 12), MakeRecord("=HYPERLINK(\"x\",", "=Eq", "F", 13),
-                            MakeRecord("Bo", "@At", "M", 14), MakeRecord("a=b", "Tail-", "F", 11)});
+  clientfile::Write({MakeRecord("Olga", "Owner", "F", 23), MakeRecord("=1+2", "+Plus", "F", 31),
+                     MakeRecord("Ann", "-Minus", "M", 12), MakeRecord("=HYPERLINK(\"x\",", "=Eq", "F", 13),
+                     MakeRecord("Bo", "@At", "M", 14), MakeRecord("a=b", "Tail-", "F", 11)});
   tooltest::ToolRun csv = RunTool({".", "list", "--format", "csv"});
   EXPECT_EQ(csv.out,
             "record,role,first_name,last_name,sex,profile_code,style\r\n"
@@ -98,7 +99,7 @@ TEST(ClientToolOutput, CsvQuotesWhatASpreadsheetWouldRunAndJsonStaysExact) {
 TEST(ClientToolOutput, AKilledPdfExportLeavesNoFileUnderItsName) {
   testdir::Scope dir;
   CopyDeliveredData();
-  records::WriteClientFile({MakeRecord("Olga", "Owner", "F", 23), MakeRecord("Ann", "Lee", "F", 31)});
+  clientfile::Write({MakeRecord("Olga", "Owner", "F", 23), MakeRecord("Ann", "Lee", "F", 31)});
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -131,8 +132,8 @@ TEST(ClientToolOutput, ARestoreWhoseFolderFlushFailsSaysTheChangeIsInPlace) {
   testdir::Scope dir;
   const std::vector<records::SubjectRecord> before = {MakeRecord("Olga", "Owner", "F", 23),
                                                       MakeRecord("Ann", "Lee", "F", 31)};
-  records::WriteClientFile(before);
-  records::WriteClientFile({before[0]});  // the list deleted by mistake
+  clientfile::Write(before);
+  clientfile::Write({before[0]});  // the list deleted by mistake
   const std::string backup = records::ListClientBackups().at(0).name;
 
   files::test_seam::Faults.failDirectoryFlush = true;

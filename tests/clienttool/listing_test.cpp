@@ -11,6 +11,7 @@
 #include "records/subject_record.h"
 #include "tests/clienttool/run_tool.h"
 #include "tests/printer/pdf_text.h"
+#include "tests/support/client_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -101,7 +102,7 @@ TEST(ClientTool, CsvAndJsonReadBackAsTheRecords) {
   };
   for (const Case& c : cases) {
     testdir::Scope dir;
-    records::WriteClientFile(c.people);
+    clientfile::Write(c.people);
     for (const char* format : {"csv", "json"}) {
       tooltest::ToolRun run = RunTool({".", "list", "--format", format});
       ASSERT_EQ(run.status, 0) << c.name << " " << run.err;
@@ -113,8 +114,8 @@ TEST(ClientTool, CsvAndJsonReadBackAsTheRecords) {
 
 TEST(ClientTool, CsvFollowsRfc4180AndTheTableLinesUp) {
   testdir::Scope dir;
-  records::WriteClientFile({MakeRecord("Olga", "Owner", "F", 23), MakeRecord("Ray", "Bo", "M", 31),
-                            MakeRecord("Zo\x89, \"Z\"", "\x9A" "nal", "F", 14)});
+  clientfile::Write({MakeRecord("Olga", "Owner", "F", 23), MakeRecord("Ray", "Bo", "M", 31),
+                     MakeRecord("Zo\x89, \"Z\"", "\x9A" "nal", "F", 14)});
   tooltest::ToolRun csv = RunTool({".", "list", "--format=csv"});
   EXPECT_EQ(csv.err, "");
   EXPECT_EQ(csv.out,
@@ -177,7 +178,7 @@ TEST(ClientTool, RefusesADamagedFileAndWritesNothing) {
 
 TEST(ClientTool, BadArgumentsGiveTheUsageAndExitCode2) {
   testdir::Scope dir;
-  records::WriteClientFile({MakeRecord("Olga", "Owner", "F", 23)});
+  clientfile::Write({MakeRecord("Olga", "Owner", "F", 23)});
   std::filesystem::create_directory("sub");
   struct Case {
     std::vector<std::string> args;
@@ -223,7 +224,7 @@ TEST(ClientTool, DirDefaultsAsTheLauncherChoosesIt) {
   testdir::Scope dir;
   std::filesystem::create_directories("xdg/pimo");
   std::filesystem::create_directories("home/.local/share/pimo");
-  records::WriteClientFile({MakeRecord("Here", "Cwd", "F", 23)});
+  clientfile::Write({MakeRecord("Here", "Cwd", "F", 23)});
   std::filesystem::copy_file("Pimo.Dat", "home/.local/share/pimo/Pimo.Dat");
   std::filesystem::rename("Pimo.Dat", "xdg/pimo/Pimo.Dat");
   const std::string home = "HOME=" + tooltest::Quote(dir.path + "/home");
@@ -240,7 +241,7 @@ TEST(ClientTool, DirDefaultsAsTheLauncherChoosesIt) {
   // A data set in the current directory is used as it is.
   testdir::WriteFile("Questions.Dat", "");
   testdir::WriteFile("Codes.Fmt", "");
-  records::WriteClientFile({MakeRecord("Here", "Cwd", "F", 23)});
+  clientfile::Write({MakeRecord("Here", "Cwd", "F", 23)});
   EXPECT_NE(RunTool({"list"}, ".", home).out.find("Here"), std::string::npos);
 }
 
@@ -252,7 +253,7 @@ namespace {
 // refusal leaves "Pimo.Dat" as it was.
 TEST(ClientTool, RestoreRefusesADamagedBackupAndALockedFile) {
   testdir::Scope dir;
-  records::WriteClientFile({MakeRecord("Olga", "Owner", "F", 23)});
+  clientfile::Write({MakeRecord("Olga", "Owner", "F", 23)});
   const std::string current = testdir::ReadFile("Pimo.Dat");
   std::filesystem::create_directory("Pimo.Dat.backups");
   testdir::WriteFile("Pimo.Dat.backups/20260101T000000Z-0001", current.substr(0, 30));
@@ -297,8 +298,8 @@ void CopyDeliveredData() {
 TEST(ClientTool, ReportsWritesOnePdfPerClientUnderSafeNames) {
   testdir::Scope dir;
   CopyDeliveredData();
-  records::WriteClientFile({MakeRecord("Olga", "Owner", "F", 23), MakeRecord(".x/y", "-Zo\x89", "F", 24),
-                            MakeRecord("Ann", "Lee", "F", 31), MakeRecord("Ann", "Lee", "M", 12)});
+  clientfile::Write({MakeRecord("Olga", "Owner", "F", 23), MakeRecord(".x/y", "-Zo\x89", "F", 24),
+                     MakeRecord("Ann", "Lee", "F", 31), MakeRecord("Ann", "Lee", "M", 12)});
   std::filesystem::create_directory("out");
   testdir::WriteFile("out/Lee_Ann.pdf", "kept");
   tooltest::ToolRun run = RunTool({".", "reports", "--pdf", "out"});
@@ -322,7 +323,7 @@ TEST(ClientTool, ReportsWritesOnePdfPerClientUnderSafeNames) {
 TEST(ClientTool, ReportsForFiveHundredClients) {
   testdir::Scope dir;
   CopyDeliveredData();
-  records::WriteClientFile(FiveHundredClients());
+  clientfile::Write(FiveHundredClients());
   tooltest::ToolRun run = RunTool({".", "reports", "--pdf", "out"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.out.ends_with("500 reports written to " + dir.path + "/out\n"));

@@ -9,6 +9,7 @@
 
 #include "records/subject_record.h"
 #include "tests/clienttool/run_tool.h"
+#include "tests/support/client_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
@@ -26,7 +27,7 @@ TEST(ClientToolTerminal, ReportsDrawAProgressBarAndEndWithTheSummary) {
     std::snprintf(last, sizeof last, "Client%02d", n);
     people.push_back(records::MakeRecord("Ann", last, n % 2 ? "F" : "M", 11 + n % 4));
   }
-  records::WriteClientFile(people);
+  clientfile::Write(people);
 
   // Everything the program sends to the terminal is kept: the shell waits for
   // Enter until the pane's output is being recorded.

@@ -8,6 +8,7 @@
 #include "report/template_codes.h"
 #include "screen/console.h"
 #include "screen/writer.h"
+#include "tests/support/client_file.h"
 #include "tests/support/headless_screen.h"
 
 #include <filesystem>
@@ -68,7 +69,7 @@ void WriteClients(const Person& owner, int ownerCode, const Person& client, cons
 {
   std::vector<records::SubjectRecord> records{Record(owner, ownerCode)};
   for (int code : clientCodes) records.push_back(Record(client, code));
-  records::WriteClientFile(records);
+  clientfile::Write(records);
 }
 
 std::vector<std::string> Compose(int record)

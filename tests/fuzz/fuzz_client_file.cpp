@@ -7,6 +7,7 @@
 
 #include "records/subject_record.h"
 #include "tests/fuzz/support.h"
+#include "tests/support/client_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Prepare();
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Run([&] {
     std::vector<records::SubjectRecord> records = records::ReadClientFile();
     if (records.size() != size / 36) __builtin_trap();
-    records::WriteClientFile(records);
+    clientfile::Write(records);
     if (fuzz::ReadOutput("Pimo.Dat") != want) __builtin_trap();
   });
   return 0;

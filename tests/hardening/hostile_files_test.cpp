@@ -23,6 +23,7 @@
 #include "screen/test_seam.h"
 #include "shell/main_menu.h"
 #include "tests/report/report_files.h"
+#include "tests/support/client_file.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/temp_dir.h"
 #include "tests/terminal/vterm_screen.h"
@@ -156,7 +157,7 @@ TEST_F(HostileFiles, NamesFromTheClientFileShowAsGlyphs) {
   names.resize(28, "x");
   std::vector<records::SubjectRecord> records = {records::MakeRecord(names[0], names[1], "F", 7)};
   for (std::size_t i = 0; i + 1 < names.size(); i += 2) records.push_back(records::MakeRecord(names[i], names[i + 1], "M", 1));
-  records::WriteClientFile(records);
+  clientfile::Write(records);
 
   shell::MainMenuScreen();
   ExpectTerminalShowsExactlyThePage();

@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "records/subject_record.h"
+#include "tests/support/client_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
@@ -23,7 +24,7 @@ TEST(HostileInTmux, ControlsInTheOwnersNameShowAsGlyphs) {
   const std::string first = "\x1b]2;owned\x07";
   const std::string last = "\x1b[2J\x1b[?1049h";
   testdir::Scope dir;
-  records::WriteClientFile({records::MakeRecord(first, last, "F", 7)});
+  clientfile::Write({records::MakeRecord(first, last, "F", 7)});
   tmux_test::TmuxSession s;
   tmux_test::TmuxOptions options;
   options.directory = dir.path;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "records/subject_record.h"
+#include "tests/support/client_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
@@ -62,7 +63,7 @@ const Program Programs[] = {
 // terminal came back as it was, with the cursor visible on the normal screen.
 void ExpectTerminalBackAfter(const Program& program, int sig, bool checkOwnModeFirst) {
   testdir::Scope dir;
-  records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 7)});
+  clientfile::Write({records::MakeRecord("Ann", "Lee", "F", 7)});
   testdir::WriteFile("Inform.Dat", testdir::CrLf({"Welcome."}));
   tmux_test::TmuxSession s;
   tmux_test::TmuxOptions options;
@@ -154,7 +155,7 @@ TEST(SignalsInTmux, CtrlZSuspendsUnderJobControlAndFgRedraws) {
   for (const Journey& j : journeys) {
     SCOPED_TRACE(j.program.name);
     testdir::Scope dir;
-    records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 7)});
+    clientfile::Write({records::MakeRecord("Ann", "Lee", "F", 7)});
     testdir::WriteFile("Inform.Dat", testdir::CrLf({"Welcome."}));
     tmux_test::TmuxSession s;
     tmux_test::TmuxOptions options;
@@ -200,7 +201,7 @@ TEST(SignalsInTmux, CtrlZSuspendsUnderJobControlAndFgRedraws) {
 // its keys still work.
 TEST(SignalsInTmux, WithoutJobControlAStopIsIgnoredAndRawModeStays) {
   testdir::Scope dir;
-  records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 7)});
+  clientfile::Write({records::MakeRecord("Ann", "Lee", "F", 7)});
   tmux_test::TmuxSession s;
   tmux_test::TmuxOptions options;
   options.directory = dir.path;
@@ -254,7 +255,7 @@ TEST(SignalsInTmux, TheShellsSignalReportGetsAFreshLineBelowThePage) {
   for (const Size& size : sizes) {
     SCOPED_TRACE("rows " + std::to_string(size.rows));
     testdir::Scope dir;
-    records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 7)});
+    clientfile::Write({records::MakeRecord("Ann", "Lee", "F", 7)});
     testdir::WriteFile("Inform.Dat", testdir::CrLf({"Welcome."}));
     tmux_test::TmuxSession s;
     tmux_test::TmuxOptions options;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "records/subject_record.h"
+#include "tests/support/client_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
@@ -23,8 +24,8 @@ void ExpectSizeLineCentred(tmux_test::TmuxSession& s, int columns, int rows) {
 
 TEST(SmallTerminalInTmux, KeysBehindTheNoticeAreDroppedAndItFollowsTheSize) {
   testdir::Scope dir;
-  records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 7), records::MakeRecord("Bob", "Ray", "M", 9),
-                            records::MakeRecord("Cy", "Fox", "M", 11)});
+  clientfile::Write({records::MakeRecord("Ann", "Lee", "F", 7), records::MakeRecord("Bob", "Ray", "M", 9),
+                     records::MakeRecord("Cy", "Fox", "M", 11)});
   const std::string saved = testdir::ReadFile("Pimo.Dat");
   tmux_test::TmuxSession s;
   tmux_test::TmuxOptions options;

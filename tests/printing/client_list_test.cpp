@@ -15,6 +15,7 @@
 #include "screen/keys.h"
 #include "screen/test_seam.h"
 #include "tests/printing/print_fixture.h"
+#include "tests/support/client_file.h"
 #include "tests/support/env_guard.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
@@ -43,7 +44,7 @@ void WriteClientFile(int count) {
     Client c = MakeClient(i);
     records.push_back(records::MakeRecord(c.first, c.last, c.sex, 41));
   }
-  records::WriteClientFile(records);
+  clientfile::Write(records);
 }
 
 std::string Entry(const Client& c) { return printtest::ListEntry(c.last, c.first, c.sex); }
@@ -101,10 +102,10 @@ TEST_F(ClientList, PrintsIntoAFileNamedByPimoPrinter) {
 }
 
 TEST_F(ClientList, EntriesAndColumns) {
-  records::WriteClientFile({records::MakeRecord("Owner", "Person", "F", 23),
-                            records::MakeRecord("Defg", "Abc", "M", 41),
-                            records::MakeRecord("Abcdefghijklmno", "Pqrstuvwxyzabcd", "F", 41),
-                            records::MakeRecord("Jo", "Lee", "?", 41)});
+  clientfile::Write({records::MakeRecord("Owner", "Person", "F", 23),
+                     records::MakeRecord("Defg", "Abc", "M", 41),
+                     records::MakeRecord("Abcdefghijklmno", "Pqrstuvwxyzabcd", "F", 41),
+                     records::MakeRecord("Jo", "Lee", "?", 41)});
   EXPECT_THROW(printing::PrintClientList(), screen::test_seam::KeysExhausted);
   const std::string& out = pp::test_seam::ScriptOutput();
   const std::size_t rows = 3 * 2 + 80 + 80 + 4 * 2;

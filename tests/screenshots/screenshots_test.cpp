@@ -9,6 +9,7 @@
 #include <string>
 
 #include "records/subject_record.h"
+#include "tests/support/client_file.h"
 #include "tests/support/ppm_image.h"
 #include "tests/support/temp_dir.h"
 
@@ -38,8 +39,8 @@ TEST(Screenshots, TitleMainMenuAndReportViewerInXterm) {
     if (!Have(tool)) GTEST_SKIP() << tool << " is not installed";
   testdir::Scope dir;
   for (const auto& entry : fs::directory_iterator(PIMO_BINARY_DIR "/data")) fs::copy_file(entry.path(), entry.path().filename());
-  records::WriteClientFile({records::MakeRecord("Pat", "Morgan", "F", 23), records::MakeRecord("Chris", "Bauer", "M", 31),
-                            records::MakeRecord("Dana", "Okafor", "F", 12), records::MakeRecord("Lee", "Santos", "M", 24)});
+  clientfile::Write({records::MakeRecord("Pat", "Morgan", "F", 23), records::MakeRecord("Chris", "Bauer", "M", 31),
+                     records::MakeRecord("Dana", "Okafor", "F", 12), records::MakeRecord("Lee", "Santos", "M", 24)});
 
   const std::string run = "unset TMUX PIMO_PRINTER; cd '" + dir.path +
                           "' && timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' sh '" PIMO_SOURCE_DIR

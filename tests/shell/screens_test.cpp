@@ -12,6 +12,7 @@
 #include "shell/main_menu.h"
 #include "shell/personal_form.h"
 #include "shell/startup.h"
+#include "tests/support/client_file.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
 #include "tests/support/temp_dir.h"
@@ -23,7 +24,7 @@ const std::string Block(1, '\xdb');
 class Screens : public headless::ScreenTest {
  protected:
   void WriteOwner(std::string_view first, std::string_view last) {
-    records::WriteClientFile({records::MakeRecord(first, last, "F", 1)});
+    clientfile::Write({records::MakeRecord(first, last, "F", 1)});
   }
 };
 
@@ -151,7 +152,7 @@ TEST_F(Screens, RemovalMenuAsksItsOneQuestion) {
   EXPECT_EQ(page::Border(), 1);
 
   // With one client to choose: the chooser left with Esc, the deletion answered N.
-  records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 1), records::MakeRecord("Bo", "Ray", "M", 2)});
+  clientfile::Write({records::MakeRecord("Ann", "Lee", "F", 1), records::MakeRecord("Bo", "Ray", "M", 2)});
   for (const char* keys : {"e\r", "1\r\x1b", "2\rn\rx"}) {
     screen::test_seam::Type(std::string("3\b") + keys);  // 3 is not a choice; Backspace has nothing to take
     console::CurrentAttr = 7;

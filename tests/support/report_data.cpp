@@ -3,19 +3,20 @@
 
 #include "records/subject_record.h"
 #include "report/composition.h"
+#include "tests/support/client_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace reportdata {
 
 void WriteOwnerAndClient(int ownerCode, int clientCode) {
-  records::WriteClientFile({records::MakeRecord("Defg", "Abc", "M", ownerCode),
-                            records::MakeRecord("Hij", "Klm", "F", clientCode)});
+  clientfile::Write({records::MakeRecord("Defg", "Abc", "M", ownerCode),
+                     records::MakeRecord("Hij", "Klm", "F", clientCode)});
 }
 
 void WriteOwnerAndTwoClients() {
-  records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", OwnerCode),
-                            records::MakeRecord("Hij", "Abc", "M", 41),
-                            records::MakeRecord("Defg", "Klm", "F", ClientCode)});
+  clientfile::Write({records::MakeRecord("Ann", "Lee", "F", OwnerCode),
+                     records::MakeRecord("Hij", "Abc", "M", 41),
+                     records::MakeRecord("Defg", "Klm", "F", ClientCode)});
 }
 
 void WriteEmptyFragments(int ownerCode, int clientCode) {
