@@ -1,18 +1,21 @@
 // The console layer over the emulated video hardware, with its two back ends:
-// the user's terminal (platform/terminal) and a key script for tests.
+// the user's terminal (platform/terminal), and none, where the tests' form of
+// the layer takes keys from a script (key_script.h).
 #include "screen/console.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <thread>
 
 #include "platform/graphics/graphics.h"
 #include "platform/runtime_error.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal.h"
+#include "screen/key_script.h"
+#ifdef PIMO_TEST_SEAMS
 #include "screen/test_seam.h"
+#endif
 #include "screen/video.h"
 
 namespace console {
@@ -26,15 +29,18 @@ namespace {
 
 constexpr std::uint8_t CtrlC = 3;
 
+// Only the tests' form of the console has the key script; in the programs, a
+// console without a terminal has no keys, and the script's branches are discarded.
+#ifdef PIMO_TEST_SEAMS
+constexpr bool HasKeyScript = true;
+#else
+constexpr bool HasKeyScript = false;
+#endif
+
 Backend backend = Backend::Headless;
 bool started = false;
 int pendingKey = -1;  // a key that KeyWaiting has already read from the terminal
 bool pasteTyped = false;  // a paste's characters count as typed (a name field)
-
-std::deque<std::uint8_t> scriptKeys;
-unsigned long clockMs = 0;
-unsigned long bells = 0;
-screen::test_seam::FrameWatcher frameWatcher = nullptr;
 
 int WindowLeft() { return ConsoleWindow.topLeft & 0xFF; }
 int WindowTop() { return ConsoleWindow.topLeft >> 8; }
@@ -88,17 +94,15 @@ void WriteChar(std::uint8_t ch) {
   }
 }
 
-std::uint8_t ScriptKey() {
-  if (frameWatcher) frameWatcher(CurrentPageView());
-  if (scriptKeys.empty()) {
-    std::string page = DumpPage();
-    std::fprintf(stderr, "The key script ran out while the program waits for a key. The page:\n%s",
-                 page.c_str());
-    throw screen::test_seam::KeysExhausted("key script exhausted");
+// A key without a terminal: the script's next one. A program has no script,
+// and a wait for a key there is its own fault.
+std::uint8_t HeadlessKey() {
+  if constexpr (HasKeyScript) {
+    return screen::test_seam::NextScriptKey();
+  } else {
+    std::fprintf(stderr, "A key is waited for without a terminal. The page:\n%s", DumpPage().c_str());
+    std::abort();
   }
-  std::uint8_t key = scriptKeys.front();
-  scriptKeys.pop_front();
-  return key;
 }
 
 // The next key from the terminal; a paste's characters are keys only where
@@ -184,9 +188,6 @@ void ConsoleGoto(int column, int row) {
   SetCursor(x, y);
 }
 
-int CursorColumn() { return CursorX() - WindowLeft() + 1; }
-int CursorRow() { return CursorY() - WindowTop() + 1; }
-
 void Write(std::string_view text) {
   for (char c : text) WriteChar(static_cast<std::uint8_t>(c));
   PresentIfDue();
@@ -199,12 +200,12 @@ void WriteLine(std::string_view text) {
 }
 
 void Bell() {
-  ++bells;
+  if constexpr (HasKeyScript) screen::test_seam::NoteBell();
   if (backend == Backend::Terminal) terminal::Bell();
 }
 
 std::uint8_t GetKey() {
-  std::uint8_t key = backend == Backend::Terminal ? TerminalKey() : ScriptKey();
+  std::uint8_t key = backend == Backend::Terminal ? TerminalKey() : HeadlessKey();
   if (BreakCheck && key == CtrlC) BreakProgram();
   return key;
 }
@@ -214,7 +215,7 @@ std::uint8_t GetWholeKey() {
   // The scan code is no character: a 3 there (Ctrl+2) is no Ctrl-C.
   if (key != 0) return key;
   if (backend == Backend::Terminal) TerminalKey();
-  else ScriptKey();
+  else HeadlessKey();
   return key;
 }
 
@@ -243,7 +244,10 @@ bool GetWholeKeyOrAnswer() {
 }
 
 bool KeyWaiting() {
-  if (backend == Backend::Headless) return !scriptKeys.empty();
+  if (backend == Backend::Headless) {
+    if constexpr (HasKeyScript) return screen::test_seam::ScriptKeyWaiting();
+    return false;
+  }
   if (pendingKey >= 0) return true;
   PresentIfDue();  // a check during long work, not a wait: the page catches up when due
   pendingKey = NextTerminalKey(0, false);
@@ -253,8 +257,7 @@ bool KeyWaiting() {
 void WaitMs(int milliseconds) {
   if (milliseconds <= 0) return;
   if (backend == Backend::Headless) {
-    if (frameWatcher) frameWatcher(CurrentPageView());
-    clockMs += static_cast<unsigned long>(milliseconds);
+    if constexpr (HasKeyScript) screen::test_seam::NoteWait(milliseconds);
     return;
   }
   Present();
@@ -303,28 +306,17 @@ std::string DumpPage() {
 
 }  // namespace console
 
-// The headless back end's side of screen/test_seam.h.
+#ifdef PIMO_TEST_SEAMS
+// The parts of screen/test_seam.h that reach into the console's state.
 namespace screen::test_seam {
 
 void StartHeadless(std::uint8_t mode, std::uint8_t page) {
   console::ResetState(console::Backend::Headless, mode, page);
-  console::scriptKeys.clear();
-  console::clockMs = 0;
-  console::bells = 0;
+  ResetScript();
 }
 
-void Clear() { console::scriptKeys.clear(); }
-void Type(std::string_view text) {
-  for (char c : text) console::scriptKeys.push_back(static_cast<std::uint8_t>(c));
-}
-void Key(std::uint8_t code) { console::scriptKeys.push_back(code); }
-void Extended(std::uint8_t scanCode) {
-  console::scriptKeys.push_back(0);
-  console::scriptKeys.push_back(scanCode);
-}
-std::size_t Remaining() { return console::scriptKeys.size(); }
-unsigned long ClockMs() { return console::clockMs; }
-unsigned long Bells() { return console::bells; }
-void WatchFrames(FrameWatcher watcher) { console::frameWatcher = watcher; }
+int CursorColumn() { return console::CursorX() - console::WindowLeft() + 1; }
+int CursorRow() { return console::CursorY() - console::WindowTop() + 1; }
 
 }  // namespace screen::test_seam
+#endif

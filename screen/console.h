@@ -1,8 +1,8 @@
 // The console layer: the current attribute, the console window, clearing,
 // the hardware cursor, the keyboard, delays and the bell. Every screen uses it
 // beside the toolkit. Two back ends sit under it, chosen once at start by a
-// plain switch: the user's terminal, or a key script for tests (headless,
-// started through screen/test_seam.h).
+// plain switch: the user's terminal, or none (headless); the tests' form of the
+// layer takes the keys there from a script (screen/test_seam.h).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -38,8 +38,6 @@ void ConsoleClear();
 void ConsoleClearEol();
 // Column and row count from 1 inside the console window.
 void ConsoleGoto(int column, int row);
-int CursorColumn();
-int CursorRow();
 
 // Writes text at the console cursor in CurrentAttr, moving the cursor; CR, LF,
 // backspace and the bell (7) act as on a PC console, and the window scrolls up

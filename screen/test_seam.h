@@ -1,6 +1,6 @@
 // The screen layer's one opening for tests and benchmarks: the console's
 // headless back end, whose keys come from a script, and the counts of what the
-// emulated hardware was asked to do. The programs never use it.
+// emulated hardware was asked to do. Only the tests' form of the layer has it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +35,10 @@ unsigned long Bells();
 // (every wait for a key and every delay), to record sessions; null stops it.
 using FrameWatcher = void (*)(const terminal::PageView& page);
 void WatchFrames(FrameWatcher watcher);
+
+// The console cursor, column and row from 1 inside the console window.
+int CursorColumn();
+int CursorRow();
 
 // How often the hardware was asked to wait or hide the mouse.
 struct HardwareCounts {

@@ -5,7 +5,9 @@
 
 #include "screen/test_seam.h"
 
+#ifdef PIMO_TEST_SEAMS
 screen::test_seam::HardwareCounts screen::test_seam::Counts;
+#endif
 
 namespace video {
 
@@ -15,6 +17,14 @@ BiosState Bios;
 using screen::test_seam::Counts;
 
 namespace {
+
+// Only the tests' form of the layer counts what the hardware was asked to do
+// (test_seam.h); the programs' form discards the counting.
+#ifdef PIMO_TEST_SEAMS
+constexpr bool CountsRequests = true;
+#else
+constexpr bool CountsRequests = false;
+#endif
 
 constexpr int TextRows = 26;  // 25 visible rows and the hidden one below
 std::uint8_t statusPhase = 0;
@@ -76,7 +86,7 @@ void PowerOn(std::uint8_t mode, std::uint8_t page) {
   Bios.columns = static_cast<std::uint8_t>(ColumnsOfMode(mode));
   Bios.activePage = mode == 7 ? 0 : page;
   Bios.cursorShape = mode == 7 ? 0x0C0D : 0x0607;
-  Counts = screen::test_seam::HardwareCounts{};
+  if constexpr (CountsRequests) Counts = screen::test_seam::HardwareCounts{};
   statusPhase = 0;
 }
 
@@ -109,7 +119,7 @@ void ScrollWindowDown(std::uint8_t lines, std::uint8_t attr, int top, int left, 
 void SetBorderColour(std::uint8_t colour) { Bios.border = colour & 0x0F; }
 
 std::uint8_t ReadStatusPort() {
-  ++Counts.statusReads;
+  if constexpr (CountsRequests) ++Counts.statusReads;
   // Horizontal retrace flips on every read, vertical retrace every second read.
   ++statusPhase;
   std::uint8_t value = 0;
@@ -118,7 +128,9 @@ std::uint8_t ReadStatusPort() {
   return value;
 }
 
-void DisableInterrupts() { ++Counts.interruptsDisabled; }
+void DisableInterrupts() {
+  if constexpr (CountsRequests) ++Counts.interruptsDisabled;
+}
 void EnableInterrupts() {}
 
 void BeginRetrace(std::uint8_t retrace) {
@@ -133,8 +145,12 @@ void StoreInRetrace(std::uint8_t& at, std::uint8_t value) {
   EnableInterrupts();
 }
 
-void HideMouse() { ++Counts.mouseHides; }
-void ShowMouse() { ++Counts.mouseShows; }
+void HideMouse() {
+  if constexpr (CountsRequests) ++Counts.mouseHides;
+}
+void ShowMouse() {
+  if constexpr (CountsRequests) ++Counts.mouseShows;
+}
 
 std::size_t ActivePageOffset() { return PageOffset(Bios.mode, Bios.activePage); }
 int PageColumns() { return ColumnsOfMode(Bios.mode); }

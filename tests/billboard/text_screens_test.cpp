@@ -6,6 +6,7 @@
 
 #include "billboard/billboard.h"
 #include "screen/console.h"
+#include "screen/test_seam.h"
 #include "screen/writer.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
@@ -77,8 +78,8 @@ TEST_F(TextScreens, GraphicsErrorScreenWritesItsLinesThroughTheConsole) {
   });
   EXPECT_TRUE(page::Blank(1, 4, 80, 4, 7));
   EXPECT_TRUE(page::Blank(1, 10, 80, 10, 7));
-  EXPECT_EQ(console::CursorRow(), 6);
-  EXPECT_EQ(console::CursorColumn(), 1);
+  EXPECT_EQ(screen::test_seam::CursorRow(), 6);
+  EXPECT_EQ(screen::test_seam::CursorColumn(), 1);
 }
 
 }  // namespace
