@@ -5,8 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/text.h"
 #include "records/subject.h"
-#include "screen/text.h"
 
 namespace evaluation {
 

@@ -5,12 +5,12 @@
 
 #include "platform/printer/printer_port.h"
 #include "platform/runtime_error.h"
+#include "platform/text.h"
 #include "screen/attributes.h"
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/prompts.h"
 #include "screen/screen_table.h"
-#include "screen/text.h"
 #include "screen/writer.h"
 
 namespace printing {

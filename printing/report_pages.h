@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/text.h"
+#include "platform/text.h"
 
 namespace printing {
 

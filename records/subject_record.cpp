@@ -3,7 +3,7 @@
 
 #include "platform/files.h"
 #include "platform/runtime_error.h"
-#include "screen/prompts.h"
+#include "platform/text.h"
 
 namespace records {
 namespace {
@@ -46,8 +46,8 @@ SubjectRecord Decode(const std::uint8_t* bytes) {
 
 SubjectRecord MakeRecord(std::string_view first, std::string_view last, std::string_view sex, int code) {
   SubjectRecord record;
-  record.FirstName = screen::PadRight(Str15(first), " ", 15);
-  record.LastName = screen::PadRight(Str15(last), " ", 15);
+  record.FirstName = strings::PadRight(Str15(first), " ", 15);
+  record.LastName = strings::PadRight(Str15(last), " ", 15);
   record.Sex = sex;
   record.ProfileCode = static_cast<std::int16_t>(code);
   return record;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/file_change.h"
-#include "screen/text.h"
+#include "platform/text.h"
 
 namespace records {
 

@@ -124,14 +124,14 @@ bool IsBlankLine(const Str80& line) { return line.view().find_first_not_of(' ') 
 }  // namespace
 
 void TrimNames(records::SubjectRecord& subject) {
-  subject.FirstName = screen::TrimRight(subject.FirstName);
-  subject.LastName = screen::TrimRight(subject.LastName);
+  subject.FirstName = strings::TrimRight(subject.FirstName);
+  subject.LastName = strings::TrimRight(subject.LastName);
 }
 
 // One fragment line as the report keeps it: trailing blanks off, codes filled in.
 Str80 PrepareLine(std::string_view text, const records::SubjectRecord& owner, const records::SubjectRecord& client,
                   PronounsOf pronouns) {
-  Str80 line = screen::TrimRight(text);
+  Str80 line = strings::TrimRight(text);
   if (line.view().find('$') != std::string_view::npos)
     ExpandCodes(line, owner, client, CentreColumn, pronouns);
   return line;
@@ -150,8 +150,8 @@ std::string_view StyleLetter(int profileCode) {
 std::string FragmentName(int order, int ownerCode, int clientCode) {
   const Fragment& f = Fragments[order - 1];
   switch (f.stem) {
-    case Stem::OwnerCode: return screen::IntToText(ownerCode, 0).str() + std::string(f.text);
-    case Stem::ClientCode: return screen::IntToText(clientCode, 0).str() + std::string(f.text);
+    case Stem::OwnerCode: return strings::IntToText(ownerCode, 0).str() + std::string(f.text);
+    case Stem::ClientCode: return strings::IntToText(clientCode, 0).str() + std::string(f.text);
     case Stem::Styled: return std::string(f.text) + std::string(StyleLetter(clientCode)) + ".Dat";
     case Stem::Fixed: break;
   }

@@ -11,10 +11,10 @@
 #include <set>
 
 #include "platform/printer/pdf_render.h"
+#include "platform/text.h"
 #include "printing/report_pages.h"
 #include "report/composition.h"
 #include "report/report_state.h"
-#include "screen/prompts.h"
 #include "tools/check/data_files.h"
 #include "tools/clients/client_data.h"
 #include "tools/clients/clients_tool.h"
