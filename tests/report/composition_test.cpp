@@ -16,6 +16,7 @@
 #include "tests/report/report_files.h"
 #include "tests/support/page.h"
 #include "tests/support/temp_dir.h"
+#include "viewer/viewer.h"
 
 namespace {
 
@@ -210,7 +211,7 @@ TEST(Progress, MarksVanishFromBothEndsTowardsTheMiddle) {
   std::vector<int> blanked;
   int counter = 0;
   while (counter < 1600) {
-    report::AdvanceProgress(counter);
+    report::AdvanceProgress(counter, viewer::LoadingProgress);
     for (int col = 30; col <= 48; col += 2)
       if (page::At(col, 16).ch == ' ' && std::find(blanked.begin(), blanked.end(), col) == blanked.end()) {
         EXPECT_EQ(page::At(col, 16).attr, 14);
@@ -226,13 +227,13 @@ TEST(Progress, FirstReportOfARunBlanksEveryMarkAndLaterOnesNone) {
   report::LastPercentShown = 0;  // as at the start of the program
   DrawMarks();
   int record = 1;
-  report::ComposeReport(record);
+  report::ComposeReport(record, viewer::LoadingProgress);
   for (int col = 30; col <= 48; col += 2) EXPECT_TRUE(page::Shows(col, 16, 14, " "));
   EXPECT_TRUE(page::Shows(27, 13, 14, "Formatting!  Please Wait..."));
   EXPECT_EQ(report::LastPercentShown, 99);
 
   DrawMarks();
-  report::ComposeReport(record);
+  report::ComposeReport(record, viewer::LoadingProgress);
   for (int col = 30; col <= 48; col += 2) EXPECT_TRUE(page::Shows(col, 16, 15, "\xF8"));
 }
 
