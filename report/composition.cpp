@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/runtime_error.h"
 #include "platform/text.h"
 #include "records/subject_record.h"
+#include "records/working_copy.h"
 #include "report/template_codes.h"
 
 namespace report {
@@ -240,12 +240,7 @@ void ComposeReport(const records::SubjectRecord& owner, const records::SubjectRe
 
 void ComposeReport(int recordNumber, const Progress& progress) {
   const std::vector<records::SubjectRecord> people = records::ReadClientFile();
-  // As reading the owner and then the client's record would find: a record
-  // that is not there is a read past the end of the file.
-  if (recordNumber < 0) runtime_error::Report(runtime_error::DiskReadError, "seek " + std::string(records::ClientFileName));
-  if (people.empty() || static_cast<std::size_t>(recordNumber) >= people.size())
-    runtime_error::Report(runtime_error::DiskReadError, "read " + std::string(records::ClientFileName));
-  ComposeReport(people[0], people[static_cast<std::size_t>(recordNumber)], progress);
+  ComposeReport(records::RecordAt(people, 0), records::RecordAt(people, recordNumber), progress);
 }
 
 std::vector<std::string> ComposeFragments(std::span<const FragmentLines, FragmentCount> fragments,

@@ -96,7 +96,7 @@ int ExportReport(const std::vector<records::SubjectRecord>& people, const Comman
   std::set<std::string> checked;
   const bool pdf = !command.pdfPath.empty();
   if (!CheckReportFiles(people, client, pdf, checked, err)) return ExitUsage;
-  report::ComposeReport(client);
+  report::ComposeReport(people[0], people[static_cast<std::size_t>(client)]);
   if (!pdf) {
     out << ReportText();
     return ExitOk;
@@ -125,7 +125,7 @@ int ExportAllReports(const std::vector<records::SubjectRecord>& people, const Co
   for (std::size_t n = 1; n <= total; ++n) {
     const std::string name = ReportFileName(people[n]);
     if (terminal) DrawProgress(out, n - 1, total, name);
-    report::ComposeReport(static_cast<int>(n));
+    report::ComposeReport(people[0], people[n]);
     std::string written = WriteReportPdf((folder / name).string(), err);
     if (written.empty()) {
       if (terminal) out << "\n";
