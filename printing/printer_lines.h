@@ -35,8 +35,6 @@ std::uint8_t PrinterStatus();
 void WaitForPrinter();
 // True when the user answers Y to "Cancel Print Job".
 bool AskCancelPrint();
-// The bytes of one printed line: text (cut to 80) with CR LF, the whole cut to 80.
-Str80 LineAsSent(std::string_view text);
 // Sends LineAsSent(text), checking the printer before and after every character.
 void PrintLine(std::string_view text);
 // Ends the port's print job as PrintCanceled says: a finished job goes to the

@@ -6,7 +6,6 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
-#include "printing/printer_lines.h"
 #include "report/report_state.h"
 #include "report/template_codes.h"
 
@@ -69,6 +68,11 @@ std::vector<ReportPage> LayOutReport(const HeaderLines& header, int lastLine) {
   }
   if (lastLine > 0) ClosePage(layout, header, true, markClosedPage);
   return layout.pages;
+}
+
+Str80 LineAsSent(std::string_view text) {
+  // The line end counts within the 80 characters: 79 keep the CR, 80 lose both.
+  return Str80(Str80(text) + "\r\n");
 }
 
 std::string PrintedBytes(const std::vector<ReportPage>& pages) {
