@@ -103,7 +103,7 @@ enum class Table { Program, Unlimited };
 void LoadLine(Lines& lines, std::string_view text, const records::SubjectRecord& owner,
               const records::SubjectRecord& client, PronounsOf pronouns, Table table) {
   if (table == Table::Program && lines.size() > static_cast<std::size_t>(MaxReportLines)) return;
-  lines.push_back(PrepareLine(text.substr(0, std::min(text.size(), Str80::capacity)), owner, client, pronouns).str());
+  lines.push_back(PrepareLine(text.substr(0, Str80::capacity), owner, client, pronouns).str());
   if (ThirdEmptyLineAt(lines, lines.size() - 1)) lines.pop_back();
 }
 
