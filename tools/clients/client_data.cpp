@@ -52,7 +52,8 @@ std::string NearNames(const std::vector<records::SubjectRecord>& people, const s
 
 }  // namespace
 
-int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRecord>& people, std::ostream& err) {
+int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRecord>& people, std::ostream& err,
+                   std::string_view consequence) {
   // One byte more than the largest valid file shows that a file is too long.
   const files::WholeFile file = records::TryReadClientFile(records::LargestClientFile);
   if (file.code != 0) {
@@ -61,7 +62,7 @@ int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRec
   }
   std::string damage = records::FindDamage(file.bytes);
   if (!damage.empty()) {
-    err << "pimo-clients: " << Printable(shownPath) << " " << damage << "; nothing was exported\n";
+    err << "pimo-clients: " << Printable(shownPath) << " " << damage << "; " << consequence << "\n";
     return ExitProblems;
   }
   people = records::DecodeAll(file.bytes);
