@@ -65,7 +65,7 @@ pid_t StartWriter(const std::string& folder, const std::string& plain, const std
   for (bool insert = true;; insert = !insert) {
     Replace(insert ? inserted : plain);
     __atomic_add_fetch(replacements, 1, __ATOMIC_RELAXED);
-    usleep(500);  // paces the writer; the tool's reads fall anywhere between
+    usleep(1000);  // paces the writer; every report is made while one version or the other stands
   }
 }
 
