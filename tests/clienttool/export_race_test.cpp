@@ -121,12 +121,16 @@ TEST(ExportRace, EveryReportIsTheClientsItsFileNames) {
     at = end + 1;
   }
   ASSERT_EQ(textOf.size(), static_cast<std::size_t>(Clients));
+  // The body names the client, and no other client's name stands anywhere.
   int wrong = 0;
   for (int n = 1; n <= Clients; ++n) {
     const std::string first = Numbered("C", n), last = Numbered("Client", n);
     const std::string& text = textOf[last + "_" + first + ".pdf"];
-    const bool right = text.find("A report on " + first + " " + last + ".") != std::string::npos &&
-                       text.find("Client: " + first + " " + last) != std::string::npos;
+    bool right = text.find("A report on " + first + " " + last + ".") != std::string::npos;
+    for (std::size_t at = text.find("Client"); right && at != std::string::npos; at = text.find("Client", at + 1)) {
+      const std::string name = text.substr(at, last.size());
+      right = name == last || name.find_first_not_of("0123456789", 6) != std::string::npos;
+    }
     if (!right && ++wrong <= 3) ADD_FAILURE() << last << "_" << first << ".pdf holds:\n" << text;
   }
   EXPECT_EQ(wrong, 0) << "reports under another client's name" << during;
