@@ -79,10 +79,11 @@ void PrintClientList() {
   std::int32_t charsTotal = static_cast<std::int32_t>(people.size() - 1) * CharsPerClient;
   std::size_t next = 1;
   while (next < people.size()) PrintListPage(people, next, pageNumber, charsSent, charsTotal);
+  if (!PrintCanceled) EndPrintJob();
+  // EndPrintJob's error box may have canceled the job.
   if (PrintCanceled) {
     ShowPrintCanceled();
   } else {
-    EndPrintJob();
     ShowPrintComplete();
   }
 }
