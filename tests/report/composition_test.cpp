@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "records/subject_record.h"
 #include "report/composition.h"
 #include "report/report_state.h"
 #include "screen/prompts.h"
@@ -197,6 +198,19 @@ TEST(Composition, MeasureCountsWordsCarriedPastTheEndOfTheTable) {
   EXPECT_EQ(report::MeasureReport(full, owner, owner), (750 * 14 + 12) / 13);
   std::array<report::FragmentLines, report::FragmentCount> fewer{Lines(600, line)};
   EXPECT_EQ(report::MeasureReport(fewer, owner, owner), (600 * 14 + 12) / 13);
+}
+
+// The report of the records in hand: "Pimo.Dat" is not read, and the names
+// lose their padding as they would from the file.
+TEST(Composition, OfTheRecordsInHandReadsNoClientFile) {
+  ReportFiles files;
+  files.Fragment(1, {"A report on $F2 $L2 for $F1."});
+  std::remove("Pimo.Dat");
+  report::ComposeReport(records::MakeRecord("Olga", "Owner", "F", reporttest::OwnerCode),
+                        records::MakeRecord("Zed", "Aaa", "M", reporttest::ClientCode));
+  EXPECT_EQ(ComposedLines(), Lines{"A report on Zed Aaa for Olga."});
+  EXPECT_EQ(report::ReportClient.LastName.str(), "Aaa");
+  EXPECT_EQ(report::ReportOwner.FirstName.str(), "Olga");
 }
 
 // The ten marks of row 16, as the viewer draws them.
