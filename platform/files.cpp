@@ -94,6 +94,8 @@ WholeFile ReadWholeFile(std::string_view name, std::size_t limit) {
     file.code = runtime_error::FromErrno(-fd, false);
     file.step = "open";
     file.reason = OpenFailure(name, -fd);
+    struct stat st {};
+    file.missing = fd == -ENOENT && ::lstat(std::string(name).c_str(), &st) != 0;
     return file;
   }
   off_t size = ByteSize(fd);

@@ -39,6 +39,7 @@ struct WholeFile {
   int code = 0;                     // the DOS error number; 0 when read
   std::string_view step;            // the failed operation, "open" or "read"
   std::string reason;               // why, in words, for a tool's message
+  bool missing = false;             // no file of that name at all, not even a link
 };
 inline constexpr std::size_t NoLimit = static_cast<std::size_t>(-1) / 2;
 WholeFile ReadWholeFile(std::string_view name, std::size_t limit);

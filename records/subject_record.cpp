@@ -60,7 +60,10 @@ std::vector<SubjectRecord> DecodeAll(std::span<const std::uint8_t> bytes) {
   return records;
 }
 
-files::WholeFile TryReadClientFile(std::size_t limit) { return files::ReadWholeFile(ClientFileName, limit); }
+files::WholeFile TryReadClientFile(std::size_t limit, const std::string& dir) {
+  if (dir == ".") return files::ReadWholeFile(ClientFileName, limit);
+  return files::ReadWholeFile(dir + (dir.ends_with('/') ? "" : "/") + std::string(ClientFileName), limit);
+}
 
 std::vector<SubjectRecord> ReadClientFile() {
   files::WholeFile file = TryReadClientFile(files::NoLimit);

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,9 +46,10 @@ SubjectRecord MakeRecord(std::string_view first, std::string_view last, std::str
 // programs reads the file through here, once for each thing it does, and
 // works on the records it read.
 std::vector<SubjectRecord> ReadClientFile();
-// "Pimo.Dat" in one read, at most limit bytes of it (a longer file gives one
-// byte more), for a tool that says itself what keeps it from being read.
-files::WholeFile TryReadClientFile(std::size_t limit);
+// "Pimo.Dat" of the folder dir in one read, at most limit bytes of it (a
+// longer file gives one byte more), for a tool that says itself what keeps it
+// from being read.
+files::WholeFile TryReadClientFile(std::size_t limit, const std::string& dir = ".");
 // Every whole record of the bytes of a client file.
 std::vector<SubjectRecord> DecodeAll(std::span<const std::uint8_t> bytes);
 // Opens "Pimo.Dat" for reading and writing, creating it empty where there is

@@ -70,6 +70,7 @@ TEST(WholeFiles, ReadUpToOneBytePastTheLimitOrSayWhyNot) {
     EXPECT_EQ(file.code, c.code) << c.name;
     EXPECT_EQ(file.step, c.step) << c.name;
     EXPECT_EQ(file.reason, c.reason) << c.name;
+    EXPECT_EQ(file.missing, std::string(c.name) == "missing") << c.name;
   }
 }
 
