@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/graphics/graphics.h"
 #include "platform/runtime_error.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal.h"
@@ -24,6 +23,7 @@ std::uint8_t CurrentAttr = 7;
 Window ConsoleWindow;
 std::uint8_t SnowCheck = 0;
 bool BreakCheck = true;
+void (*AfterPresent)() = nullptr;
 
 namespace {
 
@@ -267,7 +267,7 @@ void WaitMs(int milliseconds) {
 void Present() {
   if (backend != Backend::Terminal || !started) return;
   terminal::Present(CurrentPageView());
-  graphics::ShowPending();
+  if (AfterPresent) AfterPresent();
 }
 
 void PresentIfDue() {
