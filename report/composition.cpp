@@ -300,11 +300,6 @@ std::vector<std::string> ComposeFragments(std::span<const FragmentLines, Fragmen
   return Compose(fragments, std::move(owner), std::move(client), Table::Unlimited, {});
 }
 
-int MeasureReport(std::span<const FragmentLines, FragmentCount> fragments, records::SubjectRecord owner,
-                  records::SubjectRecord client) {
-  return static_cast<int>(ComposeFragments(fragments, std::move(owner), std::move(client)).size());
-}
-
 PronounsOf FragmentPronouns(int order) { return Fragments[order - 1].pronouns; }
 
 }  // namespace report

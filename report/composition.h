@@ -59,10 +59,6 @@ using FragmentLines = std::vector<std::string>;
 std::vector<std::string> ComposeFragments(std::span<const FragmentLines, FragmentCount> fragments,
                                           records::SubjectRecord owner, records::SubjectRecord client);
 
-// How many lines ComposeFragments gives.
-int MeasureReport(std::span<const FragmentLines, FragmentCount> fragments, records::SubjectRecord owner,
-                  records::SubjectRecord client);
-
 // Names as the report writes them: trailing blanks off.
 void TrimNames(records::SubjectRecord& subject);
 // One fragment line as the report keeps it: trailing blanks off, codes filled in.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +36,12 @@ std::string W(char c, int from, int to) {
     out += number;
   }
   return out;
+}
+
+// How many lines the report of these texts has, the table unlimited.
+int LinesComposed(std::span<const report::FragmentLines, report::FragmentCount> fragments,
+                  const records::SubjectRecord& owner, const records::SubjectRecord& client) {
+  return static_cast<int>(report::ComposeFragments(fragments, owner, client).size());
 }
 
 std::vector<std::string> WordsOf(const Lines& lines) {
@@ -88,7 +95,7 @@ TEST_P(Composition, ReBreaksTheFragmentsTo66Columns) {
   // Measured from the same texts in memory, the report is as long.
   std::array<report::FragmentLines, report::FragmentCount> texts;
   for (const auto& [order, lines] : c.fragments) texts[order - 1] = lines;
-  EXPECT_EQ(report::MeasureReport(texts, report::ReportOwner, report::ReportClient), report::ReportLineCount);
+  EXPECT_EQ(LinesComposed(texts, report::ReportOwner, report::ReportClient), report::ReportLineCount);
 }
 
 const std::string Long70 = W('d', 1, 13) + " ddd14";  // 70 characters
@@ -187,7 +194,7 @@ TEST(Composition, HoldsAtMost750Lines) {
 
   // Unlimited, the same texts need 800 lines and the one dropped.
   std::array<report::FragmentLines, report::FragmentCount> texts{many, {"dropped"}};
-  EXPECT_EQ(report::MeasureReport(texts, report::ReportOwner, report::ReportClient), 801);
+  EXPECT_EQ(LinesComposed(texts, report::ReportOwner, report::ReportClient), 801);
 }
 
 TEST(Composition, MeasureCountsWordsCarriedPastTheEndOfTheTable) {
@@ -195,9 +202,9 @@ TEST(Composition, MeasureCountsWordsCarriedPastTheEndOfTheTable) {
   const std::string line = W('a', 1, 13) + " aaaa";  // 69 characters
   records::SubjectRecord owner = records::MakeRecord("Defg", "Abc", "M", 23);
   std::array<report::FragmentLines, report::FragmentCount> full{Lines(report::MaxReportLines, line)};
-  EXPECT_EQ(report::MeasureReport(full, owner, owner), (750 * 14 + 12) / 13);
+  EXPECT_EQ(LinesComposed(full, owner, owner), (750 * 14 + 12) / 13);
   std::array<report::FragmentLines, report::FragmentCount> fewer{Lines(600, line)};
-  EXPECT_EQ(report::MeasureReport(fewer, owner, owner), (600 * 14 + 12) / 13);
+  EXPECT_EQ(LinesComposed(fewer, owner, owner), (600 * 14 + 12) / 13);
 }
 
 // The report of the records in hand: "Pimo.Dat" is not read, and the names
