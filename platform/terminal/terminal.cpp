@@ -142,6 +142,27 @@ void AskForDirectColour() {
   DecoderFeed(gDecoder, reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), NowMs());
 }
 
+// The last page has not reached the terminal while the "too small" notice
+// shows. It is what the program leaves behind (BILLBOARD's information screen
+// is the page PIMO pauses over): wait for a size it fits in, draw it, and only
+// then give the terminal back. Keys are dropped as behind the notice; Ctrl-Z
+// still suspends, and Ctrl-C or a hang-up leave without it.
+void ShowLastPageBeforeLeaving() {
+  while (gPresenter.notice && gHaveView && !gHeld) {
+    std::uint8_t buffer[256];
+    int n = TtyRead(buffer, sizeof(buffer), -1);
+    if (n == -2) return;
+    if (n == -1) {
+      HandleEvents();
+      continue;
+    }
+    for (int i = 0; i < n; ++i) {
+      if (buffer[i] == 3) return;
+      if (buffer[i] == TtySuspendByte()) TtySuspend();
+    }
+  }
+}
+
 }  // namespace
 
 bool Start() {
@@ -166,6 +187,7 @@ bool Start() {
 
 void Stop() {
   if (!gStarted) return;
+  ShowLastPageBeforeLeaving();
   gStarted = false;
   UpdateRestore();
   TtyClose();
