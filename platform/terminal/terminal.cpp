@@ -122,7 +122,7 @@ void FeedKeys(const std::uint8_t* bytes, std::size_t count) {
 // confirms it. Through tmux, tmux answers for itself.
 void AskForDirectColour() {
   ColourMode mode = gPresenter.facts.mode;
-  if (mode != ColourMode::Palette256 && mode != ColourMode::Ansi16) return;
+  if (mode != ColourMode::Palette256 && mode != ColourMode::Ansi16 && mode != ColourMode::Ansi8) return;
   TtyWrite(DirectColourQuery);
   std::string input;
   std::int64_t deadline = NowMs() + ColourQueryMs;

@@ -272,7 +272,8 @@ TerminalFacts ReadFacts(int columns, int rows) {
   const char* noColour = std::getenv("NO_COLOR");
   bool colourWanted = noColour == nullptr || *noColour == '\0';
   int colours = 8;
-  if (LoadTerminfo()) {
+  bool known = LoadTerminfo();
+  if (known) {
     colours = TerminfoNumber("colors");
     facts.backColourErase = TerminfoFlag("bce");
     facts.scrollRegion = HasString("csr");
@@ -289,6 +290,8 @@ TerminalFacts ReadFacts(int columns, int rows) {
     facts.mode = ColourMode::TrueColour;
   } else if (colours >= 256) {
     facts.mode = ColourMode::Palette256;
+  } else if (colours < 16 && known) {
+    facts.mode = ColourMode::Ansi8;
   } else {
     facts.mode = ColourMode::Ansi16;
   }
