@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/terminal/narrow_glyphs.h"
 
 namespace terminal {
 namespace {
@@ -131,9 +132,35 @@ void AdvanceCursor(Presenter& p) {
   if (p.cursorCol >= p.facts.columns) p.cursorCol = -1;
 }
 
+// Switches the terminal's line-drawing set on or off; the first time (and after
+// a redraw) it sets the set up too.
+void UseLineDrawing(Presenter& p, std::string& out, bool on) {
+  if (p.lineDrawingShown == (on ? 1 : 0)) return;
+  if (p.lineDrawingShown < 0) out += p.facts.lineDrawingSetUp;
+  out += on ? p.facts.lineDrawingOn : p.facts.lineDrawingOff;
+  p.lineDrawingShown = on ? 1 : 0;
+}
+
+// One cell's glyph: UTF-8, or one byte of the line-drawing set or of ASCII.
+void AppendGlyph(Presenter& p, std::string& out, char32_t glyph) {
+  if (p.facts.utf8) {
+    cp437::AppendUtf8(out, glyph);
+    return;
+  }
+  NarrowGlyph narrow = NarrowGlyphOf(glyph);
+  char drawn = narrow.lineDrawing > 0 && !p.facts.lineDrawingOn.empty() ? p.facts.lineDrawing[narrow.lineDrawing] : 0;
+  if (drawn != 0) {
+    UseLineDrawing(p, out, true);
+    out += drawn;
+  } else {
+    if (p.lineDrawingShown != 0 && !p.facts.lineDrawingOff.empty()) UseLineDrawing(p, out, false);
+    out += narrow.ascii;
+  }
+}
+
 void WriteCell(Presenter& p, std::string& out, int row, int col, const Cell& c) {
   SetPen(p, out, PenFor(p, c));
-  cp437::AppendUtf8(out, c.glyph);
+  AppendGlyph(p, out, c.glyph);
   p.shown[row * p.columns + col] = c;
   AdvanceCursor(p);
 }
@@ -154,7 +181,7 @@ int RewriteCost(Presenter& p, const Cell* row, int from, int to) {
       known = true;
     }
     char32_t g = row[c].glyph;
-    cost += g < 0x80 ? 1 : g < 0x800 ? 2 : 3;
+    cost += g < 0x80 || !p.facts.utf8 ? 1 : g < 0x800 ? 2 : 3;
   }
   return cost;
 }
@@ -290,6 +317,7 @@ void ClearScreen(Presenter& p, const PageView& page, std::string& out) {
 }
 
 void ShowNotice(Presenter& p, std::string& out) {
+  if (!p.facts.utf8 && !p.facts.lineDrawingOff.empty()) UseLineDrawing(p, out, false);
   out += "\x1b[0m\x1b[H\x1b[2J";
   p.penKnown = false;
   std::string size = "(it is " + std::to_string(p.facts.columns) + " x " + std::to_string(p.facts.rows) + ")";
@@ -607,6 +635,7 @@ void PresenterRedraw(Presenter& p) {
   p.cursorRow = p.cursorCol = -1;
   p.penKnown = false;
   p.cursorVisible = -1;
+  p.lineDrawingShown = -1;
 }
 
 void PresenterRender(Presenter& p, const PageView& whole, std::string& out) {
@@ -671,6 +700,7 @@ int LeaveRow(const Presenter& p) { return std::min(PageRows(p), p.facts.rows - 1
 }  // namespace
 
 void PresenterLeave(const Presenter& p, std::string& out) {
+  if (!p.facts.utf8) out += p.facts.lineDrawingOff;
   out += "\x1b[0m";
   if (p.cursorStyle >= 0) out += "\x1b[0 q";
   out += "\x1b[?25h";

@@ -1,6 +1,7 @@
 // The presenter: keeps a model of what the terminal shows and turns a text
 // page into the bytes that bring the terminal up to date. Pure: no tty here.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,12 @@ struct TerminalFacts {
   bool scrollCommands = true;    // CSI n S / CSI n T (indn, rin)
   bool eraseCharacters = true;   // CSI n X (ech)
   bool cursorShapes = true;      // CSI n SP q
+  // Glyphs: UTF-8 where the locale says so; otherwise the terminal's
+  // line-drawing set (terminfo enacs, smacs, rmacs and acsc: VT100 name to the
+  // terminal's character, 0 where it has none) and ASCII for the rest.
+  bool utf8 = true;
+  std::string lineDrawingSetUp, lineDrawingOn, lineDrawingOff;
+  std::array<char, 128> lineDrawing{};
 };
 
 struct Presenter {
@@ -53,6 +60,7 @@ struct Presenter {
   Pen pen;
   int cursorVisible = -1;  // -1 unknown, 0 hidden, 1 shown
   int cursorStyle = -1;    // DECSCUSR style sent, -1 none
+  int lineDrawingShown = -1;  // the line-drawing set is on: -1 unknown, 0 off, 1 on
   bool notice = false;     // the "too small" notice is up
   bool clearFirst = false; // the next frame starts from a cleared screen
   // A window one row short of the page shows all rows but one: the page row
