@@ -142,6 +142,13 @@ void AskForDirectColour() {
   DecoderFeed(gDecoder, reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), NowMs());
 }
 
+// Ctrl-Z among bytes that are otherwise dropped: job control, not a key.
+void SuspendIfAsked(const std::uint8_t* bytes, int count) {
+  int suspend = TtySuspendByte();
+  for (int i = 0; i < count; ++i)
+    if (bytes[i] == suspend) TtySuspend();
+}
+
 // The last page has not reached the terminal while the "too small" notice
 // shows. It is what the program leaves behind (BILLBOARD's information screen
 // is the page PIMO pauses over): wait for a size it fits in, draw it, and only
@@ -156,10 +163,9 @@ void ShowLastPageBeforeLeaving() {
       HandleEvents();
       continue;
     }
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
       if (buffer[i] == 3) return;
-      if (buffer[i] == TtySuspendByte()) TtySuspend();
-    }
+    SuspendIfAsked(buffer, n);
   }
 }
 
@@ -236,6 +242,7 @@ int ReadKey(int timeoutMs) {
       // Typed behind the "too small" notice: the user cannot see what the keys
       // would do, so they are dropped, never kept for later. An image shown
       // over the page (the title) takes its keys as they come.
+      SuspendIfAsked(buffer, n);
       gDecoder.pending.clear();
       continue;
     }

@@ -172,4 +172,26 @@ TEST(ShortWindowInTmux, TheProductGoesOnFromTooSmallToAWindowThatFits) {
   EXPECT_EQ(lines[1].find("Personal Inner Motivational Objectives"), 20u) << "the first row left out";
 }
 
+// Ctrl-Z is job control, not a key: behind the notice it still suspends.
+TEST(ShortWindowInTmux, CtrlZSuspendsBehindTheNotice) {
+  testdir::Folder folder;
+  const std::string dir = folder.path.string() + "/d";
+  CopyDataSet(dir);
+  TmuxSession s;
+  tmux_test::TmuxOptions options;
+  options.directory = dir;
+  ASSERT_TRUE(tmux_test::TmuxStartShell(s, options));
+  tmux_test::TmuxRun(s, PIMO_BINARY_DIR "/pimo");
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "First Name", 20000)) << tmux_test::TmuxScreen(s);
+  tmux_test::TmuxResize(s, 70, 20);
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "The terminal is too small.")) << tmux_test::TmuxScreen(s);
+  tmux_test::TmuxKeys(s, {"C-z"});
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Stopped")) << tmux_test::TmuxScreen(s);
+  tmux_test::TmuxResize(s, 80, 24);
+  tmux_test::TmuxRun(s, "fg");
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "First Name")) << tmux_test::TmuxScreen(s);
+  tmux_test::TmuxText(s, "Ann");
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "First Name : Ann")) << "the keyboard works after fg";
+}
+
 }  // namespace
