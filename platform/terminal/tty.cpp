@@ -81,17 +81,6 @@ void RestoreTerminal(bool endingBySignal = false) {
 bool gAltModeKnown = false;
 bool gTakesAltMode = false;
 
-bool LoadTerminfo();
-
-bool TakesAltMode() {
-  if (!gAltModeKnown) {
-    gAltModeKnown = true;
-    const char* metaMode = LoadTerminfo() ? TerminfoString("smm") : nullptr;
-    gTakesAltMode = metaMode != nullptr && std::string_view(metaMode) == "\x1b[?1034h";
-  }
-  return gTakesAltMode;
-}
-
 void EnterRaw() {
   tcsetattr(gFd, TCSANOW, &gRaw);
   if (gTakesAltMode) WriteAll(EnterModes, sizeof(EnterModes) - 1);
@@ -174,6 +163,15 @@ void RemoveSignals() {
 bool LoadTerminfo() { return TerminfoLoad(gFd >= 0 ? gFd : STDOUT_FILENO); }
 
 bool HasString(const char* name) { return TerminfoString(name) != nullptr; }
+
+bool TakesAltMode() {
+  if (!gAltModeKnown) {
+    gAltModeKnown = true;
+    const char* metaMode = LoadTerminfo() ? TerminfoString("smm") : nullptr;
+    gTakesAltMode = metaMode != nullptr && std::string_view(metaMode) == "\x1b[?1034h";
+  }
+  return gTakesAltMode;
+}
 
 // The locale's character set is UTF-8 (LC_ALL, LC_CTYPE or LANG), asked
 // without changing the program's own locale.
