@@ -32,7 +32,9 @@ constexpr std::string_view TempInfix = ".new-";
 constexpr int LockPollMs = 20;
 
 Failure FailureOf(int err, bool writing, std::string_view operation, std::string_view name) {
-  return {runtime_error::FromErrno(err, writing), std::string(operation) + " " + std::string(name)};
+  const int code = runtime_error::FromErrno(err, writing);
+  runtime_error::NoteCause(name, err, code, writing);
+  return {code, std::string(operation) + " " + std::string(name)};
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -135,6 +137,7 @@ LockResult TryLockForChange(ChangeLock& lock, std::string_view name, int waitMs,
     if (errno != EWOULDBLOCK) break;
     if (MonotonicMs() >= deadline) {
       ::close(fd);
+      runtime_error::NoteCause(name, EWOULDBLOCK, runtime_error::AccessDenied, true);
       return LockResult::Busy;
     }
     timespec pause {0, LockPollMs * 1000000L};

@@ -134,13 +134,7 @@ bool FormName(std::string_view typed, std::string& name, std::string& why) {
 }
 
 bool SplitFullName(std::string_view full, std::string& first, std::string& last, std::string& why) {
-  std::vector<std::string_view> words;
-  for (std::size_t at = 0; at < full.size();) {
-    std::size_t end = full.find(' ', at);
-    if (end == std::string_view::npos) end = full.size();
-    if (end > at) words.push_back(full.substr(at, end - at));
-    at = end + 1;
-  }
+  const std::vector<std::string> words = Words(full);
   if (words.size() != 2) {
     why = Quoted(full) + " is not a first and a last name, as \"FIRST LAST\"";
     return false;
