@@ -16,9 +16,10 @@ using tmux_test::TmuxCell;
 using tmux_test::TmuxSession;
 using Cells = std::vector<std::vector<TmuxCell>>;
 
+// On a blank only the background shows (and reverse): its foreground is whatever came before.
 bool SameCell(const TmuxCell& a, const TmuxCell& b) {
-  return a.glyph == b.glyph && a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.reverse == b.reverse &&
-         a.underline == b.underline;
+  if (a.glyph != b.glyph || a.bg != b.bg || a.reverse != b.reverse) return false;
+  return a.glyph == " " || (a.fg == b.fg && a.bold == b.bold && a.underline == b.underline);
 }
 
 // "" when the short window shows the full one's rows but `dropped`, cell for cell.
