@@ -61,8 +61,10 @@ void SendReport(std::int32_t charsTotal, int lastLine) {
     for (int i = 1; i <= SentPageLines && !PrintCanceled; ++i)
       PrintWithProgress(page.lines[i], page.number, charsSent, charsTotal);
     if (page.endsJob) {
+      // A job canceled while it could not be delivered is not complete.
+      bool canceledBefore = PrintCanceled;
       if (!PrintCanceled) EndPrintJob();
-      ShowPrintComplete();
+      if (canceledBefore || !PrintCanceled) ShowPrintComplete();
     }
   }
   if (PrintCanceled) ShowPrintCanceled();

@@ -15,7 +15,12 @@ namespace terminal {
 namespace {
 
 constexpr int PresentEveryMs = 30;
-constexpr std::int64_t CheckEveryUs = 1000;
+// A keyboard check that found nothing looks at the terminal again only on
+// the ChecksPerLook-th call: printing checks after every character, and a poll
+// each time would double its cost. Counted in calls, not time, the cost per
+// character is the same on every machine; at the printing's slowest (a
+// refused write is tried every 2 ms) a key still shows within a tenth of a second.
+constexpr int ChecksPerLook = 64;
 // A terminal that answers nothing delays the start by this much at most.
 constexpr int ColourQueryMs = 80;
 
@@ -26,7 +31,7 @@ std::int64_t gLastPresentMs = 0;
 bool gStarted = false;
 bool gHeld = false;  // the graphics kit owns the screen: present nothing
 bool gHeldScreenLost = false;  // resumed while held: the kit's picture is to go out again
-std::int64_t gLastEmptyCheckUs = -CheckEveryUs;  // a keyboard check that found nothing
+int gChecksUnlooked = ChecksPerLook;  // keyboard checks answered without looking since the last look
 
 // The last page presented, so that a resize or a resume can draw it again.
 std::vector<std::uint8_t> gCells;
@@ -222,10 +227,7 @@ void PresentIfDue(const PageView& page) {
 
 int ReadKey(int timeoutMs) {
   if (!gStarted) return -1;
-  // A keyboard check looks at the terminal at most once a millisecond: printing
-  // checks after every character, and a poll each time would double its cost.
-  if (timeoutMs == 0 && gDecoder.codes.empty() && gDecoder.pending.empty() &&
-      NowUs() - gLastEmptyCheckUs < CheckEveryUs)
+  if (timeoutMs == 0 && gDecoder.codes.empty() && gDecoder.pending.empty() && ++gChecksUnlooked < ChecksPerLook)
     return -1;
   std::int64_t deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
   std::uint8_t buffer[256];
@@ -258,7 +260,7 @@ int ReadKey(int timeoutMs) {
     if (n == 0) {
       DecoderExpire(gDecoder, NowMs());
       if (DecoderTake(gDecoder, code)) return code;
-      if (timeoutMs == 0) gLastEmptyCheckUs = NowUs();
+      if (timeoutMs == 0) gChecksUnlooked = 0;
       if (deadline >= 0 && NowMs() >= deadline) return -1;
     }
   }
