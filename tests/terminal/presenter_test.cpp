@@ -484,4 +484,44 @@ TEST(ShortWindow, ThePageFollowsTheWindowBetweenShortFullAndTooSmall) {
   EXPECT_EQ(rig.Check(page.View()), "");
 }
 
+// Without UTF-8 (LANG=C): xterm's line-drawing set from its acsc, ASCII for
+// the rest, one byte a cell; libvterm draws the set as the VT100 would.
+TEST(NarrowGlyphs, FramesInTheLineDrawingSetAndEveryCellInItsColumn) {
+  Rig rig({ColourMode::Ansi16, true, 80, 25});
+  terminal::TerminalFacts facts = rig.presenter.facts;
+  facts.utf8 = false;
+  facts.lineDrawingOn = "\x1b(0";
+  facts.lineDrawingOff = "\x1b(B";
+  const std::string acsc = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";  // xterm's
+  for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) facts.lineDrawing[static_cast<unsigned char>(acsc[i])] = acsc[i + 1];
+  terminal::PresenterSetFacts(rig.presenter, facts);
+  TestPage page;
+  page.Fill(0, 0, 79, 25, 0x1F);
+  // ╔═╦═╗ / ║é█░♦° ║ / ╚═╩═╝ as code page 437 bytes.
+  const std::string top = "\xC9\xCD\xCB\xCD\xBB", middle = "\xBA\x82\xDB\xB0\x04\xF8\xBA", bottom = "\xC8\xCD\xCA\xCD\xBC";
+  page.Write(10, 3, 0x1F, top);
+  page.Write(10, 4, 0x1F, middle);
+  page.Write(10, 5, 0x1F, bottom);
+  page.Write(20, 4, 0x1E, "Text after");
+  page.view.cursorRow = 25;
+  const std::string& out = rig.Show(page.View());
+  for (unsigned char b : out) EXPECT_LT(b, 0x80);
+  const std::u32string wantTop = U"┌─┬─┐", wantMiddle = U"│e#▒◆°│", wantBottom = U"└─┴─┘";
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 3, 10 + i), wantTop[i]) << i;
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 4, 10 + i), wantMiddle[i]) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 5, 10 + i), wantBottom[i]) << i;
+  EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 4, 20), U'T') << "text after the frame in its column, in ASCII";
+  // Changes and a redraw keep the set in step: text never comes out as line drawing.
+  page.Write(11, 4, 0x1F, "\xCD");
+  page.Write(30, 10, 0x1F, "plain q x");
+  rig.Show(page.View());
+  terminal::PresenterRedraw(rig.presenter);
+  rig.Show(page.View());
+  EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 4, 11), U'─');
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 10, 30 + i), static_cast<char32_t>("plain q x"[i]));
+  std::string leave;
+  terminal::PresenterLeave(rig.presenter, leave);
+  EXPECT_EQ(leave.rfind("\x1b(B", 0), 0u) << "the set is left first";
+}
+
 }  // namespace
