@@ -9,6 +9,7 @@
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/presenter.h"
 #include "platform/terminal/replies.h"
+#include "platform/terminal/screen_handoff.h"
 #include "platform/terminal/tty.h"
 
 namespace terminal {
@@ -38,6 +39,12 @@ std::vector<std::uint8_t> gCells;
 std::vector<std::uint8_t> gWritten;
 PageView gLastView;
 bool gHaveView = false;
+
+// What the previous program left on this terminal, and whether the terminal
+// has lost it since (then it is drawn where the page was never written).
+LeftScreen gBeneath;
+bool gBeneathLost = false;
+std::vector<std::uint8_t> gMerged;
 
 // The restore bytes depend on the terminal's height and on whether the cursor
 // shape was changed; they are rebuilt whenever either changes.
@@ -82,9 +89,42 @@ bool SameAsShown(const PageView& view) {
   return view.written == nullptr || std::memcmp(view.written, last.written, cells) == 0;
 }
 
+// The page with the previous program's screen where it was never written.
+PageView MergeBeneath(const PageView& view) {
+  if (view.written == nullptr || gBeneath.columns != view.columns || gBeneath.rows != view.rows) return view;
+  const std::size_t cells = static_cast<std::size_t>(view.columns) * view.rows;
+  gMerged.assign(view.cells, view.cells + cells * 2);
+  for (std::size_t i = 0; i < cells; ++i) {
+    if (view.written[i]) continue;
+    gMerged[2 * i] = gBeneath.cells[2 * i];
+    gMerged[2 * i + 1] = gBeneath.cells[2 * i + 1];
+  }
+  PageView merged = view;
+  merged.cells = gMerged.data();
+  merged.written = nullptr;
+  return merged;
+}
+
+// That, once the terminal has lost what it showed; the page itself before.
+PageView WithBeneath(const PageView& view) {
+  if (gPresenter.clearFirst || gPresenter.notice) gBeneathLost = !gBeneath.cells.empty();
+  return gBeneathLost ? MergeBeneath(view) : view;
+}
+
+// Leaves the last page, over what it was drawn on, for the next program.
+void LeaveLastPage() {
+  if (!gHaveView) return;
+  LeftScreen screen;
+  screen.columns = gLastView.columns;
+  screen.rows = gLastView.rows;
+  PageView whole = MergeBeneath(gLastView);
+  screen.cells.assign(whole.cells, whole.cells + static_cast<std::size_t>(whole.columns) * whole.rows * 2);
+  LeaveScreen(TtyDevice(), screen);
+}
+
 void Draw(const PageView& view) {
   gOut.clear();
-  PresenterRender(gPresenter, view, gOut);
+  PresenterRender(gPresenter, WithBeneath(view), gOut);
   TtyWrite(gOut);
   gLastPresentMs = NowMs();
   UpdateRestoreIfChanged();
@@ -186,6 +226,8 @@ bool Start() {
   gPresenter.facts = ReadFacts(columns, rows);
   gDecoder = KeyDecoder{};
   gDecoder.strings = TerminfoKeys();
+  gBeneath = TakeLeftScreen(TtyDevice());
+  gBeneathLost = false;
   AskForDirectColour();
   UpdateRestore();
   static bool registered = false;
@@ -199,6 +241,7 @@ bool Start() {
 void Stop() {
   if (!gStarted) return;
   ShowLastPageBeforeLeaving();
+  LeaveLastPage();
   gStarted = false;
   UpdateRestore();
   TtyClose();

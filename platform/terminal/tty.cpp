@@ -8,6 +8,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -312,6 +314,12 @@ void TtySize(int& columns, int& rows) {
     columns = ws.ws_col;
     rows = ws.ws_row;
   }
+}
+
+std::string TtyDevice() {
+  struct stat st {};
+  if (gFd < 0 || fstat(gFd, &st) != 0 || !S_ISCHR(st.st_mode)) return "";
+  return std::to_string(major(st.st_rdev)) + "-" + std::to_string(minor(st.st_rdev));
 }
 
 TerminalFacts ReadFacts(int columns, int rows) {

@@ -143,7 +143,8 @@ TEST(ShortWindowInTmux, EveryScreenShowsAsInTheFullWindowWithoutItsEmptyFirstRow
 }
 
 // Too small, then large enough: the notice asks for 80 x 24, BILLBOARD's
-// screens come when the window fits, and PIMO pauses over the information screen.
+// screens come when the window fits, and PIMO pauses over the information
+// screen, which comes back after the window was too small during the pause.
 TEST(ShortWindowInTmux, TheProductGoesOnFromTooSmallToAWindowThatFits) {
   testdir::Folder folder;
   const std::string dir = folder.path.string() + "/d";
@@ -152,6 +153,7 @@ TEST(ShortWindowInTmux, TheProductGoesOnFromTooSmallToAWindowThatFits) {
   tmux_test::TmuxOptions options;
   options.directory = dir;
   options.rows = 23;
+  options.environment = {{"XDG_RUNTIME_DIR", folder.path.string()}};  // where BILLBOARD leaves its screen
   ASSERT_TRUE(tmux_test::TmuxStart(s, PIMO_BINARY_DIR "/billboard; " PIMO_BINARY_DIR "/pimo 1", options));
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Please enlarge the terminal to 80 x 24.")) << tmux_test::TmuxScreen(s);
   tmux_test::TmuxResize(s, 80, 24);
@@ -162,15 +164,25 @@ TEST(ShortWindowInTmux, TheProductGoesOnFromTooSmallToAWindowThatFits) {
   ASSERT_EQ(lines.size(), 24u);
   EXPECT_EQ(lines[2].find("Welcome to PIMO"), 9u) << tmux_test::TmuxScreen(s);
   EXPECT_EQ(lines[23].find("Press Any Key To Continue"), 26u) << tmux_test::TmuxScreen(s);
+  // Too small during the pause, then large enough: the pause over the information screen again.
+  tmux_test::TmuxResize(s, 70, 20);
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "The terminal is too small.")) << tmux_test::TmuxScreen(s);
   tmux_test::TmuxResize(s, 80, 25);
-  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Press Any Key To Continue")) << tmux_test::TmuxScreen(s);
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Welcome to PIMO")) << tmux_test::TmuxScreen(s);
+  lines = tmux_test::TmuxLines(s);
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(lines[3].find("Welcome to PIMO"), 9u) << tmux_test::TmuxScreen(s);
+  EXPECT_EQ(lines[24].find("Press Any Key To Continue"), 26u) << tmux_test::TmuxScreen(s);
   tmux_test::TmuxText(s, "x");
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "First Name", 20000)) << tmux_test::TmuxScreen(s);
   tmux_test::TmuxResize(s, 80, 24);
-  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Is This Data Correct")) << tmux_test::TmuxScreen(s);
-  lines = tmux_test::TmuxLines(s);
-  ASSERT_EQ(lines.size(), 24u);
-  EXPECT_EQ(lines[1].find("Personal Inner Motivational Objectives"), 20u) << "the first row left out";
+  // tmux itself crops the old screen first: wait for the program's own drawing.
+  bool firstRowLeftOut = false;
+  for (int attempt = 0; attempt < 2000 && !firstRowLeftOut; ++attempt) {
+    lines = tmux_test::TmuxLines(s);
+    firstRowLeftOut = lines.size() == 24 && lines[1].find("Personal Inner Motivational Objectives") == 20;
+  }
+  EXPECT_TRUE(firstRowLeftOut) << tmux_test::TmuxScreen(s);
 }
 
 // Ctrl-Z is job control, not a key: behind the notice it still suspends.

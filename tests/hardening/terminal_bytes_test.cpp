@@ -48,6 +48,7 @@ PtyRun RunOnPty(Play play, const std::string& dir) {
     unsetenv("TMUX");
     unsetenv("COLORTERM");
     unsetenv("NO_COLOR");
+    unsetenv("XDG_RUNTIME_DIR");
     for (const auto& [name, value] : play.environment) setenv(name.c_str(), value.c_str(), 1);
     std::string path = PIMO_BINARY_DIR "/" + play.program;
     execl(path.c_str(), play.program.c_str(), static_cast<char*>(nullptr));
