@@ -39,7 +39,7 @@ void ClearLowerScreen() { screen::FillWindow(1, 15, 80, 25, 31); }
 // A waiting key is taken; ESC asks whether to cancel, any other key is dropped.
 void WatchForCancel() {
   if (!console::KeyWaiting()) return;
-  if (console::GetKey() == keys::Esc) PrintCanceled = AskCancelPrint();
+  if (console::GetWholeKey() == keys::Esc) PrintCanceled = AskCancelPrint();
 }
 
 // A printer that stays busy after a character is polled with short pauses, and
@@ -109,7 +109,7 @@ void WaitForPrinter() {
   for (;;) {
     if (PrintCanceled || FindTrouble(PrinterStatus()) == nullptr) return;
     ShowErrorBox();
-    if (console::GetKey() == keys::Esc) {
+    if (console::GetWholeKey() == keys::Esc) {
       ClearLowerScreen();
       PrintCanceled = AskCancelPrint();
     }

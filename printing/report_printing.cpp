@@ -132,7 +132,7 @@ void ShowPrintComplete() {
   screen::WriteAt(18, 18, attr::YellowOnCyan, "Print Job Complete!  When Ready To Proceed...");
   screen::WriteAt(19, 21, attr::WhiteOnCyan, "Press ANY Key To Return To The Main Viewer! ");
   screen::ParkCursor();
-  console::GetKey();
+  console::GetWholeKey();
 }
 
 void ShowPrintCanceled() {
@@ -142,7 +142,7 @@ void ShowPrintCanceled() {
   EjectCanceledPage();
   EndPrintJob();
   screen::ParkCursor();
-  console::GetKey();
+  console::GetWholeKey();
 }
 
 }  // namespace printing

@@ -34,8 +34,8 @@ inline int ImageHeight(const PixelArea& area) { return area.height - area.cellHe
 
 // The queries sent to the terminal first, DA1 last (every terminal answers it).
 std::string ProbeQueries(bool insideTmux);
-// The graphics-attribute questions (XTSMGRAPHICS: colour registers, geometry),
-// sent outside tmux only once DA1 has said the terminal shows sixel images.
+// The graphics-attribute questions (XTSMGRAPHICS: colour registers, geometry)
+// and DA1, sent outside tmux only once DA1 has said the terminal shows sixel images.
 std::string SixelQueries();
 // Wraps a sequence for tmux's passthrough: ESC P tmux; ... ESC \ with every ESC doubled.
 std::string WrapForTmux(std::string_view sequence);
@@ -45,9 +45,5 @@ std::string WrapForTmux(std::string_view sequence);
 // at once, while the outer terminal's replies follow: there the geometry reply
 // (the last query) ends the probe, or the time does.
 bool ProbeComplete(const TerminalReplies& replies, bool insideTmux);
-
-// Sends the queries on the terminal fd (already in raw mode) and reads the
-// replies until the DA1 reply or the time is up.
-TerminalReplies AskTerminal(int fd, bool insideTmux, int timeoutMs);
 
 }  // namespace graphics
