@@ -92,10 +92,6 @@ std::string Params(const Pen* from, const Pen& to, ColourMode mode) {
 
 }  // namespace
 
-Rgb VgaRgb(int colour) { return vga::Palette[colour & 15]; }
-
-int AnsiOf(int colour) { return Ansi[colour & 7]; }
-
 int Nearest256(int colour) { return Nearest256Table[colour & 15]; }
 
 namespace {

@@ -25,11 +25,8 @@ struct Pen {
 
 using Rgb = vga::Rgb;
 
-Rgb VgaRgb(int colour);
 // The xterm 256-colour entry nearest to the PC colour (from the fixed cube and grey ramp).
 int Nearest256(int colour);
-// The ANSI colour number 0..7 of a PC colour 0..7 (their orders differ).
-int AnsiOf(int colour);
 
 // The pen of a PC attribute. invisible is set where the text shows nothing in
 // colour either (text in its own background colour): every other text stays

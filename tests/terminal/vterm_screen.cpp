@@ -5,6 +5,7 @@
 
 #include "platform/terminal/colours.h"
 #include "platform/cp437.h"
+#include "tests/support/pc_colours.h"
 
 namespace terminal_test {
 namespace {
@@ -21,12 +22,12 @@ const VTermScreenCallbacks Callbacks = {nullptr, nullptr, nullptr, SetTermProp, 
 // What a colour should read as in libvterm for a PC colour in this mode.
 bool ColourIs(const VTermColor& got, int pc, ColourMode mode) {
   if (mode == ColourMode::TrueColour) {
-    terminal::Rgb want = terminal::VgaRgb(pc);
+    terminal::Rgb want = pccolour::Exact(pc);
     return VTERM_COLOR_IS_RGB(&got) && got.rgb.red == want.r && got.rgb.green == want.g && got.rgb.blue == want.b;
   }
   if (!VTERM_COLOR_IS_INDEXED(&got)) return false;
   if (mode == ColourMode::Palette256) return got.indexed.idx == terminal::Nearest256(pc);
-  return got.indexed.idx == (pc & 8) + terminal::AnsiOf(pc & 7);
+  return got.indexed.idx == (pc & 8) + pccolour::AnsiNumber(pc & 7);
 }
 
 std::string Describe(const VTermColor& c) {
