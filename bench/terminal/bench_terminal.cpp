@@ -28,7 +28,6 @@
 #include "platform/cp437.h"
 #include "platform/terminal/colours.h"
 #include "platform/terminal/presenter.h"
-#include "tests/support/pc_colours.h"
 #include "tests/terminal/vterm_screen.h"
 
 namespace {
@@ -182,8 +181,8 @@ SCREEN* StartCurses(Pty& pty, const char* term, FILE*& out, FILE*& in) {
   start_color();
   for (int a = 0; a < 128; ++a) {
     int fg = a & 15, bg = (a >> 4) & 7;
-    init_pair(static_cast<short>(a + 1), static_cast<short>((fg & 8) + pccolour::AnsiNumber(fg & 7)),
-              static_cast<short>(pccolour::AnsiNumber(bg)));
+    init_pair(static_cast<short>(a + 1), static_cast<short>((fg & 8) + terminal_test::AnsiNumber(fg & 7)),
+              static_cast<short>(terminal_test::AnsiNumber(bg)));
   }
   fflush(out);
   return screen;

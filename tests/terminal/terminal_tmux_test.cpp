@@ -13,9 +13,9 @@
 
 #include "platform/terminal/colours.h"
 #include "platform/cp437.h"
-#include "tests/support/pc_colours.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
+#include "tests/terminal/vterm_screen.h"
 
 namespace {
 
@@ -99,11 +99,11 @@ TEST(TerminalInTmux, GlyphsAndColoursShowInEveryMode) {
     auto cells = tmux_test::TmuxCells(s);
     auto expected = [&](int pc) {
       if (m.mode == terminal::ColourMode::TrueColour) {
-        terminal::Rgb c = pccolour::Exact(pc);
+        terminal::Rgb c = terminal_test::VgaColour(pc);
         return tmux_test::DirectColour | c.r << 16 | c.g << 8 | c.b;
       }
       if (m.mode == terminal::ColourMode::Palette256) return terminal::Nearest256(pc);
-      return (pc & 8) + pccolour::AnsiNumber(pc & 7);
+      return (pc & 8) + terminal_test::AnsiNumber(pc & 7);
     };
     EXPECT_EQ(cells[top + 6][left + 10 + 48].glyph, "♦") << m.term;
     EXPECT_EQ(cells[top + 6][left + 10 + 43].glyph, "█") << m.term;

@@ -5,7 +5,6 @@
 
 #include "platform/terminal/colours.h"
 #include "platform/cp437.h"
-#include "tests/support/pc_colours.h"
 
 namespace terminal_test {
 namespace {
@@ -22,12 +21,12 @@ const VTermScreenCallbacks Callbacks = {nullptr, nullptr, nullptr, SetTermProp, 
 // What a colour should read as in libvterm for a PC colour in this mode.
 bool ColourIs(const VTermColor& got, int pc, ColourMode mode) {
   if (mode == ColourMode::TrueColour) {
-    terminal::Rgb want = pccolour::Exact(pc);
+    terminal::Rgb want = VgaColour(pc);
     return VTERM_COLOR_IS_RGB(&got) && got.rgb.red == want.r && got.rgb.green == want.g && got.rgb.blue == want.b;
   }
   if (!VTERM_COLOR_IS_INDEXED(&got)) return false;
   if (mode == ColourMode::Palette256) return got.indexed.idx == terminal::Nearest256(pc);
-  return got.indexed.idx == (pc & 8) + pccolour::AnsiNumber(pc & 7);
+  return got.indexed.idx == (pc & 8) + AnsiNumber(pc & 7);
 }
 
 std::string Describe(const VTermColor& c) {
@@ -150,6 +149,13 @@ std::string VtCompare(const VtScreen& vt, const terminal::PageView& page, Colour
   }
   if (count > 5) errors += "... " + std::to_string(count) + " cells differ\n";
   return errors;
+}
+
+terminal::Rgb VgaColour(int colour) { return vga::Palette[colour & 15]; }
+
+int AnsiNumber(int colour) {
+  constexpr int Numbers[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return Numbers[colour & 7];
 }
 
 }  // namespace terminal_test

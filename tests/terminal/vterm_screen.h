@@ -33,4 +33,11 @@ int VtOriginColumn(const VtScreen& vt, int pageColumns);
 // Returns "" when they agree, otherwise a description of the first few differences.
 std::string VtCompare(const VtScreen& vt, const terminal::PageView& page, terminal::ColourMode mode);
 
+// How a PC colour should reach a terminal, written out here rather than taken
+// from the presenter's own tables: the exact VGA colour of PC colour 0..15, and
+// the ANSI colour number of PC colour 0..7 (the PC's blue and red, and its cyan
+// and brown, trade places).
+terminal::Rgb VgaColour(int colour);
+int AnsiNumber(int colour);
+
 }  // namespace terminal_test
