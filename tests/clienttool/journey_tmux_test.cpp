@@ -103,10 +103,8 @@ TEST(ClientToolJourney, ExportsWhatPimoWroteAndPutsBackADeletedList) {
   const std::string printed = dir.path + "/lpt1.prn";
 
   tmux::TmuxSession s;
-  tmux::TmuxOptions options;
-  options.directory = dir.path;
-  options.environment = {{"PIMO_PRINTER", printed}, {"PAPERSIZE", "letter"}};
-  ASSERT_TRUE(tmux::TmuxStart(s, PIMO_BINARY_DIR "/pimo", options));
+  ASSERT_TRUE(
+      tmux::TmuxStartIn(s, dir.path, PIMO_BINARY_DIR "/pimo", {{"PIMO_PRINTER", printed}, {"PAPERSIZE", "letter"}}));
   Evaluate(s, "olga", "owner", "f", 0, "Owner Information Updated!");
   Answer(s, "2");
   Evaluate(s, "ray", "bo", "m", 2, "Client Information Saved In Database!");

@@ -32,10 +32,8 @@ TEST(ClientToolTerminal, ReportsDrawAProgressBarAndEndWithTheSummary) {
   // Enter until the pane's output is being recorded.
   const std::string sent = dir.path + "/sent";
   tmux::TmuxSession s;
-  tmux::TmuxOptions options;
-  options.directory = dir.path;
-  ASSERT_TRUE(tmux::TmuxStart(
-      s, "read -r go; exec " + tooltest::Quote(PIMO_BINARY_DIR "/pimo-clients") + " . reports --pdf out", options));
+  ASSERT_TRUE(tmux::TmuxStartIn(
+      s, dir.path, "read -r go; exec " + tooltest::Quote(PIMO_BINARY_DIR "/pimo-clients") + " . reports --pdf out"));
   tmux::TmuxCommand(s, {"pipe-pane", "-o", "cat >>" + tooltest::Quote(sent)});
   tmux::TmuxKeys(s, {"Enter"});
   int status = -1;

@@ -259,10 +259,7 @@ TEST_F(UpgradeTest, InATerminalTheNoticeWaitsForEnterBeforeTheTitleClearsIt)
   fs::remove(work + "/launch.log");
 
   tmux_test::TmuxSession s;
-  tmux_test::TmuxOptions options;
-  options.directory = start;
-  options.environment = {{"HOME", home}};
-  ASSERT_TRUE(tmux_test::TmuxStart(s, "env -u XDG_DATA_HOME '" + release + "/bin/pimo'", options));
+  ASSERT_TRUE(tmux_test::TmuxStartIn(s, start, "env -u XDG_DATA_HOME '" + release + "/bin/pimo'", {{"HOME", home}}));
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "pimo: press Enter to go on.")) << tmux_test::TmuxScreen(s);
   EXPECT_NE(tmux_test::TmuxScreen(s).find(release + "/share/pimo/Scrn270.Dat"), std::string::npos);
   EXPECT_FALSE(fs::exists(work + "/launch.log"));

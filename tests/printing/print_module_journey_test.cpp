@@ -17,6 +17,7 @@
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
+#include "tests/support/tool_on_path.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ bool Maps(const std::string& maps, const std::string& library) { return maps.fin
 class PrintModuleJourney : public testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    if (!testtools::OnPath("tmux")) GTEST_SKIP() << "tmux is not installed";
     records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 23), records::MakeRecord("Hij", "Abc", "M", 41)});
   }
   testdir::Scope dir;
@@ -112,10 +113,7 @@ TEST_F(PrintModuleJourney, UntilAJobPrintsThereNoLibraryIsMappedAndNoServerAsked
 
 TEST_F(PrintModuleJourney, FirstPdfJobLoadsTheModuleBesideTheProgram) {
   tmux::TmuxSession s;
-  tmux::TmuxOptions options;
-  options.directory = dir.path;
-  options.environment = {{"PIMO_PRINTER", dir.path + "/list.pdf"}};
-  ASSERT_TRUE(tmux::TmuxStart(s, PIMO_BINARY_DIR "/pimo", options));
+  ASSERT_TRUE(tmux::TmuxStartIn(s, dir.path, PIMO_BINARY_DIR "/pimo", {{"PIMO_PRINTER", dir.path + "/list.pdf"}}));
   WaitFor(s, "Your Choice :");
   EXPECT_FALSE(Maps(ProgramMaps(s), "libcairo"));
   Answer(s, "4");

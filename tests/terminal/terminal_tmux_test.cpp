@@ -13,6 +13,7 @@
 
 #include "platform/terminal/colours.h"
 #include "platform/cp437.h"
+#include "tests/support/pause.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
@@ -24,7 +25,7 @@ const std::string KeyEcho = PIMO_BINARY_DIR "/tests/keyecho";
 
 using testdir::ReadFile;
 
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+using testpause::Pause;
 
 // The "Codes:" row of the key-echo screen.
 std::string CodesRow(TmuxSession& s) {
@@ -126,11 +127,10 @@ TEST(TerminalInTmux, GlyphsAndColoursShowInEveryMode) {
 
 // Runs key-echo between two "stty -a" in dir, which then holds before, after and pid.
 void StartBetweenStty(TmuxSession& s, const std::string& dir) {
-  tmux_test::TmuxOptions options;
-  options.directory = dir;
-  EXPECT_TRUE(tmux_test::TmuxStart(
-      s, "ulimit -c 0; stty -a > before; " + KeyEcho + " --pid-file pid; echo $? > status; stty -a > after.part; mv after.part after; sleep 10",
-      options));
+  EXPECT_TRUE(tmux_test::TmuxStartIn(
+      s, dir,
+      "ulimit -c 0; stty -a > before; " + KeyEcho +
+          " --pid-file pid; echo $? > status; stty -a > after.part; mv after.part after; sleep 10"));
   EXPECT_TRUE(tmux_test::TmuxWaitFor(s, "Key echo"));
 }
 
@@ -316,9 +316,7 @@ TEST(TerminalInTmux, RunTimeErrorReportGivesTheTerminalBack) {
 TEST(TerminalInTmux, RunTimeErrorReportStandsAloneOnAFullPage) {
   testdir::Folder folder;  // no data set: the questionnaire cannot open its file
   TmuxSession s;
-  tmux_test::TmuxOptions options;
-  options.directory = folder.path;
-  ASSERT_TRUE(tmux_test::TmuxStart(s, PIMO_BINARY_DIR "/pimo", options));
+  ASSERT_TRUE(tmux_test::TmuxStartIn(s, folder.path, PIMO_BINARY_DIR "/pimo"));
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "First Name"));
   for (const std::string field : {"ann", "lee", "f", "y"}) {
     tmux_test::TmuxText(s, field);

@@ -13,11 +13,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/pause.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+using testpause::Pause;
 
 using testdir::ReadFile;
 

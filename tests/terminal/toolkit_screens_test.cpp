@@ -11,6 +11,7 @@
 #include "screen/video.h"
 #include "screen/writer.h"
 #include "screen/test_seam.h"
+#include "tests/terminal/toolkit_menu.h"
 #include "tests/terminal/vterm_screen.h"
 
 namespace {
@@ -23,19 +24,9 @@ struct Step {
   void (*draw)();
 };
 
+// The demo program's menu with a status line under it.
 void MainMenu() {
-  console::CurrentAttr = 30;
-  console::ConsoleClear();
-  screen::SetBorder(1);
-  screen::ShadowBox(15, 3, 64, 20);
-  static const struct {
-    int col, row, attr;
-    const char* text;
-  } Texts[] = {{30, 5, 62, "M A I N   M E N U"}, {24, 8, 48, "1  Evaluate The Owner"},
-                {24, 10, 48, "2  Evaluate A Client"}, {24, 12, 48, "E  Exit"},
-                {24, 19, 56, "Your Choice : "}};
-  for (const auto& t : Texts) screen::WriteAt(t.col, t.row, t.attr, t.text);
-  screen::WriteAt(16, 4, 63, std::string(48, '\xcd'));
+  toolkit_menu::Draw();
   console::CurrentAttr = 30;
   screen::CenterAt("Please Wait...", 25);
   console::ConsoleGoto(47, 22);
