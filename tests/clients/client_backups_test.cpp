@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "records/client_backups.h"
-#include "tests/clients/client_fixture.h"
+#include "tests/support/client_fixture.h"
 
 namespace {
 

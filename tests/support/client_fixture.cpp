@@ -1,5 +1,5 @@
-// Files and screen for the client tests.
-#include "tests/clients/client_fixture.h"
+// Files and screen for the tests of client files and the screens that change them.
+#include "tests/support/client_fixture.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include "screen/prompts.h"
 #include "screen/writer.h"
 #include "screen/test_seam.h"
+#include "tests/support/client_record.h"
 #include "tests/support/headless_screen.h"
 
 namespace clientfixture {
@@ -25,10 +26,7 @@ std::string OwnerBytes() {
   return raw;
 }
 
-std::string RecordBytes(const Person& p) {
-  records::RecordBytes b = records::Encode(records::MakeRecord(p.first, p.last, p.sex, p.code));
-  return std::string(b.begin(), b.end());
-}
+std::string RecordBytes(const Person& p) { return clientrecord::Record(p.first, p.last, p.sex, p.code); }
 
 std::string FileBytes(const std::vector<Person>& clients) {
   std::string bytes = OwnerBytes();
