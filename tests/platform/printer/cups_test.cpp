@@ -15,8 +15,8 @@
 #include "platform/printer/page_layout.h"
 #include "platform/printer/printer_port.h"
 #include "platform/printer/test_seam.h"
-#include "tests/printer/pdf_text.h"
-#include "tests/printer/printer_test_util.h"
+#include "tests/platform/printer/pdf_text.h"
+#include "tests/platform/printer/printer_test_util.h"
 #include "tests/support/env_guard.h"
 #include "tests/support/temp_dir.h"
 
@@ -35,7 +35,7 @@ class Cups : public testing::Test {
   int serverPid = -1;
 
   void SetUp() override {
-    std::string script = std::string(PIMO_SOURCE_DIR) + "/tests/printer/private_cupsd.sh ";
+    std::string script = std::string(PIMO_SOURCE_DIR) + "/tests/platform/printer/private_cupsd.sh ";
     if (!Run("timeout 30 " + script + "prepare " + dir.path.string())) GTEST_SKIP() << "no print server here";
     env.Set("CUPS_SERVER", dir / "run/cups.sock");
     serverPid = StartServer();
