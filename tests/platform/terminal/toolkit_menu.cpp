@@ -1,5 +1,5 @@
 // The toolkit's menu screen, drawn with the screen layer's own calls.
-#include "tests/terminal/toolkit_menu.h"
+#include "tests/platform/terminal/toolkit_menu.h"
 
 #include "screen/console.h"
 #include "screen/prompts.h"

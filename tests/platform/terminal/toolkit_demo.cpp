@@ -10,7 +10,7 @@
 #include "screen/console.h"
 #include "screen/video.h"
 #include "screen/writer.h"
-#include "tests/terminal/toolkit_menu.h"
+#include "tests/platform/terminal/toolkit_menu.h"
 
 int main(int argc, char** argv) {
   console::StartTerminal();

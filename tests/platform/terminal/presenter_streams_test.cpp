@@ -20,7 +20,7 @@ namespace {
 
 using terminal::ColourMode;
 
-constexpr const char* StreamsFile = PIMO_SOURCE_DIR "/tests/terminal/presenter_streams.txt";
+constexpr const char* StreamsFile = PIMO_SOURCE_DIR "/tests/platform/terminal/presenter_streams.txt";
 
 std::uint64_t Fnv1a(std::uint64_t h, const std::string& bytes) {
   for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;

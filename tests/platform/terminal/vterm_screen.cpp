@@ -1,5 +1,5 @@
 // libvterm as the reference terminal for the presenter's fidelity tests.
-#include "tests/terminal/vterm_screen.h"
+#include "tests/platform/terminal/vterm_screen.h"
 
 #include <cstdio>
 
