@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "records/subject_record.h"
-#include "tests/clienttool/answered_elsewhere.h"
-#include "tests/clienttool/run_tool.h"
-#include "tests/clienttool/typeset_text.h"
+#include "tests/tools/clients/answered_elsewhere.h"
+#include "tests/tools/clients/run_tool.h"
+#include "tests/tools/clients/typeset_text.h"
 #include "tests/support/temp_dir.h"
 #include "tools/clients/typeset_report.h"
 

@@ -1,8 +1,8 @@
-#include "tests/clienttool/typeset_text.h"
+#include "tests/tools/clients/typeset_text.h"
 
 #include <sstream>
 
-#include "tests/clienttool/run_tool.h"
+#include "tests/tools/clients/run_tool.h"
 
 namespace typesettest {
 namespace {

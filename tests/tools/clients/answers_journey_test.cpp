@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "records/subject_record.h"
-#include "tests/clienttool/answered_elsewhere.h"
-#include "tests/clienttool/run_tool.h"
+#include "tests/tools/clients/answered_elsewhere.h"
+#include "tests/tools/clients/run_tool.h"
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
@@ -68,7 +68,7 @@ TEST(AnswersElsewhereJourney, ThePageInABrowserStoresWhatPimoStoresForTheSameAns
   EXPECT_NE(html.find("Content-Security-Policy"), std::string::npos);
   EXPECT_NE(html.find("default-src 'none'"), std::string::npos);
 
-  const std::string browse = "/usr/bin/python3 " + tooltest::Quote(PIMO_SOURCE_DIR "/tests/clienttool/answer_in_browser.py") +
+  const std::string browse = "/usr/bin/python3 " + tooltest::Quote(PIMO_SOURCE_DIR "/tests/tools/clients/answer_in_browser.py") +
                              " ann.html " + Joined(answers) + " phone.png";
   std::istringstream lines(tooltest::CommandOutput(browse));
   std::string code, requests;

@@ -1,5 +1,5 @@
 // The runner of the real program and the parsers of its listings.
-#include "tests/clienttool/run_tool.h"
+#include "tests/tools/clients/run_tool.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -16,7 +16,7 @@
 #include "platform/test_seam.h"
 #include "records/client_backups.h"
 #include "records/subject_record.h"
-#include "tests/clienttool/run_tool.h"
+#include "tests/tools/clients/run_tool.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "platform/file_change.h"
 #include "records/subject_record.h"
-#include "tests/clienttool/answered_elsewhere.h"
-#include "tests/clienttool/run_tool.h"
+#include "tests/tools/clients/answered_elsewhere.h"
+#include "tests/tools/clients/run_tool.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "records/subject_record.h"
-#include "tests/clienttool/run_tool.h"
+#include "tests/tools/clients/run_tool.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 

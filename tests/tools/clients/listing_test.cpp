@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "records/subject_record.h"
-#include "tests/clienttool/run_tool.h"
+#include "tests/tools/clients/run_tool.h"
 #include "tests/platform/printer/pdf_text.h"
 #include "tests/support/temp_dir.h"
 

@@ -10,7 +10,7 @@
 #include "records/client_backups.h"
 #include "records/client_file_check.h"
 #include "records/subject_record.h"
-#include "tests/clienttool/run_tool.h"
+#include "tests/tools/clients/run_tool.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/clienttool/answered_elsewhere.h"
+#include "tests/tools/clients/answered_elsewhere.h"
 
 #include <algorithm>
 #include <filesystem>
