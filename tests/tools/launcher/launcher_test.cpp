@@ -1,6 +1,6 @@
 // The launcher: its options, where it runs the programs, how it fills the user's data
 // directory, and how a new release's data set reaches it without losing the user's edits.
-#include "tests/launcher/launcher_fixture.h"
+#include "tests/tools/launcher/launcher_fixture.h"
 #include "tests/support/tmux_session.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The launcher's data set update under the faults users meet: killed at any
 // point of a copy, two windows opened at once, links planted at its temporary
 // names, directories it cannot use, and names with control characters.
-#include "tests/launcher/launcher_fixture.h"
+#include "tests/tools/launcher/launcher_fixture.h"
 #include "tools/data_set/test_seam.h"
 #include "tools/data_set/update.h"
 
