@@ -25,7 +25,7 @@
 #include <thread>
 
 #include "platform/terminal/colours.h"
-#include "tests/printing/print_fixture.h"
+#include "tests/support/print_fixture.h"
 #include "tests/support/pause.h"
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/report_data.h"

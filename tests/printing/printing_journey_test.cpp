@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/printing/print_fixture.h"
+#include "tests/support/print_fixture.h"
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/report_data.h"
 #include "tests/support/temp_dir.h"

@@ -13,7 +13,7 @@
 #include "screen/keys.h"
 #include "screen/test_seam.h"
 #include "shell/startup.h"
-#include "tests/evaluation/question_data.h"
+#include "tests/support/question_data.h"
 #include "tests/support/client_record.h"
 #include "tests/support/page.h"
 #include "tests/support/temp_dir.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "records/subject_record.h"
-#include "tests/evaluation/question_data.h"
+#include "tests/support/question_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 

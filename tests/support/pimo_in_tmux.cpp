@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/evaluation/question_data.h"
+#include "tests/support/question_data.h"
 #include "tests/support/report_data.h"
 
 namespace pimotmux {

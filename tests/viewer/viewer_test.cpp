@@ -14,7 +14,7 @@
 #include "screen/prompts.h"
 #include "screen/video.h"
 #include "screen/test_seam.h"
-#include "tests/report/report_files.h"
+#include "tests/support/report_files.h"
 #include "tests/support/page.h"
 #include "viewer/viewer.h"
 

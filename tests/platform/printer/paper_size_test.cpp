@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/printer/paper_size.h"
-#include "tests/platform/printer/printer_test_util.h"
+#include "tests/support/printer_test_util.h"
 #include "tests/support/env_guard.h"
 #include "tests/support/temp_dir.h"
 

@@ -7,8 +7,8 @@
 #include "platform/printer/page_layout.h"
 #include "platform/printer/pdf_render.h"
 #include "platform/printer/printer_port.h"
-#include "tests/platform/printer/pdf_text.h"
-#include "tests/platform/printer/printer_test_util.h"
+#include "tests/support/pdf_text.h"
+#include "tests/support/printer_test_util.h"
 #include "tests/support/env_guard.h"
 #include "tests/support/temp_dir.h"
 

@@ -13,7 +13,7 @@
 
 #include "platform/printer/printer_port.h"
 #include "platform/printer/test_seam.h"
-#include "tests/platform/printer/printer_test_util.h"
+#include "tests/support/printer_test_util.h"
 #include "tests/support/env_guard.h"
 #include "tests/support/temp_dir.h"
 

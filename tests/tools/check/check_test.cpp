@@ -9,7 +9,7 @@
 #include <optional>
 #include <sstream>
 
-#include "tests/tools/check/minimal_set.h"
+#include "tests/support/minimal_set.h"
 #include "tests/support/temp_dir.h"
 #include "platform/files.h"
 #include "records/subject_record.h"

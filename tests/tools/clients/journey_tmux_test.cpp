@@ -20,7 +20,7 @@
 #include "records/subject_record.h"
 #include "tests/tools/clients/run_tool.h"
 #include "tests/tools/clients/typeset_text.h"
-#include "tests/platform/printer/pdf_text.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"

@@ -10,7 +10,7 @@
 
 #include "records/subject_record.h"
 #include "tests/tools/clients/run_tool.h"
-#include "tests/platform/printer/pdf_text.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/printer/paper_size.h"
 
-#include "tests/platform/printer/printer_test_util.h"
+#include "tests/support/printer_test_util.h"
 
 namespace printer_test {
 
