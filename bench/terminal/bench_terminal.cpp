@@ -28,7 +28,7 @@
 #include "platform/cp437.h"
 #include "platform/terminal/colours.h"
 #include "platform/terminal/presenter.h"
-#include "tests/terminal/vterm_screen.h"
+#include "tests/platform/terminal/vterm_screen.h"
 
 namespace {
 

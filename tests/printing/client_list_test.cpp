@@ -14,11 +14,11 @@
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/test_seam.h"
-#include "tests/printing/print_fixture.h"
 #include "tests/support/client_file.h"
 #include "tests/support/env_guard.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
+#include "tests/support/print_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
