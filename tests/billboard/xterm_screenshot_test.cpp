@@ -11,6 +11,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/test_seam.h"
 #include "platform/graphics/scaling.h"
+#include "tests/support/missing_part.h"
 #include "tests/support/ppm_image.h"
 #include "tests/support/temp_dir.h"
 
@@ -129,7 +130,7 @@ void ShootAndCompare(const Shot& r) {
 
 TEST(XtermScreenshot, TitleScreenIsTheScaledPictureInXterm) {
   for (const char* tool : {"xvfb-run", "xterm", "xdotool", "import", "compare", "convert", "tmux"})
-    if (!Have(tool)) GTEST_SKIP() << tool << " is not installed";
+    if (!Have(tool)) SKIP_FOR_MISSING_PART(tool << " is not installed");
   const Shot runs[] = {
       {"default font: 640x200 scaled down", "", false},
       {"large font: 640x480 scaled up", "-fa 'DejaVu Sans Mono' -fs 20", false},

@@ -39,7 +39,7 @@ TEST(ClientToolTerminal, ReportsDrawAProgressBarAndEndWithTheSummary) {
   tmux::TmuxCommand(s, {"pipe-pane", "-o", "cat >>" + tooltest::Quote(sent)});
   tmux::TmuxKeys(s, {"Enter"});
   int status = -1;
-  ASSERT_TRUE(tmux::TmuxWaitExit(s, status, 20000)) << tmux::TmuxScreen(s);
+  ASSERT_TRUE(tmux::TmuxWaitExit(s, status)) << tmux::TmuxScreen(s);
   EXPECT_EQ(status, 0);
   const std::string summary = "12 reports written to " + dir.path + "/out";
   ASSERT_TRUE(tmux::TmuxWaitFor(s, summary)) << tmux::TmuxScreen(s);

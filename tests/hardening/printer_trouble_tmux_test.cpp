@@ -26,6 +26,7 @@
 
 #include "platform/terminal/colours.h"
 #include "tests/printing/print_fixture.h"
+#include "tests/support/missing_part.h"
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/report_data.h"
 #include "tests/support/temp_dir.h"
@@ -161,7 +162,7 @@ TEST(PrinterTroubleInTmux, WithoutAPrinterTheCanceledJobKeepsItsTroubleInTheStat
 // A full disk under a file: out of paper, and the job goes on once there is room.
 TEST(PrinterTroubleInTmux, AFullDiskIsOutOfPaperUntilThereIsRoom) {
   testdir::Scope disk;
-  if (mount("tmpfs", disk.path.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a small tmpfs";
+  if (mount("tmpfs", disk.path.c_str(), "tmpfs", 0, "size=64k") != 0) SKIP_FOR_MISSING_PART("cannot mount a small tmpfs");
   struct Unmount {
     std::string path;
     ~Unmount() { umount2(path.c_str(), MNT_DETACH); }

@@ -17,6 +17,7 @@
 #include "tests/printer/pdf_text.h"
 #include "tests/printer/printer_test_util.h"
 #include "tests/support/env_guard.h"
+#include "tests/support/missing_part.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -35,13 +36,13 @@ class Cups : public testing::Test {
 
   void SetUp() override {
     std::string script = std::string(PIMO_SOURCE_DIR) + "/tests/printer/private_cupsd.sh ";
-    if (!Run("timeout 30 " + script + "prepare " + dir.path.string())) GTEST_SKIP() << "no print server here";
+    if (!Run("timeout 30 " + script + "prepare " + dir.path.string())) SKIP_FOR_MISSING_PART("no print server here (cupsd, lpadmin)");
     env.Set("CUPS_SERVER", dir / "run/cups.sock");
     serverPid = StartServer();
-    if (serverPid < 0) GTEST_SKIP() << "cupsd cannot be started here";
+    if (serverPid < 0) SKIP_FOR_MISSING_PART("cupsd cannot be started here");
     if (!Run("timeout 30 " + script + "queues " + dir.path.string())) {
       StopServer();
-      GTEST_SKIP() << "the print server did not come up";
+      SKIP_FOR_MISSING_PART("the print server did not come up: " << ReadFile(dir / "log/error_log") << ReadFile(dir / "log/cupsd.out") << ReadFile(dir / "log/lpadmin.out"));
     }
     env.Set("HOME", dir.path.string());  // no lpoptions of the user
     env.Set("LPDEST", std::nullopt);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "records/subject_record.h"
+#include "tests/support/missing_part.h"
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
@@ -73,7 +74,7 @@ bool Maps(const std::string& maps, const std::string& library) { return maps.fin
 class PrintModuleJourney : public testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) SKIP_FOR_MISSING_PART("tmux is not installed");
     records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 23), records::MakeRecord("Hij", "Abc", "M", 41)});
   }
   testdir::Scope dir;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tests/printing/print_fixture.h"
+#include "tests/support/missing_part.h"
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/report_data.h"
 #include "tests/support/temp_dir.h"
@@ -22,7 +23,7 @@ using pimotmux::WaitFor;
 using printtest::ListEntry;
 
 TEST(PrintingJourney, ReportFromTheViewerAndTheClientListIntoAFile) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) SKIP_FOR_MISSING_PART("tmux is not installed");
   testdir::Scope dir;
   reportdata::WriteOwnerAndTwoClients();
   reportdata::WriteEmptyFragments();

@@ -4,11 +4,12 @@
 
 #include <cstdlib>
 #include <string>
-#include <thread>
 
+#include "tests/support/missing_part.h"
 #include "tests/support/report_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ bool Shows(tmux::TmuxSession& s, const std::string& text) {
 }
 
 TEST(ReportJourney, Key5ChooserReportHelpAndBack) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) SKIP_FOR_MISSING_PART("tmux is not installed");
   testdir::Scope dir;
   reportdata::WriteOwnerAndTwoClients();
   reportdata::WriteEmptyFragments();
@@ -54,9 +55,7 @@ TEST(ReportJourney, Key5ChooserReportHelpAndBack) {
 
   tmux::TmuxText(s, "x");
   ASSERT_TRUE(tmux::TmuxWaitFor(s, "To EXIT")) << tmux::TmuxScreen(s);
-  for (int i = 0; i < 50 && Shows(s, "Report Viewer Help Screen"); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_FALSE(Shows(s, "Report Viewer Help Screen")) << tmux::TmuxScreen(s);
+  EXPECT_TRUE(testwait::Until([&] { return !Shows(s, "Report Viewer Help Screen"); })) << tmux::TmuxScreen(s);
   EXPECT_TRUE(Shows(s, "Dear Ann,")) << tmux::TmuxScreen(s);
 
   tmux::TmuxKeys(s, {"Enter"});

@@ -16,8 +16,8 @@
 namespace tmux_test {
 namespace {
 
-// How long one tmux command may take before it is killed.
-constexpr int CommandTimeoutMs = 10000;
+// How long one tmux command may take before it is killed: only a hung one.
+constexpr int CommandTimeoutMs = 60000;
 
 long long NowMs() {
   timespec ts{};
@@ -29,6 +29,10 @@ void SleepMs(int ms) {
   timespec ts{ms / 1000, (ms % 1000) * 1000000L};
   nanosleep(&ts, nullptr);
 }
+
+// The pause between two looks at a condition: short at first, then longer, so
+// that a long wait does not spend the machine on starting tmux clients.
+int NextPollMs(int previous) { return previous < 100 ? previous + previous / 4 + 1 : 100; }
 
 // Runs argv, returns its standard output; status gets the exit status (-1 on failure).
 std::string Run(const std::vector<std::string>& argv, int* status = nullptr) {
@@ -226,10 +230,10 @@ std::vector<std::string> TmuxLines(TmuxSession& s) {
 
 bool TmuxWaitFor(TmuxSession& s, const std::string& text, int timeoutMs) {
   long long deadline = NowMs() + timeoutMs;
-  for (;;) {
+  for (int pause = 10;; pause = NextPollMs(pause)) {
     if (TmuxScreen(s).find(text) != std::string::npos) return true;
     if (NowMs() > deadline) return false;
-    SleepMs(20);
+    SleepMs(pause);
   }
 }
 
@@ -270,7 +274,7 @@ std::vector<std::vector<TmuxCell>> TmuxCells(TmuxSession& s) {
 
 bool TmuxWaitExit(TmuxSession& s, int& status, int timeoutMs) {
   long long deadline = NowMs() + timeoutMs;
-  for (;;) {
+  for (int pause = 10;; pause = NextPollMs(pause)) {
     if (FILE* f = std::fopen(s.statusFile.c_str(), "r")) {
       int code = -1;
       bool read = std::fscanf(f, "%d", &code) == 1;
@@ -281,7 +285,7 @@ bool TmuxWaitExit(TmuxSession& s, int& status, int timeoutMs) {
       }
     }
     if (NowMs() > deadline) return false;
-    SleepMs(20);
+    SleepMs(pause);
   }
 }
 

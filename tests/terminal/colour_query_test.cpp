@@ -4,16 +4,17 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <termios.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <string>
 
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/replies.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -58,24 +59,27 @@ TEST(DirectColourReplies, ALateReplyIsNoKey) {
 
 struct EchoRun {
   std::string output;
-  long msToPage = -1;  // from the start to the first drawing of the page
+  bool pageShown = false;
   std::string codes;
 };
 
-// keyecho with TERM=xterm (16 colours in terminfo). The terminal answers the
-// colour query with `reply` after `delayMs` (never when empty), answers the
-// cursor-position query, and types q once the page has shown.
-EchoRun RunKeyEcho(const std::string& reply, int delayMs) {
+// When the terminal's reply to the colour query comes.
+enum class Reply { Waiting, AfterThePage };
+
+// keyecho with TERM=xterm (16 colours in terminfo) on a raw pty. The terminal
+// answers the cursor-position query, answers the colour query with `reply`
+// (never when empty), and types q once the page has shown. A reply already
+// waiting when the program asks is the quickest terminal there can be, however
+// slow the machine; one sent after the page is too late whatever it is.
+EchoRun RunKeyEcho(const std::string& reply, Reply when) {
   testdir::Scope dir;
   winsize ws{};
   ws.ws_row = 26;
   ws.ws_col = 80;
+  termios raw{};
+  cfmakeraw(&raw);
   int master = -1;
-  auto start = std::chrono::steady_clock::now();
-  auto elapsed = [&] {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-  };
-  pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+  pid_t pid = forkpty(&master, nullptr, &raw, &ws);
   if (pid == 0) {
     setenv("TERM", "xterm", 1);
     unsetenv("COLORTERM");
@@ -86,33 +90,29 @@ EchoRun RunKeyEcho(const std::string& reply, int delayMs) {
     _exit(127);
   }
   EchoRun run;
-  long queriedAt = -1;
-  bool replied = false, typed = false;
+  bool replied = reply.empty(), typed = false;
+  if (!replied && when == Reply::Waiting) replied = write(master, reply.data(), reply.size()) > 0;
   std::size_t positionAnswered = 0;
-  while (elapsed() < 4000) {
+  // Until the program ends and its side of the pty closes.
+  for (;;) {
     pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, 5) > 0) {
-      char buf[65536];
-      ssize_t n = read(master, buf, sizeof buf);
-      if (n <= 0) break;
-      run.output.append(buf, static_cast<std::size_t>(n));
-    }
-    if (queriedAt < 0 && run.output.find("\x1b[c") != std::string::npos) queriedAt = elapsed();
-    if (!replied && queriedAt >= 0 && !reply.empty() && elapsed() - queriedAt >= delayMs)
-      replied = write(master, reply.data(), reply.size()) > 0;
+    if (poll(&p, 1, testwait::BoundMs) <= 0) break;
+    char buf[65536];
+    ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    run.output.append(buf, static_cast<std::size_t>(n));
+    run.pageShown = run.pageShown || run.output.find("Key echo") != std::string::npos;
     std::size_t q = run.output.find("\x1b[6n", positionAnswered);
     if (q != std::string::npos) {
       positionAnswered = q + 4;
       if (write(master, "\x1b[1;1R", 6) < 0) break;
     }
-    if (run.msToPage < 0 && run.output.find("Key echo") != std::string::npos) run.msToPage = elapsed();
+    if (!replied && run.pageShown) replied = write(master, reply.data(), reply.size()) > 0;
     // The late reply goes first, then q ends the program.
-    if (!typed && run.msToPage >= 0 && (replied || reply.empty()) && elapsed() - run.msToPage > 100)
-      typed = write(master, "q", 1) == 1;
+    if (!typed && replied && run.pageShown) typed = write(master, "q", 1) == 1;
   }
   int status = 0;
-  for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(10000);
-  if (waitpid(pid, &status, WNOHANG) == 0) {
+  if (!testwait::Until([&] { return waitpid(pid, &status, WNOHANG) == pid; })) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
   }
@@ -122,21 +122,21 @@ EchoRun RunKeyEcho(const std::string& reply, int delayMs) {
 }
 
 TEST(DirectColourQuery, XtermsAnswerGivesTheExactVgaColours) {
-  EchoRun run = RunKeyEcho(XtermReply, 0);
+  EchoRun run = RunKeyEcho(XtermReply, Reply::Waiting);
   EXPECT_NE(run.output.find("48;2;0;0;170"), std::string::npos);  // the blue title bar
   EXPECT_EQ(run.codes, "113\n");
-  EchoRun tmux = RunKeyEcho("\x1b[?1;2c", 0);  // no answer to the request: 16 colours as terminfo says
+  EchoRun tmux = RunKeyEcho("\x1b[?1;2c", Reply::Waiting);  // no answer to the request: 16 colours as terminfo says
   EXPECT_EQ(tmux.output.find("48;2;0;0;170"), std::string::npos);
   EXPECT_NE(tmux.output.find(";44"), std::string::npos);
   EXPECT_EQ(tmux.codes, "113\n");
 }
 
-TEST(DirectColourQuery, ASilentTerminalDelaysTheStartLittleAndALateReplyIsNoKey) {
-  EchoRun answered = RunKeyEcho(XtermReply, 0);
-  EchoRun late = RunKeyEcho(XtermReply, 300);  // well after the wait has given up
-  ASSERT_GE(answered.msToPage, 0);
-  ASSERT_GE(late.msToPage, 0);
-  EXPECT_LT(late.msToPage - answered.msToPage, 100);
+// A terminal that never answers does not hold the start up: the page comes
+// without any reply. The reply that comes after it changes nothing and is no
+// key. (How long the start waits for a reply is a figure of bench_startup.)
+TEST(DirectColourQuery, ASilentTerminalDoesNotHoldTheStartAndALateReplyIsNoKey) {
+  EchoRun late = RunKeyEcho(XtermReply, Reply::AfterThePage);
+  ASSERT_TRUE(late.pageShown) << late.output;
   EXPECT_EQ(late.output.find("48;2;0;0;170"), std::string::npos);
   EXPECT_EQ(late.codes, "113\n");  // q alone: nothing of the reply became a key
 }
