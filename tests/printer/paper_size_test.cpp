@@ -1,9 +1,12 @@
 // The paper size from PAPERSIZE, the locale and the system's paper file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/printer/paper_size.h"
 #include "tests/printer/printer_test_util.h"
 #include "tests/support/env_guard.h"
+#include "tests/support/missing_part.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -42,11 +45,22 @@ TEST_F(PaperSize, LetterWhenNothingSays) {
   EXPECT_EQ(PaperFromEnvironment(dir / "no-such-file"), Paper::Letter);
 }
 
+bool HaveLocale(const char* name) {
+  locale_t loc = newlocale(LC_PAPER_MASK, name, static_cast<locale_t>(nullptr));
+  if (loc == static_cast<locale_t>(nullptr)) return false;
+  freelocale(loc);
+  return true;
+}
+
+// A machine without the German locale gets one of the test's own, made from
+// the locale sources (package locales) into the test's folder.
 TEST_F(PaperSize, LocalePaperWhenTheLocaleIsInstalled) {
   env.Set("LC_PAPER", "de_DE.UTF-8");
-  locale_t loc = newlocale(LC_PAPER_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
-  if (loc == static_cast<locale_t>(nullptr)) GTEST_SKIP() << "no de_DE.UTF-8 locale here";
-  freelocale(loc);
+  if (!HaveLocale("de_DE.UTF-8")) {
+    std::system(("localedef -c -i de_DE -f UTF-8 '" + dir / "de_DE.UTF-8" + "' >/dev/null 2>&1").c_str());
+    env.Set("LOCPATH", dir.path.string());
+    if (!HaveLocale("de_DE.UTF-8")) SKIP_FOR_MISSING_PART("no de_DE.UTF-8 locale, and localedef cannot make one");
+  }
   EXPECT_EQ(PaperFromEnvironment(dir / "no-such-file"), Paper::A4);
 }
 
