@@ -8,12 +8,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <fcntl.h>
+#include <sys/syscall.h>
+
+#include <fstream>
 #include <string>
 
 #include "platform/graphics/framebuffer.h"
 #include "tests/support/decoded_image.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -31,10 +35,10 @@ struct Terminal {
   std::string reply;  // empty: the terminal stays silent
   int xpixel = 664, ypixel = 524;
   int columns = 110, rows = 40;
-  winsize resizeTo{};  // once the output is quiet the window takes this size (when set)
+  winsize resizeTo{};  // once the title waits for its key the window takes this size (when set)
   bool directColour = false;  // says so in COLORTERM, as kitty does
-  bool continued = false;  // once the output is quiet the program gets SIGCONT, as after fg
-  // Answered only once the output is quiet: the probe has given up waiting.
+  bool continued = false;  // once the title waits for its key the program gets SIGCONT, as after fg
+  // Answered only once the screen waits for its key: the probe has given up waiting.
   std::string lateReply{};
 };
 
@@ -44,10 +48,35 @@ struct Outcome {
   std::size_t outputBeforeKey = std::string::npos;  // how much had come when the key went in
 };
 
-// Runs build/billboard in dir; answers the probe, waits until the output has
-// been quiet for a while (the program waits for its key), sends the late reply,
-// resizes the window if asked (each time waiting for quiet again), presses a key, and
-// collects everything up to the end. Bounded: about 6 seconds at most.
+// Whether the program sleeps in poll, as it does waiting for a key, with every
+// byte sent to it read. slave is the terminal's own side, open in the test.
+bool WaitsForInput(pid_t pid, int slave) {
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  if (!(syscall >> number)) return false;  // "running"
+  bool polling = number == SYS_ppoll;
+#ifdef SYS_poll
+  polling = polling || number == SYS_poll;
+#endif
+  int unread = -1;
+  return polling && ioctl(slave, FIONREAD, &unread) == 0 && unread == 0;
+}
+
+// After the probe's last question (device attributes, which follows its kitty
+// query) the program shows the title or the error screen.
+bool ScreenShown(const std::string& output) {
+  std::size_t probe = output.rfind("\x1b[c");
+  if (probe == std::string::npos || output.find("\x1b_Gi=31,", probe) != std::string::npos) return false;
+  for (const char* screen : {"A Graphics Error Has Occured!", "\x1bPq", "\x1b_G"})
+    if (output.find(screen, probe) != std::string::npos) return true;
+  return false;
+}
+
+// Runs build/billboard in dir; answers the probe and, each time the program
+// has shown its screen and waits for a key (it sleeps in poll, everything sent
+// to it read, everything it wrote taken), takes the next step: the late reply,
+// the resize or the continue if asked, then the key. Collects everything up to
+// the end. Steps go by what the program does, never by time.
 Outcome RunBillboard(const Terminal& terminal, const std::string& dir) {
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(terminal.rows);
@@ -67,44 +96,53 @@ Outcome RunBillboard(const Terminal& terminal, const std::string& dir) {
   }
   Outcome run;
   if (pid < 0) return run;
-  auto start = std::chrono::steady_clock::now();
-  auto elapsedMs = [&] {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-  };
+  int slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
   std::size_t answered = 0;
   bool keySent = false, resized = terminal.resizeTo.ws_col == 0 && !terminal.continued;
   bool lateSent = terminal.lateReply.empty();
-  long lastOutputMs = 0;
-  while (elapsedMs() < 6000) {
+  std::size_t outputAtStep = 0;  // the output when the last step was taken
+  bool ended = false;
+  auto readOutput = [&](int timeoutMs) {
     pollfd p{master, POLLIN, 0};
-    int ready = poll(&p, 1, 50);
-    if (ready > 0) {
-      char buf[65536];
-      ssize_t n = read(master, buf, sizeof buf);
-      if (n <= 0) break;  // the program has ended
-      run.output.append(buf, static_cast<std::size_t>(n));
-      lastOutputMs = elapsedMs();
-      std::size_t q = run.output.find("\x1b[c", answered);
-      if (q != std::string::npos) {
-        answered = q + 3;
-        if (!terminal.reply.empty() && write(master, terminal.reply.data(), terminal.reply.size()) < 0) break;
-      }
-    } else if (!lateSent && answered > 0 && elapsedMs() - lastOutputMs > 600) {
+    if (poll(&p, 1, timeoutMs) <= 0) return false;
+    char buf[65536];
+    ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) return false;
+    run.output.append(buf, static_cast<std::size_t>(n));
+    std::size_t q = run.output.find("\x1b[c", answered);
+    if (q != std::string::npos) {
+      answered = q + 3;
+      if (!terminal.reply.empty() && write(master, terminal.reply.data(), terminal.reply.size()) < 0) return false;
+    }
+    return true;
+  };
+  testwait::Until([&] {
+    while (readOutput(0)) {
+    }
+    if (waitpid(pid, &run.status, WNOHANG) == pid) return ended = true;
+    // A step once the program waits again after the last one, with something new shown.
+    bool ready = ScreenShown(run.output) && run.output.size() > outputAtStep && WaitsForInput(pid, slave) &&
+                 !readOutput(0);
+    if (!ready) return false;
+    outputAtStep = run.output.size();
+    if (!lateSent) {
       lateSent = write(master, terminal.lateReply.data(), terminal.lateReply.size()) >= 0;
-      lastOutputMs = elapsedMs();
-    } else if (lateSent && !resized && answered > 0 && elapsedMs() - lastOutputMs > 600) {
+      --outputAtStep;  // the reply, rightly, draws nothing: wait only until it has been read
+    } else if (!resized) {
       resized = terminal.continued ? kill(pid, SIGCONT) == 0 : ioctl(master, TIOCSWINSZ, &terminal.resizeTo) == 0;
-      lastOutputMs = elapsedMs();
-    } else if (!keySent && lateSent && resized && answered > 0 && elapsedMs() - lastOutputMs > 600) {
+    } else if (!keySent) {
       run.outputBeforeKey = run.output.size();
       keySent = write(master, "x", 1) == 1;
     }
-  }
-  for (int i = 0; i < 100 && waitpid(pid, &run.status, WNOHANG) == 0; ++i) usleep(20000);
-  if (waitpid(pid, &run.status, WNOHANG) == 0) {
+    return false;
+  });
+  if (!ended) {
     kill(pid, SIGKILL);
     waitpid(pid, &run.status, 0);
   }
+  while (readOutput(0)) {
+  }
+  if (slave >= 0) close(slave);
   close(master);
   run.status = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : 128 + WTERMSIG(run.status);
   return run;
