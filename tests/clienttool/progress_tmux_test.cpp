@@ -11,6 +11,7 @@
 #include "tests/clienttool/run_tool.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -44,7 +45,10 @@ TEST(ClientToolTerminal, ReportsDrawAProgressBarAndEndWithTheSummary) {
   const std::string summary = "12 reports written to " + dir.path + "/out";
   ASSERT_TRUE(tmux::TmuxWaitFor(s, summary)) << tmux::TmuxScreen(s);
 
-  // The bar before each report names its file, and fills up to 12/12.
+  // The bar before each report names its file, and fills up to 12/12. The
+  // pipe's reader writes the file a moment after the screen shows: the summary,
+  // sent last, is there once everything is.
+  EXPECT_TRUE(testwait::Until([&] { return testdir::ReadFile(sent).find(summary) != std::string::npos; }));
   const std::string bytes = testdir::ReadFile(sent);
   std::size_t at = 0;
   for (int n = 0; n <= clients; ++n) {

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -209,7 +210,32 @@ void TmuxBytes(TmuxSession& s, const std::string& bytes) {
   TmuxCommand(s, args);
 }
 
+namespace {
+
+// Until tmux has read every byte the program has written to the pane (its
+// terminal's output queue is empty), for at most a moment: a program that
+// writes on and on is looked at as it is.
+void WaitUntilPaneRead(TmuxSession& s) {
+  if (!s.paneTtyAsked) {
+    s.paneTty = TmuxPaneTty(s);
+    s.paneTtyAsked = true;
+  }
+  if (s.paneTty.empty()) return;
+  int fd = open(s.paneTty.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;  // the pane's program has ended and its terminal is gone
+  long long deadline = NowMs() + 2000;
+  for (int pause = 1;; pause = NextPollMs(pause)) {
+    int unread = 0;
+    if (ioctl(fd, TIOCOUTQ, &unread) != 0 || unread == 0 || NowMs() > deadline) break;
+    SleepMs(pause);
+  }
+  close(fd);
+}
+
+}  // namespace
+
 std::string TmuxScreen(TmuxSession& s) {
+  WaitUntilPaneRead(s);
   std::string text = TmuxCommand(s, {"capture-pane", "-t", "app", "-p", "-N"});
   if (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
@@ -269,6 +295,7 @@ std::vector<std::vector<TmuxCell>> TmuxCells(TmuxSession& s) {
   std::string size = TmuxCommand(s, {"display-message", "-p", "-t", "app", "#{pane_width} #{pane_height}"});
   int columns = 80, rows = 25;
   std::sscanf(size.c_str(), "%d %d", &columns, &rows);
+  WaitUntilPaneRead(s);
   return ParseCapture(TmuxCommand(s, {"capture-pane", "-t", "app", "-p", "-e", "-N"}), columns, rows);
 }
 
@@ -308,6 +335,8 @@ void TmuxStop(TmuxSession& s) {
   TmuxCommand(s, {"kill-server"});
   std::remove(s.statusFile.c_str());
   s.server.clear();
+  s.paneTty.clear();
+  s.paneTtyAsked = false;
   s.running = false;
 }
 

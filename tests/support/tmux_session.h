@@ -43,6 +43,8 @@ struct TmuxOptions {
 struct TmuxSession {
   std::string server;  // the -L socket name, unique per session
   std::string statusFile;  // where the shell leaves the program's exit status
+  std::string paneTty;     // the pane's terminal, once asked for
+  bool paneTtyAsked = false;
   bool running = false;
   TmuxSession() = default;
   TmuxSession(const TmuxSession&) = delete;
@@ -73,7 +75,9 @@ void TmuxText(TmuxSession& s, const std::string& literal);
 void TmuxBytes(TmuxSession& s, const std::string& bytes);
 // Waits until the screen shows the text (bounded); false on timeout.
 bool TmuxWaitFor(TmuxSession& s, const std::string& text, int timeoutMs = WaitBoundMs);
-// The visible screen as text, rows joined by '\n', trailing blanks kept.
+// The visible screen as text, rows joined by '\n', trailing blanks kept. Like
+// TmuxCells, taken once tmux has read all the program wrote so far, so that a
+// page written at once is never seen in part.
 std::string TmuxScreen(TmuxSession& s);
 std::vector<std::string> TmuxLines(TmuxSession& s);
 // The visible screen cell by cell, from capture-pane -e read as one stream.
