@@ -7,6 +7,7 @@
 
 #include "clients/change_wait.h"
 #include "clients/client_file.h"
+#include "records/client_placement.h"
 #include "records/working_copy.h"
 #include "screen/attributes.h"
 #include "screen/console.h"
@@ -49,29 +50,18 @@ void SaveClient(std::string_view first, std::string_view last, std::string_view 
   files::ChangeLock lock;
   if (!TakeClientFile(lock, true)) return;
   std::vector<records::SubjectRecord> list = records::ReadWorkingCopy();  // as it is now, with any other program's changes
-  bool found = false;
-  for (std::size_t i = 1; i < list.size(); ++i) {
-    if (!records::SameClient(list[i], fresh)) continue;
-    list[i].ProfileCode = fresh.ProfileCode;
-    found = true;
-  }
-  if (!found && list.size() - 1 >= static_cast<std::size_t>(records::MaxClients)) {
+  const records::Placement placed = records::PlaceClient(list, fresh);
+  if (placed == records::Placement::NoRoom) {
     // Another window filled the file since the menu's room check: the same
     // notice as that check, and the file stays as it is.
     files::Unlock(lock);
     NoRoomNotice();
     return;
   }
-  if (!found) {
-    // The new client goes in front of the stored ones and one bubble pass
-    // carries it to its place: past every smaller name, before equal ones.
-    list.insert(list.begin() + 1, fresh);
-    for (std::size_t i = 1; i + 1 < list.size(); ++i) OrderPair(list[i], list[i + 1]);
-  }
   records::ReplaceClientFile(lock, list);
   files::Unlock(lock);
 
-  SavedScreen(found);
+  SavedScreen(placed == records::Placement::Updated);
 }
 
 }  // namespace clients

@@ -4,6 +4,7 @@
 
 #include "evaluation/questionnaire.h"
 #include "platform/files.h"
+#include "report/template_codes.h"
 
 namespace evaluation {
 namespace {
@@ -19,6 +20,23 @@ Answer ReadAnswer(files::TextFile& file) {
 }
 
 }  // namespace
+
+records::SubjectRecord SubjectNames(const records::Subject& subject) {
+  records::SubjectRecord names;
+  names.FirstName = subject.FirstName;
+  names.LastName = subject.LastName;
+  names.Sex = subject.Sex;
+  return names;
+}
+
+void ExpandQuestion(QuestionRecord& question, const records::SubjectRecord& names) {
+  auto expand = [&names](Str80& line) {
+    report::ExpandCodes(line, names, names, 40, report::PronounsOf::Subject1);
+    report::ExpandCodes(line, names, names, 40, report::PronounsOf::Subject2);
+  };
+  expand(question.Prompt);
+  for (Answer& answer : question.Answers) expand(answer.Text);
+}
 
 int ReadQuestions(QuestionTable& table) {
   std::vector<char> buffer(files::TextBufferSize);

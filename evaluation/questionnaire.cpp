@@ -6,7 +6,6 @@
 
 #include "evaluation/style_tally.h"
 #include "records/subject_record.h"
-#include "report/template_codes.h"
 #include "screen/attributes.h"
 #include "screen/console.h"
 #include "screen/keys.h"
@@ -19,25 +18,6 @@ namespace {
 constexpr char Diamond = 4;
 
 int AnswerRow(int answer) { return 12 + 2 * answer; }
-
-// The person being questioned as a name block: names as entered, not padded.
-records::SubjectRecord SubjectNames(const records::Subject& subject) {
-  records::SubjectRecord names;
-  names.FirstName = subject.FirstName;
-  names.LastName = subject.LastName;
-  names.Sex = subject.Sex;
-  return names;
-}
-
-void ExpandForSubject(Str80& line, const records::SubjectRecord& names) {
-  report::ExpandCodes(line, names, names, 40, report::PronounsOf::Subject1);
-  report::ExpandCodes(line, names, names, 40, report::PronounsOf::Subject2);
-}
-
-void ExpandQuestion(QuestionRecord& question, const records::SubjectRecord& names) {
-  ExpandForSubject(question.Prompt, names);
-  for (Answer& answer : question.Answers) ExpandForSubject(answer.Text, names);
-}
 
 void ClearQuestionRows() {
   for (int row : {11, 14, 16, 18, 20}) {

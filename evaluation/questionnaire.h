@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "records/subject.h"
+#include "records/subject_record.h"
 #include "screen/text.h"
 
 namespace evaluation {
@@ -35,6 +36,10 @@ void QuestionScreen();
 void RunQuestionnaire(const records::Subject& subject);
 // Reads at most MaxQuestions blocks of nine lines; sets and returns the count.
 int ReadQuestions(QuestionTable& table);
+// The person being questioned as a name block: names as entered, not padded.
+records::SubjectRecord SubjectNames(const records::Subject& subject);
+// Names and pronouns of the person filled into the question and its answers.
+void ExpandQuestion(QuestionRecord& question, const records::SubjectRecord& names);
 // The chosen answer 1..4; the diamond marker stands at markerColumn.
 int SelectAnswer(int markerColumn);
 void MarkCurrentQuestion(int column, int number);

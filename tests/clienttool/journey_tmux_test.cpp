@@ -17,6 +17,7 @@
 #include "platform/printer/page_layout.h"
 #include "records/subject_record.h"
 #include "tests/clienttool/run_tool.h"
+#include "tests/clienttool/typeset_text.h"
 #include "tests/printer/pdf_text.h"
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/temp_dir.h"
@@ -97,21 +98,6 @@ void ExpectWindow(tmux::TmuxSession& s, const std::vector<std::string>& expected
   }
 }
 
-// The printed stream's pages as text: each line's bytes as their glyphs.
-std::vector<std::vector<std::string>> PrintedPages(const std::string& stream) {
-  std::vector<std::vector<std::string>> pages;
-  for (const printer_port::Page& page : printer_port::LayOutPages(stream)) {
-    std::vector<std::string> lines;
-    for (const std::string& bytes : printer_port::PageLines(page)) {
-      std::string line;
-      for (char c : bytes) line += cp437::ToUtf8(static_cast<std::uint8_t>(c));
-      lines.push_back(Trimmed(line));
-    }
-    pages.push_back(printer_test::TextRange(lines));
-  }
-  return pages;
-}
-
 TEST(ClientToolJourney, ExportsWhatPimoWroteAndPutsBackADeletedList) {
   testdir::Scope dir;
   for (const auto& entry : std::filesystem::directory_iterator(PIMO_BINARY_DIR "/data"))
@@ -155,8 +141,11 @@ TEST(ClientToolJourney, ExportsWhatPimoWroteAndPutsBackADeletedList) {
   // The report's text, line by line, is what the viewer shows.
   tooltest::ToolRun text = RunTool({".", "report", "Ann Lee", "--text"});
   ASSERT_EQ(text.status, 0) << text.err;
-  const std::vector<std::string> report = SplitLines(text.out);
+  std::vector<std::string> report = SplitLines(text.out);
   ASSERT_GT(report.size(), 60u);
+  EXPECT_EQ(report[0], "PIMO report on Ann Lee, for Olga Owner");  // then a blank line and the viewer's lines
+  EXPECT_EQ(report[1], "");
+  report.erase(report.begin(), report.begin() + 2);
   Answer(s, "5");
   WaitFor(s, "Lee, Ann");
   tmux::TmuxKeys(s, {"Down"});
@@ -170,17 +159,17 @@ TEST(ClientToolJourney, ExportsWhatPimoWroteAndPutsBackADeletedList) {
     ExpectWindow(s, report, std::max(1, std::min(1 + PageMove * k, count) - WindowRows + 1));
   }
 
-  // Printed from the viewer, and exported as a PDF: the same pages.
+  // Printed from the viewer, and exported as a typeset PDF: the same words.
   pimotmux::PrintFromViewer(s);
   tmux::TmuxKeys(s, {"Enter"});
   WaitFor(s, "Exit PIMO Program");
-  tooltest::ToolRun pdf = RunTool({".", "report", "ann LEE", "--pdf", "ann.pdf"}, ".", "PAPERSIZE=letter");
+  tooltest::ToolRun pdf =
+      RunTool({".", "report", "ann LEE", "--pdf", "ann.pdf"}, ".", "PAPERSIZE=letter SOURCE_DATE_EPOCH=1800000000");
   ASSERT_EQ(pdf.status, 0) << pdf.err;
   const std::string pdfPath = dir.path + "/ann.pdf";
   EXPECT_EQ(pdf.out, pdfPath + "\n");
-  const auto pages = PrintedPages(testdir::ReadFile(printed));
-  EXPECT_EQ(printer_test::PdfPageCount(pdfPath), static_cast<int>(pages.size()));
-  EXPECT_EQ(printer_test::PdfPageTexts(pdfPath), pages);
+  EXPECT_EQ(typesettest::DocumentWords(pdfPath, "Ann Lee", "Olga Owner", "15 January 2027"),
+            typesettest::Words(report));
   std::filesystem::remove(pdfPath);
 
   // "Delete Entire Client List", then the list comes back from its backup.

@@ -51,7 +51,8 @@ std::string NearNames(const std::vector<records::SubjectRecord>& people, const s
 
 }  // namespace
 
-int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRecord>& people, std::ostream& err) {
+int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRecord>& people, std::ostream& err,
+                   std::string_view consequence) {
   // One byte more than the largest valid file shows that a file is too long.
   check::DataFile file =
       check::ReadDataFile(".", std::string(records::ClientFileName), records::LargestClientFile + 1);
@@ -62,7 +63,7 @@ int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRec
   auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size());
   std::string damage = records::FindDamage(bytes);
   if (!damage.empty()) {
-    err << "pimo-clients: " << Printable(shownPath) << " " << damage << "; nothing was exported\n";
+    err << "pimo-clients: " << Printable(shownPath) << " " << damage << "; " << consequence << "\n";
     return ExitProblems;
   }
   people.clear();

@@ -13,8 +13,10 @@ namespace clienttool {
 
 // "Pimo.Dat" of the current directory, entry 0 the owner. Returns ExitOk, or
 // the exit code after a message on err naming shownPath: ExitUsage when the
-// file cannot be read, ExitProblems when it is damaged.
-int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRecord>& people, std::ostream& err);
+// file cannot be read, ExitProblems when it is damaged. consequence ends the
+// message about a damaged file.
+int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRecord>& people, std::ostream& err,
+                   std::string_view consequence = "nothing was exported");
 
 // Code page 437 bytes as UTF-8, without trailing blanks.
 std::string Utf8Text(std::string_view bytes);

@@ -13,10 +13,14 @@
 
 #include "platform/data_dir.h"
 #include "records/subject_record.h"
+#include "tools/clients/add_clients.h"
 #include "tools/clients/backups.h"
 #include "tools/clients/client_data.h"
 #include "tools/clients/command_line.h"
+#include "tools/clients/csv_import.h"
 #include "tools/clients/listing.h"
+#include "tools/clients/paper_form.h"
+#include "tools/clients/questionnaire_page.h"
 #include "tools/clients/report_export.h"
 
 namespace clienttool {
@@ -30,6 +34,11 @@ const char* const HelpText =
     "  reports   every client's report, one PDF each, into OUTDIR\n"
     "  backups   the kept copies of earlier versions of the client file\n"
     "  restore   puts a backup back as the client file\n"
+    "  questionnaire  the questionnaire as a page for any browser (--html), or as a\n"
+    "            paper form (--pdf); the page ends with an answer code\n"
+    "  add       a client who answered elsewhere: the page's answer code, or the\n"
+    "            answers of a paper form as 24 numbers 1-4\n"
+    "  import    clients and their answers from a CSV file (all rows or none)\n"
     "DIR is the data directory; by default the one PIMO's launcher uses.\n"
     "Exit status: 0 done, 1 a problem with the data, 2 bad arguments or an unreadable file.\n";
 
@@ -53,6 +62,11 @@ int RunVerb(const Command& command, const std::string& dir, bool terminal, std::
   // The backups are read apart from the client file, which may be the damaged one.
   if (command.verb == Verb::Backups) return ListClientBackups(dir, out);
   if (command.verb == Verb::Restore) return RestoreClientBackup(dir, command.backupName, out, err);
+  // These read the client file themselves: add and import under the change lock.
+  if (command.verb == Verb::Add) return AddClient(command, dir, out, err);
+  if (command.verb == Verb::Import) return ImportClients(command, dir, out, err);
+  if (command.verb == Verb::Questionnaire)
+    return command.htmlPath.empty() ? WritePaperForm(command, dir, out, err) : WriteQuestionnaire(command, dir, out, err);
   int loaded = LoadClientFile(shownFile, people, err);
   if (loaded != ExitOk) return loaded;
   switch (command.verb) {
@@ -84,7 +98,8 @@ int RunClientTool(int argc, char** argv, bool terminal, std::ostream& out, std::
   }
   std::string dir = command.dir.empty() ? DefaultDataDir(err) : command.dir;
   if (dir.empty()) return ExitUsage;
-  if (!command.pdfPath.empty()) command.pdfPath = Absolute(command.pdfPath);
+  for (std::string* path : {&command.pdfPath, &command.htmlPath, &command.csvPath})
+    if (!path->empty()) *path = Absolute(*path);
   if (chdir(dir.c_str()) != 0) {
     err << "pimo-clients: cannot read " << Printable(dir) << ": " << std::strerror(errno) << "\n";
     return ExitUsage;

@@ -13,7 +13,8 @@ struct VerbName {
 };
 constexpr VerbName VerbNames[] = {
     {"list", Verb::List},       {"report", Verb::Report},   {"reports", Verb::Reports},
-    {"backups", Verb::Backups}, {"restore", Verb::Restore},
+    {"backups", Verb::Backups}, {"restore", Verb::Restore}, {"add", Verb::Add},
+    {"import", Verb::Import},   {"questionnaire", Verb::Questionnaire},
 };
 
 bool FindVerb(std::string_view name, Verb& verb) {
@@ -72,8 +73,21 @@ bool ParseVerbArguments(const std::vector<std::string>& args, std::size_t i, Com
     if (IsOption(arg, "--format") && command.verb == Verb::List) {
       std::string value;
       if (!TakeOption(args, i, "--format", value, error) || !ParseFormat(value, command.format, error)) return false;
-    } else if (IsOption(arg, "--pdf") && (command.verb == Verb::Report || command.verb == Verb::Reports)) {
+    } else if (IsOption(arg, "--pdf") && (command.verb == Verb::Report || command.verb == Verb::Reports ||
+                                          command.verb == Verb::Questionnaire)) {
       if (!TakeOption(args, i, "--pdf", command.pdfPath, error)) return false;
+    } else if (IsOption(arg, "--html") && command.verb == Verb::Questionnaire) {
+      if (!TakeOption(args, i, "--html", command.htmlPath, error)) return false;
+    } else if (IsOption(arg, "--reply-to") && command.verb == Verb::Questionnaire) {
+      if (!TakeOption(args, i, "--reply-to", command.replyTo, error)) return false;
+    } else if (IsOption(arg, "--code") && command.verb == Verb::Add) {
+      if (!TakeOption(args, i, "--code", command.answerCode, error)) return false;
+    } else if (IsOption(arg, "--sex") && command.verb == Verb::Add) {
+      if (!TakeOption(args, i, "--sex", command.sexText, error)) return false;
+    } else if (IsOption(arg, "--answers") && command.verb == Verb::Add) {
+      if (!TakeOption(args, i, "--answers", command.answersText, error)) return false;
+    } else if (arg == "--skip-bad" && command.verb == Verb::Import) {
+      command.skipBad = true;
     } else if (arg == "--text" && command.verb == Verb::Report) {
       text = true;
     } else if (arg.starts_with("--")) {
@@ -87,17 +101,38 @@ bool ParseVerbArguments(const std::vector<std::string>& args, std::size_t i, Com
     error = "report takes either --pdf FILE or --text";
     return false;
   }
-  const std::size_t wanted = (command.verb == Verb::Report || command.verb == Verb::Restore) ? 1 : 0;
+  const bool takesOne = command.verb == Verb::Report || command.verb == Verb::Restore || command.verb == Verb::Add ||
+                        command.verb == Verb::Import;
+  const std::size_t wanted = takesOne ? 1 : 0;
   if (plain.size() != wanted) {
-    error = plain.size() > wanted ? "unexpected argument " + plain[wanted]
-            : command.verb == Verb::Report ? "report needs the client's name, as \"FIRST LAST\""
-                                           : "restore needs the name of a backup (see pimo-clients backups)";
+    error = plain.size() > wanted                  ? "unexpected argument " + plain[wanted]
+            : command.verb == Verb::Report         ? "report needs the client's name, as \"FIRST LAST\""
+            : command.verb == Verb::Add            ? "add needs the client's name, as \"FIRST LAST\""
+            : command.verb == Verb::Import         ? "import needs the CSV file to read"
+                                                   : "restore needs the name of a backup (see pimo-clients backups)";
     return false;
   }
-  if (command.verb == Verb::Report) command.clientName = plain[0];
+  if (command.verb == Verb::Report || command.verb == Verb::Add) command.clientName = plain[0];
   if (command.verb == Verb::Restore) command.backupName = plain[0];
+  if (command.verb == Verb::Import) command.csvPath = plain[0];
   if (command.verb == Verb::Reports && command.pdfPath.empty()) {
     error = "reports needs --pdf OUTDIR";
+    return false;
+  }
+  if (command.verb == Verb::Add) {
+    const bool byCode = !command.answerCode.empty();
+    const bool byAnswers = !command.sexText.empty() || !command.answersText.empty();
+    if (byCode == byAnswers || (byAnswers && (command.sexText.empty() || command.answersText.empty()))) {
+      error = "add takes either --code CODE or both --sex M|F and --answers N,N,...";
+      return false;
+    }
+  }
+  if (command.verb == Verb::Questionnaire && command.htmlPath.empty() == command.pdfPath.empty()) {
+    error = "questionnaire takes either --html FILE or --pdf FILE";
+    return false;
+  }
+  if (!command.replyTo.empty() && command.htmlPath.empty()) {
+    error = "--reply-to goes with --html FILE";
     return false;
   }
   return true;
@@ -110,7 +145,10 @@ const char* const UsageText =
     "       pimo-clients [DIR] report \"FIRST LAST\" [--pdf FILE | --text]\n"
     "       pimo-clients [DIR] reports --pdf OUTDIR\n"
     "       pimo-clients [DIR] backups\n"
-    "       pimo-clients [DIR] restore BACKUP\n";
+    "       pimo-clients [DIR] restore BACKUP\n"
+    "       pimo-clients [DIR] questionnaire (--html FILE [--reply-to ADDRESS] | --pdf FILE)\n"
+    "       pimo-clients [DIR] add \"FIRST LAST\" (--code CODE | --sex M|F --answers N,N,...)\n"
+    "       pimo-clients [DIR] import FILE.csv [--skip-bad]\n";
 
 bool ParseCommandLine(const std::vector<std::string>& args, Command& command, std::string& error) {
   command = Command{};

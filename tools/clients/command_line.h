@@ -6,7 +6,7 @@
 
 namespace clienttool {
 
-enum class Verb { Help, List, Report, Reports, Backups, Restore };
+enum class Verb { Help, List, Report, Reports, Backups, Restore, Add, Import, Questionnaire };
 enum class ListFormat { Table, Csv, Json };
 
 struct Command {
@@ -16,6 +16,13 @@ struct Command {
   std::string clientName;    // report: "FIRST LAST" or "#N"
   std::string pdfPath;       // report --pdf FILE, reports --pdf OUTDIR
   std::string backupName;    // restore BACKUP
+  std::string answerCode;    // add --code CODE
+  std::string sexText;       // add --sex M|F
+  std::string answersText;   // add --answers N,N,...
+  std::string csvPath;       // import FILE
+  bool skipBad = false;      // import --skip-bad
+  std::string htmlPath;      // questionnaire --html FILE (the --pdf FILE is pdfPath)
+  std::string replyTo;       // questionnaire --reply-to ADDRESS
 };
 
 // False with a one-line reason when the arguments make no command. A lone

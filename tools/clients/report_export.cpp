@@ -10,14 +10,15 @@
 #include <filesystem>
 #include <set>
 
-#include "platform/printer/pdf_render.h"
-#include "printing/report_pages.h"
+#include "platform/printer/paper_size.h"
 #include "report/composition.h"
 #include "report/report_state.h"
 #include "screen/prompts.h"
 #include "tools/check/data_files.h"
 #include "tools/clients/client_data.h"
 #include "tools/clients/clients_tool.h"
+#include "tools/clients/new_file.h"
+#include "tools/clients/typeset_report.h"
 
 namespace clienttool {
 namespace {
@@ -44,23 +45,35 @@ bool CheckReportFiles(const std::vector<records::SubjectRecord>& people, int cli
   return true;
 }
 
+// A first line says whose report it is, and for whom.
 std::string ReportText() {
-  std::string text;
+  std::string text = "PIMO report on " + FullName(report::ReportClient) + ", for " + FullName(report::ReportOwner) +
+                     "\n\n";
   for (int i = 1; i <= report::ReportLineCount; ++i) text += Utf8Text(report::ReportLines[i].view()) + "\n";
   return text;
 }
 
-std::string PrintedReport() {
+// The composed report as a typeset document.
+ReportDocument ComposedDocument() {
+  ReportDocument document;
   int lastLine = std::clamp(report::ReportLineCount, 0, report::MaxReportLines);
-  return printing::PrintedBytes(printing::LayOutReport(printing::ReadHeaderLines(), lastLine));
+  for (int i = 1; i <= lastLine; ++i) document.lines.push_back(report::ReportLines[i].str());
+  document.client = FullName(report::ReportClient);
+  document.owner = FullName(report::ReportOwner);
+  document.date = ReportDate();
+  document.paper = printer_port::PaperFromEnvironment();
+  return document;
 }
 
-// Writes the composed report's pages to path (or the first free numbered name
-// after it); the name taken, or empty after a message on err.
+// Writes the composed report as a typeset PDF to path (or the first free
+// numbered name after it); the name taken, or empty after a message on err.
 std::string WriteReportPdf(const std::string& path, std::ostream& err) {
-  int number = 1;
-  std::string written;
-  if (printer_port::WritePdfFile(PrintedReport(), path, number, written)) return written;
+  std::string pdf, written;
+  if (!TypesetReport(ComposedDocument(), pdf)) {
+    err << "pimo-clients: " << Printable(path) << ": the report could not be typeset\n";
+    return "";
+  }
+  if (WriteNewFile(path, pdf, written)) return written;
   err << "pimo-clients: " << Printable(path) << ": cannot write: " << std::strerror(errno) << "\n";
   return "";
 }
