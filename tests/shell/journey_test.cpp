@@ -8,6 +8,7 @@
 #include <string>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -178,6 +179,9 @@ void BecomeAnOrdinaryUser() {
     std::fprintf(stderr, "cannot become nobody\n");
     _exit(125);
   }
+  // Changing user makes the process undumpable; the leak checker of the
+  // sanitizer build needs to trace it at exit as before.
+  prctl(PR_SET_DUMPABLE, 1);
 }
 
 TEST_F(Journey, AnUnreadablePimoDatKeepsItsRecords) {
