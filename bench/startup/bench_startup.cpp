@@ -4,6 +4,8 @@
 // a client's report in the viewer, printing it to a file). Both run on a pty as
 // xterm-256color that answers device attribute requests; libvterm reads what
 // each draws, which also proves that both first screens are the same cell for cell.
+// PIMO's start is also timed on a terminal that answers nothing: how much later
+// its first screen comes when its question about colours goes unanswered.
 //   build/bench/bench_startup build/pimo build/bench/menu_peer build/data
 #include <poll.h>
 #include <pty.h>
@@ -134,11 +136,13 @@ struct Run {
   Terminal terminal;
   std::string output;        // everything the program wrote
   std::size_t answered = 0;  // how far its device attribute requests are answered
+  bool silent = false;       // the terminal answers nothing
 };
 
 // Answers "Esc [ c" as xterm does; other queries (such as DECRQSS) go unanswered,
 // which a program takes as "not supported" once the DA1 reply comes.
 void AnswerQueries(Run& run) {
+  if (run.silent) return;
   for (std::size_t at; (at = run.output.find("\x1b[c", run.answered)) != std::string::npos;) {
     run.answered = at + 3;
     const char reply[] = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
@@ -252,7 +256,7 @@ int main(int argc, char** argv) {
   for (const auto& entry : fs::directory_iterator(argv[3])) fs::copy_file(entry.path(), dir / entry.path().filename());
   WriteClientFile(dir / "Pimo.Dat");
 
-  std::vector<double> startMs[2];
+  std::vector<double> startMs[2], silentMs;
   std::string firstScreen[2];
   Terminal* shown[2] = {nullptr, nullptr};
   std::vector<Run*> keep;
@@ -272,6 +276,12 @@ int main(int argc, char** argv) {
         delete run;
       }
     }
+    Run silent;
+    silent.silent = true;
+    Start(silent, programs[0], dir);
+    ok = ok && WaitUntil(silent, FirstScreenShown);
+    silentMs.push_back(MsSinceStart(silent));
+    Finish(silent, true);
   }
   if (!ok) return 1;
   std::string differences = CompareScreens(*shown[0], *shown[1]);
@@ -283,6 +293,7 @@ int main(int argc, char** argv) {
   std::printf("500 clients, 80x25 xterm-256color; medians of %d starts\n\n", Runs);
   std::printf("%-34s %12s %12s %8s\n", "", "PIMO", "ncurses menu", "ratio");
   std::printf("%-34s %12.2f %12.2f %8.2f\n", "ms to the first screen", ours, theirs, ours / theirs);
+  std::printf("%-34s %12.2f %12s %8s\n", "ms to it, terminal answers nothing", Median(silentMs), "", "");
   std::printf("%-34s %12.1f %12.1f %8.2f\n", "peak RSS of a session, MB", peakKb[0] / 1024.0, peakKb[1] / 1024.0,
               static_cast<double>(peakKb[0]) / static_cast<double>(peakKb[1]));
   std::printf("\nfirst screens: %s\n", differences.empty() ? "the same, cell for cell" : "DIFFERENT");
