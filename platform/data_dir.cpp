@@ -18,17 +18,6 @@ bool SameFile(const char* a, const char* b) {
   return ::stat(a, &sa) == 0 && ::stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-std::string CurrentDirectory() {
-  const char* pwd = std::getenv("PWD");
-  if (pwd && pwd[0] == '/' && SameFile(pwd, ".")) return pwd;
-  std::vector<char> buffer(4096);
-  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return ".";
-    buffer.resize(buffer.size() * 2);
-  }
-  return buffer.data();
-}
-
 bool IsRegularFile(const char* name) {
   struct stat st {};
   return ::stat(name, &st) == 0 && S_ISREG(st.st_mode);
@@ -40,6 +29,17 @@ std::string Variable(const char* name) {
 }
 
 }  // namespace
+
+std::string CurrentDirectory() {
+  const char* pwd = std::getenv("PWD");
+  if (pwd && pwd[0] == '/' && SameFile(pwd, ".")) return pwd;
+  std::vector<char> buffer(4096);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return ".";
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
 
 Choice Choose(std::string_view named) {
   if (!named.empty()) {

@@ -20,4 +20,7 @@ struct Choice {
 // or ~/.local/share/pimo when XDG_DATA_HOME is not set.
 Choice Choose(std::string_view named);
 
+// The current directory as the shell names it ($PWD while that is this directory).
+std::string CurrentDirectory();
+
 }  // namespace data_dir

@@ -17,7 +17,9 @@ namespace files {
 namespace {
 
 [[noreturn]] void Fail(int err, bool writing, std::string_view operation, std::string_view name) {
-  runtime_error::Report(runtime_error::FromErrno(err, writing), std::string(operation) + " " + std::string(name));
+  const int code = runtime_error::FromErrno(err, writing);
+  runtime_error::NoteCause(name, err, code, writing);
+  runtime_error::Report(code, std::string(operation) + " " + std::string(name));
 }
 
 [[noreturn]] void FailCode(int code, std::string_view operation, std::string_view name) {
@@ -33,12 +35,18 @@ void RequireOpen(int fd, std::string_view operation, std::string_view name) {
 // seen first, and opened without blocking (a FIFO without a writer) when it
 // cannot. A file without any write permission bit is read-only to everyone,
 // root included, as a read-only file is.
+// A failure is noted with its errno for the report (runtime_error::NoteCause).
+int Refuse(std::string_view name, int flags, int err) {
+  runtime_error::NoteCause(name, err, runtime_error::FromErrno(err, false), (flags & O_ACCMODE) != O_RDONLY);
+  return -err;
+}
+
 int OpenRegular(std::string_view name, int flags) {
   std::string path(name);
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return -EACCES;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return Refuse(name, flags, EACCES);
   int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
-  if (fd < 0) return -errno;
+  if (fd < 0) return Refuse(name, flags, errno);
   int refused = 0;
   if (::fstat(fd, &st) != 0) refused = errno;
   else if (!S_ISREG(st.st_mode)) refused = EACCES;
@@ -46,8 +54,9 @@ int OpenRegular(std::string_view name, int flags) {
   else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refused = errno;
   if (refused != 0) {
     ::close(fd);
-    return -refused;
+    return Refuse(name, flags, refused);
   }
+  runtime_error::ClearCause();
   return fd;
 }
 
@@ -95,8 +104,10 @@ void CreateNew(RecordFile& file, std::string_view name, std::size_t recordSize) 
   int fd = OpenRegular(name, O_RDWR | O_CREAT | O_EXCL);
   struct stat st {};
   // A dangling symbolic link is a file that is not there, not one to create.
-  if (fd == -EEXIST && ::lstat(std::string(name).c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+  if (fd == -EEXIST && ::lstat(std::string(name).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    runtime_error::NoteCause(name, ENOENT, runtime_error::FileNotFound, false);
     FailCode(runtime_error::FileNotFound, "open", name);
+  }
   if (fd < 0) Fail(-fd, false, "create", name);
   if (::fchmod(fd, 0600) != 0) {}  // a new data file is the owner's alone
   file.fd = fd;

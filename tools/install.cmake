@@ -50,7 +50,7 @@ file(RELATIVE_PATH installed_data ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_F
 pimo_configure_launcher(${CMAKE_BINARY_DIR}/launcher/pimo ${installed_programs} ${installed_data})
 install(PROGRAMS ${CMAKE_BINARY_DIR}/launcher/pimo DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-foreach(program pimo billboard which-printer which-data-dir)
+foreach(program pimo billboard which-printer which-data-dir update-data-set)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/pimo)
   endif()

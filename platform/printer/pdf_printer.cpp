@@ -1,13 +1,14 @@
 // PDF files as the printer: the bytes of a print job are collected and laid out
 // as pages when the job ends. The first job writes PATH; a name that is taken is
 // never overwritten: the job goes to STEM-2.pdf, STEM-3.pdf and so on.
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <strings.h>
 
-#include "platform/fd_io.h"
+#include "platform/file_change.h"
 #include "platform/printer/page_layout.h"
 #include "platform/printer/paper_size.h"
 #include "platform/printer/pdf_render.h"
@@ -19,9 +20,13 @@ namespace {
 
 constexpr int MaxNumber = 9999;
 
-std::string pdfPath;
-std::string pdfJob;
-int nextNumber = 1;  // later jobs of a run never take a lower number
+// The PDF back end's state.
+struct PdfState {
+  std::string path;    // the name of the first job's file
+  std::string job;     // the bytes of the print job so far
+  int nextNumber = 1;  // later jobs of a run never take a lower number
+};
+PdfState pdf;
 
 // PATH, then STEM-2.pdf, STEM-3.pdf; a name without ".pdf" takes the number at its end.
 std::string NumberedName(const std::string& path, int number) {
@@ -30,19 +35,29 @@ std::string NumberedName(const std::string& path, int number) {
   return path.substr(0, stemLength) + "-" + std::to_string(number) + path.substr(stemLength);
 }
 
-// Creates the first free name from number on; -1 (errno set) when none can be made.
-int ClaimFile(const std::string& path, int& number, std::string& name) {
+// The temporary a PDF is written to first: hidden, in the folder of its final name.
+std::string TemporaryPattern(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".pimo-pdf-XXXXXX";
+}
+
+// Gives the written temporary the first free name from number on.
+int LinkFirstFree(const std::string& temp, const std::string& path, int& number, std::string& name) {
   for (; number <= MaxNumber; ++number) {
     name = NumberedName(path, number);
-    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ++number;
-      return fd;
+    int err = files::LinkTemporary(temp, name);
+    if (err != EEXIST) {
+      if (err == 0) ++number;
+      return err;
     }
-    if (errno != EEXIST) return -1;
   }
-  errno = EEXIST;
-  return -1;
+  return EEXIST;
+}
+
+unsigned ModeBeforeUmask(unsigned mode) {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mode & ~static_cast<unsigned>(mask);
 }
 
 }  // namespace
@@ -52,36 +67,39 @@ bool NamesPdf(const std::string& path) {
 }
 
 void PdfOpen(const std::string& path) {
-  pdfPath = path;
-  pdfJob.clear();
-  nextNumber = 1;
+  pdf.path = path;
+  pdf.job.clear();
+  pdf.nextNumber = 1;
 }
 
 int PdfWrite(std::uint8_t byte) {
-  pdfJob += static_cast<char>(byte);
+  pdf.job += static_cast<char>(byte);
   return IoOk;
 }
 
-bool WritePdfFile(std::string_view printed, const std::string& path, int& number, std::string& written) {
+bool WritePdfFile(std::string_view printed, const std::string& path, int& number, std::string& written,
+                  unsigned mode) {
   written.clear();
   std::vector<Page> pages = LayOutPages(printed);
   if (pages.empty()) return true;
-  std::string pdf;
-  if (!RenderPdf(pages, PaperFromEnvironment(), pdf)) {
+  std::string document;
+  if (!RenderPdf(pages, PaperFromEnvironment(), document)) {
     errno = ENOMEM;
     return false;
   }
+  // Whole and flushed before it has its name: a kill never leaves part of a
+  // PDF, or an empty one, under a name that a rerun would then step over.
+  std::string temp;
+  std::string step;
+  int error = files::WriteTemporary(TemporaryPattern(path),
+                                    std::span(reinterpret_cast<const std::uint8_t*>(document.data()), document.size()),
+                                    ModeBeforeUmask(mode), temp, step);
   std::string name;
-  int fd = ClaimFile(path, number, name);
-  if (fd < 0) return false;
-  int error = fd_io::WriteAll(fd, pdf);
-  bool done = error == 0;
-  if (close(fd) != 0 && done) {
-    done = false;
-    error = errno;
+  if (error == 0) {
+    error = LinkFirstFree(temp, path, number, name);
+    if (error != 0) unlink(temp.c_str());
   }
-  if (!done) {
-    unlink(name.c_str());
+  if (error != 0) {
     errno = error;
     return false;
   }
@@ -89,17 +107,28 @@ bool WritePdfFile(std::string_view printed, const std::string& path, int& number
   return true;
 }
 
-bool PdfEndJob(bool canceled) {
-  std::string job;
-  job.swap(pdfJob);
-  if (canceled) return true;
+int PdfEndJob(bool canceled) {
+  if (canceled) {
+    pdf.job.clear();
+    return IoOk;
+  }
+  // A job that cannot be written is kept, to be written again under the same
+  // number once the user has made room or put the folder back.
+  int number = pdf.nextNumber;
   std::string written;
-  return WritePdfFile(job, pdfPath, nextNumber, written);
+  if (WritePdfFile(pdf.job, pdf.path, number, written, 0666)) {
+    pdf.nextNumber = number;
+    pdf.job.clear();
+    return IoOk;
+  }
+  int error = errno;
+  SetCause("the PDF file " + NumberedName(pdf.path, pdf.nextNumber) + " cannot be written: " + std::strerror(error));
+  return error == ENOSPC || error == EDQUOT ? IoOutOfPaper : IoWriteFault;
 }
 
 void PdfClose() {
-  pdfJob.clear();
-  pdfPath.clear();
+  pdf.job.clear();
+  pdf.path.clear();
 }
 
 }  // namespace printer_port

@@ -10,6 +10,7 @@
 namespace answerstest {
 
 void MakeDataDir(const std::string& dir, int clients) {
+  std::filesystem::create_directories(dir);
   for (const auto& entry : std::filesystem::directory_iterator(PIMO_BINARY_DIR "/data"))
     std::filesystem::copy_file(entry.path(), std::filesystem::path(dir) / entry.path().filename());
   std::vector<records::SubjectRecord> people = {records::MakeRecord("Olga", "Owner", "F", 23)};

@@ -6,7 +6,7 @@
 
 namespace answerstest {
 
-// The delivered data set copied into dir (the current directory by default),
+// The delivered data set copied into dir (made if missing; the current directory by default),
 // and "Pimo.Dat" with the owner Olga Owner and the given clients.
 void MakeDataDir(const std::string& dir = ".", int clients = 0);
 

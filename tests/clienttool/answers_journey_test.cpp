@@ -51,8 +51,6 @@ std::string ClientRecord(const std::string& file, std::size_t number) {
 
 TEST(AnswersElsewhereJourney, ThePageInABrowserStoresWhatPimoStoresForTheSameAnswers) {
   testdir::Scope dir;
-  std::filesystem::create_directory("pimo");
-  std::filesystem::create_directory("web");
   MakeDataDir("pimo");
   MakeDataDir("web");
   const std::vector<int> answers = SomeAnswers(5);

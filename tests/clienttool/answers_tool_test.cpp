@@ -44,8 +44,6 @@ std::vector<std::string> Names() {
 
 TEST(AddClient, ByCodeAndByTypedAnswersStoresTheSameAndSaysWhatItDid) {
   testdir::Scope dir;
-  std::filesystem::create_directory("a");
-  std::filesystem::create_directory("b");
   MakeDataDir("a");
   MakeDataDir("b");
   const std::vector<int> answers = SomeAnswers(3);

@@ -118,6 +118,83 @@ TEST(TypesetReport, HeadingsStayWithTheirText) {
   EXPECT_GT(checked, 10);
 }
 
+// The text blocks of each page as pdftotext finds them (a paragraph, a
+// heading), each a list of its lines, the page's header and footer left out.
+std::vector<std::vector<std::vector<std::string>>> PageBlocks(const std::string& path) {
+  const std::string xml = CommandOutput("pdftotext -bbox-layout -enc UTF-8 " + tooltest::Quote(path) + " -");
+  std::vector<std::vector<std::vector<std::string>>> pages;
+  auto attribute = [](const std::string& tag, const std::string& name) {
+    std::size_t at = tag.find(name + "=\"");
+    return at == std::string::npos ? 0.0 : std::stod(tag.substr(at + name.size() + 2));
+  };
+  double pageHeight = 0;
+  for (std::size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1)) {
+    const std::string tag = xml.substr(at, xml.find('>', at) - at);
+    if (tag.starts_with("<page ")) {
+      pages.emplace_back();
+      pageHeight = attribute(tag, "height");
+    } else if (tag.starts_with("<block ")) {
+      const double top = attribute(tag, "yMin");
+      const bool body = top > 60 && top < pageHeight - 60;  // the header and footer stand in the margins
+      pages.back().emplace_back();
+      if (!body) pages.back().back().push_back("(margin)");
+    } else if (tag.starts_with("<line ")) {
+      pages.back().back().emplace_back();
+    } else if (tag.starts_with("<word ")) {
+      const std::size_t text = xml.find('>', at) + 1;
+      std::string& line = pages.back().back().back();
+      line += (line.empty() ? "" : " ") + xml.substr(text, xml.find('<', text) - text);
+    }
+  }
+  for (auto& page : pages)
+    std::erase_if(page, [](const auto& block) { return block.empty() || block[0] == "(margin)"; });
+  return pages;
+}
+
+bool EndsSentence(const std::string& line) {
+  return line.ends_with(".") || line.ends_with("?") || line.ends_with("!") || line.ends_with(":") ||
+         line.ends_with(".&quot;") || line.ends_with(".)");
+}
+
+// A paragraph that runs on to the next page leaves two lines or more at the
+// foot of the one and the head of the other.
+TEST(TypesetReport, AParagraphSplitByAPageKeepsTwoLinesOnEachSide) {
+  testdir::Scope dir;
+  int splits = 0;
+  // Paragraphs of one to nine lines, in orders that put every split point at a foot.
+  for (int shift = 0; shift < 9; ++shift) {
+    clienttool::ReportDocument document;
+    document.client = "Ann Lee";
+    document.owner = "Olga Owner";
+    document.date = "1 May 2027";
+    for (int p = 0; p < 60; ++p) {
+      if (p % 7 == 3) document.lines.insert(document.lines.end(), {"", "                    A HEADING " +
+                                                                           std::to_string(p), ""});
+      const int lines = 1 + (p * 5 + shift) % 9;
+      for (int l = 0; l < lines; ++l)
+        document.lines.push_back("Paragraph " + std::to_string(p) + " line " + std::to_string(l) +
+                                 (l + 1 == lines ? " ends here." : " runs on and on, with words enough to fill"));
+      document.lines.push_back("");
+    }
+    std::string pdf;
+    ASSERT_TRUE(clienttool::TypesetReport(document, pdf));
+    testdir::WriteFile("doc.pdf", pdf);
+    const auto pages = PageBlocks("doc.pdf");
+    ASSERT_GT(pages.size(), 3u);
+    for (std::size_t p = 0; p + 1 < pages.size(); ++p) {
+      ASSERT_FALSE(pages[p].empty());
+      const auto& foot = pages[p].back();
+      ASSERT_FALSE(foot.back().starts_with("A Heading")) << "page " << p + 1 << " ends with a heading";
+      if (EndsSentence(foot.back())) continue;
+      ++splits;
+      EXPECT_GE(foot.size(), 2u) << "page " << p + 1 << " ends with one line: " << foot.back();
+      EXPECT_GE(pages[p + 1].front().size(), 2u) << "page " << p + 2 << " starts with one line: "
+                                                 << pages[p + 1].front()[0];
+    }
+  }
+  EXPECT_GT(splits, 5) << "too few paragraphs ran on to a next page for the test to see";
+}
+
 TEST(TypesetReport, HeadingsReadAsTitles) {
   EXPECT_EQ(clienttool::HeadingText("WHAT MOTIVATES CARL"), "What Motivates Carl");
   EXPECT_EQ(clienttool::HeadingText("HOW YOU COME ACROSS TO EACH STYLE"), "How You Come Across to Each Style");

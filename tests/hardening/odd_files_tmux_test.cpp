@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "records/subject_record.h"
 #include "tests/support/pimo_in_tmux.h"
@@ -33,6 +34,7 @@ struct OddFile {
   std::function<void(const char*)> make;
   bool throughForm;  // the file is first opened by the questionnaire
   int code;
+  const char* reason;  // what the line after the report says of the file
 };
 
 void Fifo(const char* name) { ASSERT_EQ(mkfifo(name, 0600), 0); }
@@ -44,16 +46,28 @@ void ReadOnly(const char* name) {
   ASSERT_EQ(chmod(name, 0444), 0);
 }
 
+const char* const NotRegular = "not a regular file (a FIFO or a device)";
 const OddFile OddFiles[] = {
-    {"FIFO", "Pimo.Dat", Fifo, false, 5},
-    {"directory", "Pimo.Dat", Directory, false, 5},
-    {"link to /dev/zero", "Pimo.Dat", ZeroDevice, false, 5},
-    {"dangling link", "Pimo.Dat", Dangling, false, 2},
-    {"read-only file", "Pimo.Dat", ReadOnly, false, 5},
-    {"FIFO", "Questions.Dat", Fifo, true, 5},
-    {"link to /dev/zero", "Questions.Dat", ZeroDevice, true, 5},
-    {"directory", "Questions.Dat", Directory, true, 5},
+    {"FIFO", "Pimo.Dat", Fifo, false, 5, NotRegular},
+    {"directory", "Pimo.Dat", Directory, false, 5, "Is a directory"},
+    {"link to /dev/zero", "Pimo.Dat", ZeroDevice, false, 5, NotRegular},
+    {"dangling link", "Pimo.Dat", Dangling, false, 2,
+     "No such file or directory (a symbolic link to gone/away.dat, which does not exist)"},
+    {"read-only file", "Pimo.Dat", ReadOnly, false, 5, "Permission denied (make it writable: chmod u+w DIR/Pimo.Dat)"},
+    {"FIFO", "Questions.Dat", Fifo, true, 5, NotRegular},
+    {"link to /dev/zero", "Questions.Dat", ZeroDevice, true, 5, NotRegular},
+    {"directory", "Questions.Dat", Directory, true, 5, "Is a directory"},
 };
+
+// The screen's rows from the one that starts with text, blanks at the ends cut.
+std::vector<std::string> RowsFrom(TmuxSession& s, const std::string& text) {
+  std::vector<std::string> rows;
+  for (std::string row : tmux_test::TmuxLines(s)) {
+    row.erase(row.find_last_not_of(' ') + 1);
+    if (!rows.empty() || row.starts_with(text)) rows.push_back(row);
+  }
+  return rows;
+}
 
 TEST(OddFilesInTmux, ARefusedFileEndsPimoAtOnceWithTheReportForIt) {
   for (const OddFile& odd : OddFiles) {
@@ -68,6 +82,7 @@ TEST(OddFilesInTmux, ARefusedFileEndsPimoAtOnceWithTheReportForIt) {
     TmuxSession s;
     tmux_test::TmuxOptions options;
     options.directory = dir.path;
+    options.columns = 200;  // the line after the report names the whole path
     ASSERT_TRUE(tmux_test::TmuxStart(s, PIMO_BINARY_DIR "/pimo", options));
     if (odd.throughForm) {
       ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Your Choice")) << tmux_test::TmuxScreen(s);
@@ -79,6 +94,13 @@ TEST(OddFilesInTmux, ARefusedFileEndsPimoAtOnceWithTheReportForIt) {
     int status = -1;
     ASSERT_TRUE(tmux_test::TmuxWaitExit(s, status)) << tmux_test::TmuxScreen(s);
     EXPECT_EQ(status, odd.code);
+    // Then, in the shell's own screen, the file's full path and what is wrong with it.
+    std::string reason = odd.reason;
+    if (std::size_t at = reason.find("DIR"); at != std::string::npos) reason.replace(at, 3, dir.path);
+    const std::vector<std::string> rows = RowsFrom(s, report);
+    ASSERT_GE(rows.size(), 2u) << tmux_test::TmuxScreen(s);
+    EXPECT_EQ(rows[0], report);
+    EXPECT_EQ(rows[1], "pimo: " + dir.path + "/" + odd.file + ": " + reason);
     struct stat st {};
     if (lstat("Pimo.Dat", &st) == 0 && S_ISREG(st.st_mode)) {
       EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), Stored);

@@ -1,6 +1,6 @@
 // The launcher: its options, where it runs the programs, how it fills the user's data
 // directory, and how a new release's data set reaches it without losing the user's edits.
-#include "tests/support/temp_dir.h"
+#include "tests/launcher/launcher_fixture.h"
 #include "tests/support/tmux_session.h"
 
 #include <gtest/gtest.h>
@@ -13,43 +13,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using testdir::ReadFile;
-using testdir::WriteFile;
-
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-// Runs a launcher with `arguments` in `dir` with only the given environment.
-Outcome RunLauncher(const std::string& dir, const std::string& environment, const std::string& arguments,
-            const std::string& launcher = PIMO_TEST_LAUNCHER)
-{
-  const std::string command = "cd '" + dir + "' && env -i PATH=/usr/bin:/bin " + environment + " '" + launcher +
-                              "' " + arguments + " >'" + dir + "/.out' 2>'" + dir + "/.err'";
-  const int status = std::system(command.c_str());
-  Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir + "/.out"), ReadFile(dir + "/.err")};
-  fs::remove(dir + "/.out");
-  fs::remove(dir + "/.err");
-  return outcome;
-}
-
-int Launch(const std::string& dir, const std::string& environment, const std::string& launcher = PIMO_TEST_LAUNCHER)
-{
-  return RunLauncher(dir, environment, "", launcher).status;
-}
-
-struct LauncherTest : ::testing::Test {
-  testdir::Scope scope;
-  std::string home = scope.path + "/home dir";  // a blank in the path must not split it
-  std::string start = scope.path + "/start";
-  void SetUp() override
-  {
-    fs::create_directories(home);
-    fs::create_directories(start);
-  }
-};
+using namespace launcher_test;
 
 TEST_F(LauncherTest, WithoutADataSetHereItFillsTheUsersDataDirectoryAndRunsBothProgramsThere)
 {
@@ -88,17 +52,29 @@ TEST_F(LauncherTest, ADataSetInTheCurrentDirectoryIsUsedWhereItIs)
   EXPECT_FALSE(fs::exists(home + "/.local"));
 }
 
-TEST_F(LauncherTest, StopsWhenTheTitleProgramFailsAndWhenThereIsNoHome)
+TEST_F(LauncherTest, PimoStartsWhateverBecameOfTheTitleProgramButCtrlCThereEndsTheProduct)
 {
   WriteFile(start + "/Questions.Dat", "own");
   WriteFile(start + "/Codes.Fmt", "own");
   WriteFile(start + "/billboard-fails", "");
-  EXPECT_EQ(Launch(start, "'HOME=" + home + "'"), 3);
-  EXPECT_FALSE(fs::exists(start + "/launch.log"));
+  EXPECT_EQ(Launch(start, "'HOME=" + home + "'"), 0);
+  EXPECT_EQ(ReadFile(start + "/launch.log"), "pimo 1|" + start + "\n");
 
+  fs::remove(start + "/billboard-fails");
+  fs::remove(start + "/launch.log");
+  WriteFile(start + "/billboard-interrupted", "");
+  EXPECT_EQ(Launch(start, "'HOME=" + home + "'"), 130);
+  EXPECT_FALSE(fs::exists(start + "/launch.log"));
+}
+
+TEST_F(LauncherTest, WithoutAHomeItSaysSoAndStartsNothing)
+{
   const std::string empty = scope.path + "/empty";
   fs::create_directories(empty);
-  EXPECT_NE(Launch(empty, ""), 0);
+  const Outcome run = RunLauncher(empty, "", "");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "pimo: the current directory holds no data set, and neither XDG_DATA_HOME nor HOME is set; "
+                     "name one with --data-dir.\n");
   EXPECT_FALSE(fs::exists(empty + "/launch.log"));
 }
 
@@ -220,22 +196,6 @@ TEST_F(LauncherTest, DataDirAndPrinterOptionsAreWhatTheProgramsGet)
   EXPECT_EQ(ReadFile(odd + "/Questions.Dat"), "installed Questions.Dat\r\n");
   EXPECT_TRUE(fs::exists(odd + "/launch.log"));  // the stand-ins ran there
 }
-
-// A copy of the installed tree whose data set each test release rewrites.
-struct UpgradeTest : LauncherTest {
-  std::string release = scope.path + "/usr";
-  std::string work = home + "/.local/share/pimo";
-  void SetUp() override
-  {
-    LauncherTest::SetUp();
-    fs::copy(fs::path(PIMO_TEST_LAUNCHER).parent_path().parent_path(), release, fs::copy_options::recursive);
-  }
-  void Install(const std::vector<std::pair<std::string, std::string>>& files)
-  {
-    for (const auto& [name, text] : files) WriteFile(release + "/share/pimo/" + name, text);
-  }
-  Outcome Start() { return RunLauncher(start, "'HOME=" + home + "'", "", release + "/bin/pimo"); }
-};
 
 TEST_F(UpgradeTest, UntouchedFilesFollowTheReleaseEditedOnesStayAndAreNamedOnce)
 {

@@ -42,7 +42,8 @@ TEST(RunTimeErrorReport, EndsWithTheDosNumberAndNamesTheOperation) {
         files::RecordFile f;
         files::Open(f, "Questions.Dat", 1, Access::ReadOnly);
       },
-      ::testing::ExitedWithCode(2), "^Runtime error 2 at open Questions.Dat\n$");
+      ::testing::ExitedWithCode(2),
+      "^Runtime error 2 at open Questions.Dat\ntest_platform: " + dir.path + "/Questions.Dat: No such file or directory\n$");
   testdir::WriteFile("Codes.Fmt", "abc");
   EXPECT_EXIT(
       {

@@ -36,6 +36,9 @@ void CheckHeaderFile(const std::filesystem::path& dir, Problems& problems);
 void CheckScreenFile(const std::filesystem::path& dir, Problems& problems);
 void CheckInformFile(const std::filesystem::path& dir, Problems& problems);
 
+// "Pimo.Dat", when there is one, as PIMO would read it.
+void CheckClientFile(const std::filesystem::path& dir, Problems& problems);
+
 // "Questions.Dat"; returns the number of questions the program asks.
 int CheckQuestions(const std::filesystem::path& dir, Problems& problems);
 
@@ -61,6 +64,13 @@ struct ComposedPair {
 // more that the report repeats, two paragraphs that open alike, and printed
 // pages left less than half full. `seen` keeps each warning to its first pair.
 void CheckReportText(const ComposedPair& pair, std::set<std::string>& seen, Problems& problems);
+
+// Warnings on the printed pages: a heading in a page's last three lines, and
+// a paragraph that leaves one line alone at the foot or head of a page.
+void CheckPageLayout(const ComposedPair& pair, std::set<std::string>& seen, Problems& problems);
+// A warning on an idea said twice: two sentences at most two paragraphs apart
+// that share three content words.
+void CheckRepeatedIdeas(const ComposedPair& pair, std::set<std::string>& seen, Problems& problems);
 
 // Whether a file name has the form of a fragment file.
 bool LooksLikeFragment(std::string_view name);

@@ -134,13 +134,7 @@ bool FormName(std::string_view typed, std::string& name, std::string& why) {
 }
 
 bool SplitFullName(std::string_view full, std::string& first, std::string& last, std::string& why) {
-  std::vector<std::string_view> words;
-  for (std::size_t at = 0; at < full.size();) {
-    std::size_t end = full.find(' ', at);
-    if (end == std::string_view::npos) end = full.size();
-    if (end > at) words.push_back(full.substr(at, end - at));
-    at = end + 1;
-  }
+  const std::vector<std::string> words = Words(full);
   if (words.size() != 2) {
     why = Quoted(full) + " is not a first and a last name, as \"FIRST LAST\"";
     return false;
@@ -188,9 +182,10 @@ int SaveAnsweredClients(const std::vector<AnsweredClient>& clients, const Questi
   }
   failure = files::TryReplaceLocked(lock, records::EncodeAll(list), records::ClientBackups);
   files::Unlock(lock);
-  if (failure.code != 0) {
+  if (failure.code != 0 && !failure.inPlace) {
     err << "pimo-clients: " << shownFile << ": cannot save (error " << failure.code << " at "
         << Printable(failure.place) << "); it is unchanged\n";
+    if (!failure.reason.empty()) err << "pimo-clients: " << Printable(failure.reason) << "\n";
     return ExitUsage;
   }
   for (std::size_t i = 0; i < fresh.size(); ++i) {
@@ -199,6 +194,11 @@ int SaveAnsweredClients(const std::vector<AnsweredClient>& clients, const Questi
     out << Printable(Shown(clients[i])) << ": " << (style.empty() ? "no style" : style) << ", "
         << (placements[i] == records::Placement::Updated ? "updated as client " : "saved as client ") << number
         << "\n";
+  }
+  if (failure.inPlace) {
+    err << "pimo-clients: " << shownFile << " holds the change, but it may not survive a power cut: its folder "
+        << "could not be flushed (error " << failure.code << ")\n";
+    return ExitProblems;
   }
   return ExitOk;
 }

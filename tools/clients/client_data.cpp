@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 #include "records/client_file_check.h"
 #include "platform/cp437.h"
+#include "platform/printable.h"
 #include "report/composition.h"
 #include "tools/check/data_files.h"
 #include "tools/clients/clients_tool.h"
@@ -15,13 +17,6 @@ namespace {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
-
 std::string Candidate(const std::vector<records::SubjectRecord>& people, int n) {
   return "  #" + std::to_string(n) + "  " + Printable(FullName(people[static_cast<std::size_t>(n)])) + " (" +
          people[static_cast<std::size_t>(n)].Sex.str() + ")\n";
@@ -29,13 +24,7 @@ std::string Candidate(const std::vector<records::SubjectRecord>& people, int n) 
 
 // Clients of whom one word of the name is the first or the last name.
 std::string NearNames(const std::vector<records::SubjectRecord>& people, const std::string& name) {
-  std::vector<std::string> words;
-  for (std::size_t at = 0; at < name.size();) {
-    std::size_t end = name.find(' ', at);
-    if (end == std::string::npos) end = name.size();
-    if (end > at) words.push_back(name.substr(at, end - at));
-    at = end + 1;
-  }
+  const std::vector<std::string> words = Words(name);
   std::string list;
   for (std::size_t n = 1; n < people.size(); ++n) {
     for (const std::string& word : words) {
@@ -50,6 +39,33 @@ std::string NearNames(const std::vector<records::SubjectRecord>& people, const s
 }
 
 }  // namespace
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > at) words.emplace_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
+bool ReadOwner(const std::string& dir, records::SubjectRecord& owner) {
+  std::vector<records::SubjectRecord> people;
+  std::ostringstream ignored;
+  if (LoadClientFile(InDir(dir, std::string(records::ClientFileName)), people, ignored) != ExitOk || people.empty())
+    return false;
+  owner = people[0];
+  return true;
+}
 
 int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRecord>& people, std::ostream& err,
                    std::string_view consequence) {
@@ -132,20 +148,6 @@ int FindClient(const std::vector<records::SubjectRecord>& people, const std::str
   return 0;
 }
 
-std::string Printable(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) {
-      static const char Hex[] = "0123456789ABCDEF";
-      out += "\\x";
-      out += Hex[byte >> 4];
-      out += Hex[byte & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+std::string Printable(std::string_view text) { return printable::Escape(text); }
 
 }  // namespace clienttool

@@ -148,14 +148,12 @@ std::string PaperFormBytes(const Questionnaire& questionnaire, std::string_view 
 int WritePaperForm(const Command& command, const std::string& dir, std::ostream& out, std::ostream& err) {
   Questionnaire questionnaire;
   if (!LoadQuestionnaire(questionnaire, err)) return ExitUsage;
-  std::string owner;
-  std::vector<records::SubjectRecord> people;
-  std::ostringstream ignored;  // a form without the owner's name is still a form
-  if (LoadClientFile(InDir(dir, std::string(records::ClientFileName)), people, ignored) == ExitOk && !people.empty())
-    owner = Trimmed(people[0].FirstName).append(" ").append(Trimmed(people[0].LastName));
+  std::string owner;  // a form without the owner's name is still a form
+  records::SubjectRecord ownerRecord;
+  if (ReadOwner(dir, ownerRecord)) owner = Trimmed(ownerRecord.FirstName).append(" ").append(Trimmed(ownerRecord.LastName));
   int number = 1;
   std::string written;
-  if (!printer_port::WritePdfFile(PaperFormBytes(questionnaire, owner), command.pdfPath, number, written)) {
+  if (!printer_port::WritePdfFile(PaperFormBytes(questionnaire, owner), command.pdfPath, number, written, 0600)) {
     err << "pimo-clients: " << Printable(command.pdfPath) << ": cannot write: " << std::strerror(errno) << "\n";
     return ExitUsage;
   }

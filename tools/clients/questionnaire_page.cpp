@@ -96,11 +96,9 @@ std::string QuestionnairePage(const Questionnaire& questionnaire, std::string_vi
 int WriteQuestionnaire(const Command& command, const std::string& dir, std::ostream& out, std::ostream& err) {
   Questionnaire questionnaire;
   if (!LoadQuestionnaire(questionnaire, err)) return ExitUsage;
-  std::string owner;
-  std::vector<records::SubjectRecord> people;
-  std::ostringstream ignored;  // a page without the owner's name is still a page
-  if (LoadClientFile(InDir(dir, std::string(records::ClientFileName)), people, ignored) == ExitOk && !people.empty())
-    owner = FullName(people[0]);
+  std::string owner;  // a page without the owner's name is still a page
+  records::SubjectRecord ownerRecord;
+  if (ReadOwner(dir, ownerRecord)) owner = FullName(ownerRecord);
   std::string written;
   if (!WriteNewFile(command.htmlPath, QuestionnairePage(questionnaire, owner, command.replyTo), written)) {
     err << "pimo-clients: " << Printable(command.htmlPath) << ": cannot write: " << std::strerror(errno) << "\n";

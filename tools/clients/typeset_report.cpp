@@ -147,18 +147,19 @@ struct Pages {
   double top = 0, bottom = 0;
   int page = 0;
   double y = 0;
-  bool fresh = true;  // nothing placed on this page yet
+  bool fresh = true;  // no gap before the next block: the page's top, or right after a heading
+  bool empty = true;  // nothing placed on this page yet
   std::vector<Placement> placements;
   void NewPage() {
     ++page;
     y = top;
-    fresh = true;
+    fresh = empty = true;
   }
   double Height(const Measured& m, int first, int last) const { return m.lines[last - 1].bottom - m.lines[first].top; }
   void Place(std::size_t block, const Measured& m, int first, int last) {
     placements.push_back({page, block, first, last, m.x, y});
     y += Height(m, first, last);
-    fresh = false;
+    fresh = empty = false;
   }
   // How many lines from first fit below y.
   int Fitting(const Measured& m, int first) const {
@@ -180,10 +181,8 @@ void PlaceParagraph(Pages& pages, std::size_t block, const Measured& m) {
     }
     // Split only where both parts keep their lines; else the whole rest goes on.
     int take = std::min(fit, left - KeptLines);
-    if (first > 0 || !pages.fresh) {
-      if (take < KeptLines) take = 0;
-    }
-    if (take <= 0 && pages.fresh) take = std::max(1, fit);  // taller than a page: no choice
+    if (take < KeptLines) take = 0;
+    if (take == 0 && pages.empty) take = std::max(1, fit);  // taller than a page: no choice
     if (take > 0) pages.Place(block, m, first, first + take);
     first += take;
     pages.NewPage();
@@ -305,18 +304,21 @@ bool TypesetReport(const ReportDocument& document, std::string& pdf) {
     const Measured& m = measured[b];
     switch (blocks[b].kind) {
       case BlockKind::PageBreak:
-        if (!pages.fresh) pages.NewPage();
+        if (!pages.empty) pages.NewPage();
         continue;
       case BlockKind::Heading: {
-        // A heading needs room for itself and the first lines of what follows it.
+        // A heading needs room for itself and what follows it would put on the
+        // page: two lines, or the whole of a paragraph too short to split.
         double after = 0;
         if (b + 1 < blocks.size() && !measured[b + 1].lines.empty()) {
           const Measured& next = measured[b + 1];
-          const int keep = std::min<int>(KeptLines, static_cast<int>(next.lines.size()));
+          const int lines = static_cast<int>(next.lines.size());
+          const int keep = lines < 2 * KeptLines ? lines : KeptLines;
           after = HeadingGapAfter + pages.Height(next, 0, keep);
         }
         if (!pages.fresh) pages.y += HeadingGapBefore;
-        if (!pages.fresh && pages.y + pages.Height(m, 0, static_cast<int>(m.lines.size())) + after > pages.bottom)
+        else if (b > 0 && blocks[b - 1].kind == BlockKind::Heading) pages.y += HeadingGapAfter;  // a heading under a heading
+        if (!pages.empty && pages.y + pages.Height(m, 0, static_cast<int>(m.lines.size())) + after > pages.bottom)
           pages.NewPage();
         pages.Place(b, m, 0, static_cast<int>(m.lines.size()));
         pages.y += HeadingGapAfter;
