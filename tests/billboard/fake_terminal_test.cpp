@@ -8,10 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-#include <sys/syscall.h>
-
-#include <fstream>
+#include <chrono>
 #include <string>
 
 #include "platform/graphics/framebuffer.h"
@@ -35,10 +32,10 @@ struct Terminal {
   std::string reply;  // empty: the terminal stays silent
   int xpixel = 664, ypixel = 524;
   int columns = 110, rows = 40;
-  winsize resizeTo{};  // once the title waits for its key the window takes this size (when set)
+  winsize resizeTo{};  // once the output is quiet the window takes this size (when set)
   bool directColour = false;  // says so in COLORTERM, as kitty does
-  bool continued = false;  // once the title waits for its key the program gets SIGCONT, as after fg
-  // Answered only once the error screen waits for its key: a slow link.
+  bool continued = false;  // once the output is quiet the program gets SIGCONT, as after fg
+  // Answered only once the output is quiet: the probe has given up waiting.
   std::string lateReply{};
 };
 
@@ -48,36 +45,11 @@ struct Outcome {
   std::size_t outputBeforeKey = std::string::npos;  // how much had come when the key went in
 };
 
-// Whether the program sleeps in poll, as it does waiting for a key, with every
-// byte sent to it read. slave is the terminal's own side, open in the test.
-bool WaitsForInput(pid_t pid, int slave) {
-  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
-  long number = -1;
-  if (!(syscall >> number)) return false;  // "running"
-  bool polling = number == SYS_ppoll;
-#ifdef SYS_poll
-  polling = polling || number == SYS_poll;
-#endif
-  int unread = -1;
-  return polling && ioctl(slave, FIONREAD, &unread) == 0 && unread == 0;
-}
-
-// After the probe's last question (device attributes, which follows its kitty
-// query) the program shows the title or the error screen.
-bool ScreenShown(const std::string& output) {
-  std::size_t probe = output.rfind("\x1b[c");
-  if (probe == std::string::npos || output.find("\x1b_Gi=31,", probe) != std::string::npos) return false;
-  for (const char* screen : {"A Graphics Error Has Occured!", "\x1bPq", "\x1b_G"})
-    if (output.find(screen, probe) != std::string::npos) return true;
-  return false;
-}
-
-// Runs build/billboard in dir; answers the probe and, each time the program
-// has shown its screen and waits for a key (it sleeps in poll, everything sent
-// to it read, everything it wrote taken), takes the next step: the late reply,
-// the resize or the continue if asked, then the key. Each step but the key
-// must bring something new on the screen before the next. Collects everything
-// up to the end. Steps go by what the program does, never by time.
+// Runs build/billboard in dir; answers the probe, waits until the output has
+// been quiet for a while (the program waits for its key), sends the late reply,
+// resizes the window if asked (each time waiting for quiet again), presses a key, and
+// collects everything up to the end; the run ends when the program does (a
+// minute at most, only so that a hang ends the test).
 Outcome RunBillboard(const Terminal& terminal, const std::string& dir) {
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(terminal.rows);
@@ -97,52 +69,45 @@ Outcome RunBillboard(const Terminal& terminal, const std::string& dir) {
   }
   Outcome run;
   if (pid < 0) return run;
-  int slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  auto start = std::chrono::steady_clock::now();
+  auto elapsedMs = [&] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  };
   std::size_t answered = 0;
   bool keySent = false, resized = terminal.resizeTo.ws_col == 0 && !terminal.continued;
   bool lateSent = terminal.lateReply.empty();
-  std::size_t outputAtStep = 0;  // the output when the last step was taken
-  bool ended = false;
-  auto readOutput = [&](int timeoutMs) {
+  long lastOutputMs = 0;
+  while (elapsedMs() < testwait::BoundMs) {
     pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, timeoutMs) <= 0) return false;
-    char buf[65536];
-    ssize_t n = read(master, buf, sizeof buf);
-    if (n <= 0) return false;
-    run.output.append(buf, static_cast<std::size_t>(n));
-    // Every question is answered, also two that came in one read.
-    for (std::size_t q; (q = run.output.find("\x1b[c", answered)) != std::string::npos;) {
-      answered = q + 3;
-      if (!terminal.reply.empty() && write(master, terminal.reply.data(), terminal.reply.size()) < 0) return false;
-    }
-    return true;
-  };
-  testwait::Until([&] {
-    while (readOutput(0)) {
-    }
-    if (waitpid(pid, &run.status, WNOHANG) == pid) return ended = true;
-    // A step once the program waits again after the last one, with something new shown.
-    bool ready = ScreenShown(run.output) && run.output.size() > outputAtStep && WaitsForInput(pid, slave) &&
-                 !readOutput(0);
-    if (!ready) return false;
-    outputAtStep = run.output.size();
-    if (!lateSent) {
+    int ready = poll(&p, 1, 50);
+    if (ready > 0) {
+      char buf[65536];
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) break;  // the program has ended
+      run.output.append(buf, static_cast<std::size_t>(n));
+      lastOutputMs = elapsedMs();
+      // Every question is answered, also two that came in one read.
+      bool failed = false;
+      for (std::size_t q; !failed && (q = run.output.find("\x1b[c", answered)) != std::string::npos;) {
+        answered = q + 3;
+        failed = !terminal.reply.empty() && write(master, terminal.reply.data(), terminal.reply.size()) < 0;
+      }
+      if (failed) break;
+    } else if (!lateSent && answered > 0 && elapsedMs() - lastOutputMs > 600) {
       lateSent = write(master, terminal.lateReply.data(), terminal.lateReply.size()) >= 0;
-    } else if (!resized) {
+      lastOutputMs = elapsedMs();
+    } else if (lateSent && !resized && answered > 0 && elapsedMs() - lastOutputMs > 600) {
       resized = terminal.continued ? kill(pid, SIGCONT) == 0 : ioctl(master, TIOCSWINSZ, &terminal.resizeTo) == 0;
-    } else if (!keySent) {
+      lastOutputMs = elapsedMs();
+    } else if (!keySent && lateSent && resized && answered > 0 && elapsedMs() - lastOutputMs > 600) {
       run.outputBeforeKey = run.output.size();
       keySent = write(master, "x", 1) == 1;
     }
-    return false;
-  });
-  if (!ended) {
+  }
+  if (!testwait::Until([&] { return waitpid(pid, &run.status, WNOHANG) == pid; })) {
     kill(pid, SIGKILL);
     waitpid(pid, &run.status, 0);
   }
-  while (readOutput(0)) {
-  }
-  if (slave >= 0) close(slave);
   close(master);
   run.status = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : 128 + WTERMSIG(run.status);
   return run;
