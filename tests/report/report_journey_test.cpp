@@ -9,6 +9,7 @@
 #include "tests/support/report_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
+#include "tests/support/tool_on_path.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -17,12 +18,8 @@ namespace tmux = tmux_test;
 
 const std::string Pimo = PIMO_BINARY_DIR "/pimo";
 
-bool Shows(tmux::TmuxSession& s, const std::string& text) {
-  return tmux::TmuxScreen(s).find(text) != std::string::npos;
-}
-
 TEST(ReportJourney, Key5ChooserReportHelpAndBack) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) SKIP_FOR_MISSING_PART("tmux is not installed");
+  if (!testtools::OnPath("tmux")) SKIP_FOR_MISSING_PART("tmux is not installed");
   testdir::Scope dir;
   reportdata::WriteOwnerAndTwoClients();
   reportdata::WriteEmptyFragments();
@@ -30,9 +27,7 @@ TEST(ReportJourney, Key5ChooserReportHelpAndBack) {
   testdir::WriteFile("42-2.Typ", testdir::CrLf({"", "$CS1 likes  order", "and  quiet."}));
 
   tmux::TmuxSession s;
-  tmux::TmuxOptions options;
-  options.directory = dir.path;
-  ASSERT_TRUE(tmux::TmuxStart(s, Pimo, options));
+  ASSERT_TRUE(tmux::TmuxStartIn(s, dir.path, Pimo));
   ASSERT_TRUE(tmux::TmuxWaitFor(s, "Your Choice :")) << tmux::TmuxScreen(s);
 
   tmux::TmuxText(s, "5");
@@ -44,19 +39,19 @@ TEST(ReportJourney, Key5ChooserReportHelpAndBack) {
   tmux::TmuxKeys(s, {"Enter"});
   ASSERT_TRUE(tmux::TmuxWaitFor(s, "Client Reporter Section")) << tmux::TmuxScreen(s);
   ASSERT_TRUE(tmux::TmuxWaitFor(s, "To EXIT")) << tmux::TmuxScreen(s);
-  EXPECT_TRUE(Shows(s, "Dear Ann,")) << tmux::TmuxScreen(s);
-  EXPECT_TRUE(Shows(s, "this is what we know of Defg Klm.")) << tmux::TmuxScreen(s);
-  EXPECT_TRUE(Shows(s, "She likes order and quiet.")) << tmux::TmuxScreen(s);
+  EXPECT_TRUE(tmux::TmuxShows(s, "Dear Ann,")) << tmux::TmuxScreen(s);
+  EXPECT_TRUE(tmux::TmuxShows(s, "this is what we know of Defg Klm.")) << tmux::TmuxScreen(s);
+  EXPECT_TRUE(tmux::TmuxShows(s, "She likes order and quiet.")) << tmux::TmuxScreen(s);
 
   tmux::TmuxKeys(s, {"C-h"});
   ASSERT_TRUE(tmux::TmuxWaitFor(s, "Report Viewer Help Screen")) << tmux::TmuxScreen(s);
   ASSERT_TRUE(tmux::TmuxWaitFor(s, "Press Any Key To Continue")) << tmux::TmuxScreen(s);
-  EXPECT_TRUE(Shows(s, "Space Bar             Scrolls the Reader Bar to the next Non-Blank Line."));
+  EXPECT_TRUE(tmux::TmuxShows(s, "Space Bar             Scrolls the Reader Bar to the next Non-Blank Line."));
 
   tmux::TmuxText(s, "x");
   ASSERT_TRUE(tmux::TmuxWaitFor(s, "To EXIT")) << tmux::TmuxScreen(s);
-  EXPECT_TRUE(testwait::Until([&] { return !Shows(s, "Report Viewer Help Screen"); })) << tmux::TmuxScreen(s);
-  EXPECT_TRUE(Shows(s, "Dear Ann,")) << tmux::TmuxScreen(s);
+  EXPECT_TRUE(testwait::Until([&] { return !tmux::TmuxShows(s, "Report Viewer Help Screen"); })) << tmux::TmuxScreen(s);
+  EXPECT_TRUE(tmux::TmuxShows(s, "Dear Ann,")) << tmux::TmuxScreen(s);
 
   tmux::TmuxKeys(s, {"Enter"});
   ASSERT_TRUE(tmux::TmuxWaitFor(s, "Exit PIMO Program")) << tmux::TmuxScreen(s);

@@ -161,7 +161,8 @@ bool TmuxStart(TmuxSession& s, const std::string& command, const TmuxOptions& op
   s.server = UniqueName();
   // tmux does not always know a dead pane's status, so the shell writes it to a file.
   s.statusFile = "/tmp/" + s.server + ".status";
-  std::string line = "env -u NO_COLOR -u COLORTERM -u TMUX TERM=" + Quote(options.term);
+  // No screen is handed from one test's program to the next unless a test asks for it.
+  std::string line = "env -u NO_COLOR -u COLORTERM -u TMUX -u XDG_RUNTIME_DIR TERM=" + Quote(options.term);
   for (const auto& [name, value] : options.environment) line += " " + name + "=" + Quote(value);
   line += " sh -c " + Quote(command) + "; echo $? > " + Quote(s.statusFile + ".part") + "; mv " +
           Quote(s.statusFile + ".part") + " " + Quote(s.statusFile);
@@ -180,6 +181,14 @@ bool TmuxStart(TmuxSession& s, const std::string& command, const TmuxOptions& op
       &status);
   s.running = status == 0;
   return s.running;
+}
+
+bool TmuxStartIn(TmuxSession& s, const std::string& directory, const std::string& command,
+                 const std::vector<std::pair<std::string, std::string>>& environment) {
+  TmuxOptions options;
+  options.directory = directory;
+  options.environment = environment;
+  return TmuxStart(s, command, options);
 }
 
 bool TmuxStartShell(TmuxSession& s, const TmuxOptions& options) {
@@ -253,6 +262,8 @@ std::vector<std::string> TmuxLines(TmuxSession& s) {
   }
   return lines;
 }
+
+bool TmuxShows(TmuxSession& s, const std::string& text) { return TmuxScreen(s).find(text) != std::string::npos; }
 
 bool TmuxWaitFor(TmuxSession& s, const std::string& text, int timeoutMs) {
   long long deadline = NowMs() + timeoutMs;

@@ -35,7 +35,7 @@ struct TmuxOptions {
   int columns = 80;
   int rows = 25;
   std::string directory;  // empty: the test's current directory
-  // Set in the program's environment; NO_COLOR and COLORTERM are unset unless given here.
+  // Set in the program's environment; NO_COLOR, COLORTERM and XDG_RUNTIME_DIR are unset unless given here.
   std::vector<std::pair<std::string, std::string>> environment;
   std::string term = "tmux-256color";
 };
@@ -65,6 +65,10 @@ struct TmuxCell {
 // Starts the command (a shell command line) in a new private server. The pane stays
 // after the program ends, so its last screen and exit status can be read.
 bool TmuxStart(TmuxSession& s, const std::string& command, const TmuxOptions& options = {});
+// The usual start: the command in a directory, the terminal as TmuxOptions has it,
+// with the given variables added to the program's environment.
+bool TmuxStartIn(TmuxSession& s, const std::string& directory, const std::string& command,
+                 const std::vector<std::pair<std::string, std::string>>& environment = {});
 // Starts an interactive bash with job control (prompt "$ ") as the pane's
 // program, for journeys that suspend with Ctrl-Z and come back with fg.
 bool TmuxStartShell(TmuxSession& s, const TmuxOptions& options = {});
@@ -75,6 +79,8 @@ void TmuxText(TmuxSession& s, const std::string& literal);
 void TmuxBytes(TmuxSession& s, const std::string& bytes);
 // Waits until the screen shows the text (bounded); false on timeout.
 bool TmuxWaitFor(TmuxSession& s, const std::string& text, int timeoutMs = WaitBoundMs);
+// Whether the screen shows the text now (no waiting).
+bool TmuxShows(TmuxSession& s, const std::string& text);
 // The visible screen as text, rows joined by '\n', trailing blanks kept. Like
 // TmuxCells, taken once tmux has read all the program wrote so far, so that a
 // page written at once is never seen in part.
