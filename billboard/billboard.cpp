@@ -24,7 +24,11 @@ int Run() {
   } else {
     DrawTitleScreen();
   }
-  console::GetKey();
+  // A terminal that answers the graphics questions only after the error
+  // screen has shown (a slow link) still gets its title.
+  while (!console::GetWholeKeyOrAnswer()) {
+    if (graphics::Result() != 0 && graphics::StartLate()) DrawTitleScreen();
+  }
   graphics::ReturnToText();
   InformScreen();
   return 0;

@@ -33,7 +33,7 @@ bool AskTryAgain(bool mayGiveUp) {
   } else {
     screen::WriteAt(27, 13, attr::WhiteOnCyan, "Press Any Key To Try Again");
     screen::ParkCursor();
-    console::GetKey();
+    console::GetWholeKey();
   }
   screen::RestoreCells(1, 1, PageCells, saved.data());
   console::CurrentAttr = attr;
@@ -45,7 +45,7 @@ void NothingChangedNotice() {
   BusyBox();
   screen::WriteAt(17, 13, attr::WhiteOnCyan, "Nothing Was Changed!  Press Any Key To Continue");
   screen::ParkCursor();
-  console::GetKey();
+  console::GetWholeKey();
 }
 
 }  // namespace

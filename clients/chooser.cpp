@@ -62,7 +62,7 @@ void NoClientsNotice() {
   screen::WriteAt(12, 12, attr::WhiteOnCyan, "Sorry!  There Are No Client Datafiles In The Database...");
   screen::WriteAt(27, 24, attr::WhiteOnBlue, "Press Any Key To Continue");
   screen::ParkCursor();
-  console::GetKey();
+  console::GetWholeKey();
 }
 
 void ChooseClient(Purpose purpose) {

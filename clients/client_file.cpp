@@ -45,7 +45,7 @@ void SaveOwner(const records::Subject& owner, int code) {
   screen::WriteAt(27, 13, attr::WhiteOnCyan, "Owner Information Updated!");
   screen::WriteAt(27, 24, attr::WhiteOnBlue, "Press Any Key To Continue");
   screen::ParkCursor();
-  console::GetKey();
+  console::GetWholeKey();
 }
 
 bool HasClients() {
@@ -69,7 +69,7 @@ void NoRoomNotice() {
   screen::ShadowBox(18, 9, 61, 15);
   screen::WriteAt(23, 13, attr::WhiteOnCyan, "Sorry!  No More Room In Database..");
   screen::WriteAt(27, 24, attr::WhiteOnBlue, "Press Any Key To Continue ");
-  console::GetKey();
+  console::GetWholeKey();
 }
 
 Str255 OwnerName() {

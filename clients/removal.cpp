@@ -66,7 +66,7 @@ void DeleteAllClients() {
   }
   screen::WriteAt(27, 13, attr::YellowOnCyan, "Press Any Key To Continue");
   screen::ParkCursor();
-  console::GetKey();
+  console::GetWholeKey();
 }
 
 void RemoveClient(std::vector<records::SubjectRecord>& list, int& current, int& count) {
@@ -95,7 +95,7 @@ void RemoveClient(std::vector<records::SubjectRecord>& list, int& current, int& 
     screen::WriteAt(22, 12, attr::YellowOnBlack, "Deletion Aborted!  Press Any Key To Continue");
   }
   screen::ParkCursor();
-  console::GetKey();
+  console::GetWholeKey();
 }
 
 }  // namespace clients

@@ -34,7 +34,7 @@ void SavedScreen(bool updated) {
   else
     screen::WriteAt(21, 13, attr::WhiteOnCyan, "Client Information Saved In Database!");
   screen::WriteAt(27, 24, attr::WhiteOnBlue, "Press Any Key To Continue ");
-  console::GetKey();
+  console::GetWholeKey();
 }
 
 }  // namespace

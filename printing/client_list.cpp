@@ -85,10 +85,11 @@ void PrintClientList() {
   files::Read(file, owner.data());
   while (!files::AtEnd(file)) PrintListPage(file, pageNumber, charsSent, charsTotal);
   files::Close(file);
+  if (!PrintCanceled) EndPrintJob();
+  // EndPrintJob's error box may have canceled the job.
   if (PrintCanceled) {
     ShowPrintCanceled();
   } else {
-    EndPrintJob();
     ShowPrintComplete();
   }
 }

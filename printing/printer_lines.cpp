@@ -4,7 +4,6 @@
 #include "printing/printer_lines.h"
 
 #include "platform/printer/printer_port.h"
-#include "platform/runtime_error.h"
 #include "screen/attributes.h"
 #include "screen/console.h"
 #include "screen/keys.h"
@@ -40,7 +39,7 @@ void ClearLowerScreen() { screen::FillWindow(1, 15, 80, 25, 31); }
 // A waiting key is taken; ESC asks whether to cancel, any other key is dropped.
 void WatchForCancel() {
   if (!console::KeyWaiting()) return;
-  if (console::GetKey() == keys::Esc) PrintCanceled = AskCancelPrint();
+  if (console::GetWholeKey() == keys::Esc) PrintCanceled = AskCancelPrint();
 }
 
 // A printer that stays busy after a character is polled with short pauses, and
@@ -53,6 +52,7 @@ void WaitWhileBusy() {
 }
 
 void ShowErrorBox() {
+  printer_port::NoteTroubleShown();
   screen::ShadowBox(5, 15, 74, 20);
   if (const PrinterTrouble* trouble = FindTrouble(PrinterStatus())) screen::WriteAt(22, 7, attr::WhiteOnCyan, trouble->stateText);
   screen::DrawTexts(ErrorBoxTexts);
@@ -109,10 +109,13 @@ void WaitForPrinter() {
   for (;;) {
     if (PrintCanceled || FindTrouble(PrinterStatus()) == nullptr) return;
     ShowErrorBox();
-    if (console::GetKey() == keys::Esc) {
+    if (console::GetWholeKey() == keys::Esc) {
       ClearLowerScreen();
       PrintCanceled = AskCancelPrint();
     }
+    // The key says the trouble is put right: the printer is looked at afresh,
+    // so one key after it is back is enough.
+    printer_port::TroubleCorrected();
     // A canceled job keeps the trouble in the status field: it never came on-line.
     if (!PrintCanceled) screen::WriteAt(22, 7, attr::WhiteOnCyan, OnLineText);
     ClearLowerScreen();
@@ -130,7 +133,10 @@ void PrintLine(std::string_view text) {
 }
 
 void EndPrintJob() {
-  if (!printer_port::EndJob(PrintCanceled)) runtime_error::Report(printer_port::IoWriteFault, "write LPT1");
+  // A job the printer could not take at its end (a full disk under a PDF file,
+  // a print server gone) is printer trouble like any other: the error box, until
+  // the job goes out or is canceled.
+  while (!printer_port::EndJob(PrintCanceled)) WaitForPrinter();
 }
 
 }  // namespace printing

@@ -40,7 +40,9 @@ Str80 LineAsSent(std::string_view text);
 // Sends LineAsSent(text), checking the printer before and after every character.
 void PrintLine(std::string_view text);
 // Ends the port's print job as PrintCanceled says: a finished job goes to the
-// printer now, a canceled one is dropped.
+// printer now, a canceled one is dropped. A finished job the printer cannot take
+// brings up the error box until it goes out, or until the user cancels it, which
+// sets PrintCanceled.
 void EndPrintJob();
 
 }  // namespace printing

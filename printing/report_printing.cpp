@@ -61,8 +61,10 @@ void SendReport(std::int32_t charsTotal, int lastLine) {
     for (int i = 1; i <= SentPageLines && !PrintCanceled; ++i)
       PrintWithProgress(page.lines[i], page.number, charsSent, charsTotal);
     if (page.endsJob) {
+      // A job canceled while it could not be delivered is not complete.
+      bool canceledBefore = PrintCanceled;
       if (!PrintCanceled) EndPrintJob();
-      ShowPrintComplete();
+      if (canceledBefore || !PrintCanceled) ShowPrintComplete();
     }
   }
   if (PrintCanceled) ShowPrintCanceled();
@@ -130,7 +132,7 @@ void ShowPrintComplete() {
   screen::WriteAt(18, 18, attr::YellowOnCyan, "Print Job Complete!  When Ready To Proceed...");
   screen::WriteAt(19, 21, attr::WhiteOnCyan, "Press ANY Key To Return To The Main Viewer! ");
   screen::ParkCursor();
-  console::GetKey();
+  console::GetWholeKey();
 }
 
 void ShowPrintCanceled() {
@@ -140,7 +142,7 @@ void ShowPrintCanceled() {
   EjectCanceledPage();
   EndPrintJob();
   screen::ParkCursor();
-  console::GetKey();
+  console::GetWholeKey();
 }
 
 }  // namespace printing

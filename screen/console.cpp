@@ -10,6 +10,7 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/runtime_error.h"
+#include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal.h"
 #include "screen/test_seam.h"
 #include "screen/video.h"
@@ -28,6 +29,7 @@ constexpr std::uint8_t CtrlC = 3;
 Backend backend = Backend::Headless;
 bool started = false;
 int pendingKey = -1;  // a key that KeyWaiting has already read from the terminal
+bool pasteTyped = false;  // a paste's characters count as typed (a name field)
 
 std::deque<std::uint8_t> scriptKeys;
 unsigned long clockMs = 0;
@@ -99,6 +101,17 @@ std::uint8_t ScriptKey() {
   return key;
 }
 
+// The next key from the terminal; a paste's characters are keys only where
+// pasted text is typed (a name field), elsewhere (choices, menus) they are dropped.
+// With stopOnAnswer, -1 as soon as the terminal answers a question instead.
+int NextTerminalKey(int timeoutMs, bool stopOnAnswer) {
+  for (;;) {
+    int key = terminal::ReadKey(timeoutMs, stopOnAnswer);
+    if (key < 0 || !(key & terminal::Pasted)) return key;
+    if (pasteTyped) return key & 0xFF;
+  }
+}
+
 std::uint8_t TerminalKey() {
   if (pendingKey >= 0) {
     std::uint8_t key = static_cast<std::uint8_t>(pendingKey);
@@ -109,15 +122,15 @@ std::uint8_t TerminalKey() {
   int key = -1;
   while (key < 0) {
     Present();
-    key = terminal::ReadKey(-1);
+    key = NextTerminalKey(-1, false);
   }
   return static_cast<std::uint8_t>(key);
 }
 
+// Ctrl-C with break checking on ends the program as an interrupted terminal
+// program ends: the terminal put back, nothing echoed, exit status 130.
 void BreakProgram() {
-  Write("^C");
-  Stop();
-  std::exit(255);
+  std::exit(130);
 }
 
 void ResetState(Backend chosen, std::uint8_t mode, std::uint8_t page) {
@@ -128,6 +141,7 @@ void ResetState(Backend chosen, std::uint8_t mode, std::uint8_t page) {
   SnowCheck = 0;
   BreakCheck = true;
   pendingKey = -1;
+  pasteTyped = false;
   started = true;
 }
 
@@ -135,7 +149,7 @@ void ResetState(Backend chosen, std::uint8_t mode, std::uint8_t page) {
 
 void StartTerminal() {
   if (!terminal::Start()) {
-    std::fputs("This program runs in a terminal: start it from a terminal window.\n", stderr);
+    std::fprintf(stderr, "%s\n", terminal::StartProblem().c_str());
     std::exit(1);
   }
   ResetState(Backend::Terminal, terminal::HasColour() ? 3 : 7, 0);
@@ -195,11 +209,44 @@ std::uint8_t GetKey() {
   return key;
 }
 
+std::uint8_t GetWholeKey() {
+  std::uint8_t key = GetKey();
+  // The scan code is no character: a 3 there (Ctrl+2) is no Ctrl-C.
+  if (key != 0) return key;
+  if (backend == Backend::Terminal) TerminalKey();
+  else ScriptKey();
+  return key;
+}
+
+std::uint8_t GetFieldKey() {
+  pasteTyped = true;
+  std::uint8_t key = GetKey();
+  pasteTyped = false;
+  return key;
+}
+
+bool GetWholeKeyOrAnswer() {
+  if (backend == Backend::Headless || pendingKey >= 0) {
+    GetWholeKey();
+    return true;
+  }
+  for (;;) {
+    Present();
+    int key = NextTerminalKey(-1, true);
+    if (key >= 0) {
+      pendingKey = key;
+      GetWholeKey();
+      return true;
+    }
+    if (terminal::TakeAnswered()) return false;
+  }
+}
+
 bool KeyWaiting() {
   if (backend == Backend::Headless) return !scriptKeys.empty();
   if (pendingKey >= 0) return true;
   PresentIfDue();  // a check during long work, not a wait: the page catches up when due
-  pendingKey = terminal::ReadKey(0);
+  pendingKey = NextTerminalKey(0, false);
   return pendingKey >= 0;
 }
 

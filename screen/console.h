@@ -49,8 +49,17 @@ void WriteLine(std::string_view text);
 // The bell character written to the console.
 void Bell();
 
-// Waits for one key: an extended key gives 0 and then its scan code.
+// Waits for one key: an extended key gives 0 and then its scan code. Pasted
+// text is no key here (it never answers a question or a menu).
 std::uint8_t GetKey();
+// Waits for one key and takes it whole: an extended key's scan code goes with
+// its 0. Returns the first code. Every "press any key" wait uses it.
+std::uint8_t GetWholeKey();
+// GetKey for a text field: the characters of a paste come as typed keys.
+std::uint8_t GetFieldKey();
+// GetWholeKey, but returns false, taking no key, as soon as the terminal
+// answers a question (the title program's late graphics answer); true once a key is taken.
+bool GetWholeKeyOrAnswer();
 bool KeyWaiting();
 void WaitMs(int milliseconds);
 

@@ -71,9 +71,10 @@ char DownCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A
 bool IsLetter(char c) { return UpCase(c) >= 'A' && UpCase(c) <= 'Z'; }
 
 char ReadFieldKey(bool sexOnly) {
-  if (!sexOnly) return static_cast<char>(console::GetKey());
+  // Pasted text is typed here, under the field's own rules.
+  if (!sexOnly) return static_cast<char>(console::GetFieldKey());
   for (;;) {
-    char key = UpCase(static_cast<char>(console::GetKey()));
+    char key = UpCase(static_cast<char>(console::GetFieldKey()));
     if (key == keys::Backspace || key == keys::Enter || key == 'F' || key == 'M') return key;
   }
 }

@@ -26,7 +26,7 @@ bool FirstRun = false;
 void StartPause() {
   screen::WriteAt(27, 25, attr::WhiteOnBlue, "Press Any Key To Continue");
   screen::ParkCursor();
-  console::GetKey();
+  console::GetWholeKey();
 }
 
 bool OpenClientFile() {

@@ -122,7 +122,7 @@ void ViewerHelp() {
   screen::WriteAt(27, 24, attr::WhiteOnBlue, "Press Any Key To Continue");
   screen::ParkCursor();
   // The whole key: an arrow's second code must not reach the viewer as a letter.
-  if (console::GetKey() == keys::Extended) console::GetKey();
+  console::GetWholeKey();
 
   // The viewer rolls back from the bottom.
   for (int row = Rows; row >= 1; --row) {

@@ -3,28 +3,24 @@
 // the Y of "Send Report To Printer" to the completion box. dd bs=1 then copies
 // the printed bytes the same number of times; the medians and their ratio are
 // printed from the one run.
-#include <pty.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/printing/pty_session.h"
 #include "records/subject_record.h"
 #include "report/composition.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+using bench_pty::Clock;
+using bench_pty::MsSince;
+using bench_pty::Type;
+using bench_pty::WaitFor;
 
 void WriteFile(const std::string& path, const std::string& bytes) {
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -51,52 +47,11 @@ void WriteData(const std::string& dir) {
   WriteFile(dir + "/Header.Dat", "PIMO report on $F2 $L2\r\n");
 }
 
-struct Session {
-  int master = -1;
-  pid_t pid = -1;
-  std::string out;
-  std::size_t seen = 0;  // where the next wait starts looking
-};
-
-// Reads the program's output until it shows text (bounded); false on timeout.
-bool WaitFor(Session& s, const std::string& text, int timeoutMs = 20000) {
-  Clock::time_point t0 = Clock::now();
-  for (;;) {
-    std::size_t at = s.out.find(text, s.seen);
-    if (at != std::string::npos) {
-      s.seen = at + text.size();
-      return true;
-    }
-    if (MsSince(t0) > timeoutMs) return false;
-    pollfd p{s.master, POLLIN, 0};
-    if (poll(&p, 1, 50) <= 0) continue;
-    char buf[65536];
-    ssize_t n = read(s.master, buf, sizeof buf);
-    if (n <= 0) return false;
-    s.out.append(buf, static_cast<std::size_t>(n));
-  }
-}
-
-void Type(Session& s, const std::string& keys) {
-  if (write(s.master, keys.data(), keys.size()) < 0) std::perror("write");
-}
-
 // One print job from a fresh start; the milliseconds from Y to the completion box, or -1.
 double TimeOurPrint(const std::string& pimo, const std::string& dir) {
   std::remove((dir + "/lpt1.prn").c_str());
-  winsize ws{};
-  ws.ws_row = 25;
-  ws.ws_col = 80;
-  Session s;
-  s.pid = forkpty(&s.master, nullptr, nullptr, &ws);
-  if (s.pid < 0) return -1;
-  if (s.pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    setenv("TERM", "xterm-256color", 1);
-    setenv("PIMO_PRINTER", (dir + "/lpt1.prn").c_str(), 1);
-    execl(pimo.c_str(), pimo.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  bench_pty::Session s;
+  if (!bench_pty::Start(s, dir, {pimo}, {{"PIMO_PRINTER", dir + "/lpt1.prn"}})) return -1;
   double ms = -1;
   if (WaitFor(s, "Your Choice")) {
     Type(s, "5\r");
@@ -114,10 +69,7 @@ double TimeOurPrint(const std::string& pimo, const std::string& dir) {
       }
     }
   }
-  kill(s.pid, SIGTERM);
-  int status = 0;
-  waitpid(s.pid, &status, 0);
-  close(s.master);
+  bench_pty::Stop(s);
   return ms;
 }
 

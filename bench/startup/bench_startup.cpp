@@ -4,6 +4,8 @@
 // a client's report in the viewer, printing it to a file). Both run on a pty as
 // xterm-256color that answers device attribute requests; libvterm reads what
 // each draws, which also proves that both first screens are the same cell for cell.
+// Then PIMO alone: its start on a terminal that answers nothing (within 1.2x
+// of one that answers), and the CPU time that 1 MB of typed-ahead keys costs.
 //   build/bench/bench_startup build/pimo build/bench/menu_peer build/data
 #include <poll.h>
 #include <pty.h>
@@ -134,11 +136,13 @@ struct Run {
   Terminal terminal;
   std::string output;        // everything the program wrote
   std::size_t answered = 0;  // how far its device attribute requests are answered
+  bool silent = false;       // the terminal answers nothing (a serial line, a slow link)
 };
 
 // Answers "Esc [ c" as xterm does; other queries (such as DECRQSS) go unanswered,
 // which a program takes as "not supported" once the DA1 reply comes.
 void AnswerQueries(Run& run) {
+  if (run.silent) return;
   for (std::size_t at; (at = run.output.find("\x1b[c", run.answered)) != std::string::npos;) {
     run.answered = at + 3;
     const char reply[] = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
@@ -146,8 +150,9 @@ void AnswerQueries(Run& run) {
   }
 }
 
-void Start(Run& run, const std::string& program, const fs::path& dir) {
+void Start(Run& run, const std::string& program, const fs::path& dir, bool silent = false) {
   winsize ws{25, 80, 0, 0};
+  run.silent = silent;
   run.start = Clock::now();
   run.pid = forkpty(&run.master, nullptr, nullptr, &ws);
   if (run.pid < 0) {
@@ -239,6 +244,47 @@ long SessionPeakKb(const std::string& program, const fs::path& dir) {
   return ok ? peak : -1;
 }
 
+// CPU seconds (user and system) that PIMO spends from its start to its end
+// when `typed` bytes of keys that the main menu ignores were typed ahead,
+// then E and Enter; -1 when it did not end.
+double CpuSecondsWithTypedAhead(const std::string& program, const fs::path& dir, std::size_t typed) {
+  Run run;
+  Start(run, program, dir);
+  std::string keys(typed, 'x');
+  keys += "e\r";
+  std::size_t sent = 0;
+  char buffer[65536];
+  int status = 0;
+  rusage usage{};
+  while (wait4(run.pid, &status, WNOHANG, &usage) == 0) {
+    if (MsSinceStart(run) > 60000) {
+      kill(run.pid, SIGKILL);
+      wait4(run.pid, &status, 0, &usage);
+      close(run.master);
+      return -1;
+    }
+    // Typed once the program has the terminal in raw mode (it has written to it):
+    // before that the line discipline would make Enter a line feed.
+    bool typing = sent < keys.size() && !run.output.empty();
+    pollfd p{run.master, static_cast<short>(POLLIN | (typing ? POLLOUT : 0)), 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    if (p.revents & POLLIN) {
+      ssize_t n = read(run.master, buffer, sizeof buffer);
+      if (n > 0) {
+        run.output.append(buffer, static_cast<std::size_t>(n));
+        AnswerQueries(run);
+      }
+    }
+    if ((p.revents & POLLOUT) && typing) {
+      ssize_t n = write(run.master, keys.data() + sent, std::min<std::size_t>(4096, keys.size() - sent));
+      if (n > 0) sent += static_cast<std::size_t>(n);
+    }
+  }
+  close(run.master);
+  auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return WIFEXITED(status) ? seconds(usage.ru_utime) + seconds(usage.ru_stime) : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -273,8 +319,21 @@ int main(int argc, char** argv) {
       }
     }
   }
+  // PIMO on a terminal that answers nothing against one that answers.
+  std::vector<double> silentMs;
+  for (int i = 0; i < Runs && ok; ++i) {
+    Run run;
+    Start(run, programs[0], dir, true);
+    ok = WaitUntil(run, FirstScreenShown);
+    silentMs.push_back(MsSinceStart(run));
+    Finish(run, true);
+    if (!ok) std::fprintf(stderr, "%s: no first screen on a silent terminal:\n%s", programs[0].c_str(),
+                          run.terminal.Text().c_str());
+  }
   if (!ok) return 1;
   std::string differences = CompareScreens(*shown[0], *shown[1]);
+  double cpuBase = CpuSecondsWithTypedAhead(programs[0], dir, 0);
+  double cpuTyped = CpuSecondsWithTypedAhead(programs[0], dir, 1 << 20);
   long peakKb[2] = {SessionPeakKb(programs[0], dir), SessionPeakKb(programs[1], dir)};
   fs::remove_all(dir);
   for (Run* run : keep) delete run;
@@ -285,7 +344,12 @@ int main(int argc, char** argv) {
   std::printf("%-34s %12.2f %12.2f %8.2f\n", "ms to the first screen", ours, theirs, ours / theirs);
   std::printf("%-34s %12.1f %12.1f %8.2f\n", "peak RSS of a session, MB", peakKb[0] / 1024.0, peakKb[1] / 1024.0,
               static_cast<double>(peakKb[0]) / static_cast<double>(peakKb[1]));
+  double silent = Median(silentMs);
+  std::printf("%-34s %12.2f %12s %8.2f\n", "ms to it, terminal answers nothing", silent, "", silent / ours);
+  std::printf("%-34s %12.2f %12s\n", "CPU s, 1 MB typed ahead, then E", cpuTyped, "");
+  std::printf("%-34s %12.2f %12s\n", "CPU s, nothing typed ahead, E", cpuBase, "");
   std::printf("\nfirst screens: %s\n", differences.empty() ? "the same, cell for cell" : "DIFFERENT");
   std::fputs(differences.c_str(), stdout);
-  return differences.empty() && peakKb[0] > 0 && peakKb[1] > 0 ? 0 : 1;
+  bool silentFast = silent <= 1.2 * ours;
+  return differences.empty() && peakKb[0] > 0 && peakKb[1] > 0 && silentFast && cpuTyped >= 0 ? 0 : 1;
 }

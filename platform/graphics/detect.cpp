@@ -1,16 +1,8 @@
-// Terminal probing: the queries, the wait for their replies, and the choice of
-// protocol and mode from what came back.
+// Terminal probing: the queries, when their replies are complete, and the
+// choice of protocol and mode from what came back.
 #include "platform/graphics/detect.h"
 
-#include <poll.h>
-#include <cerrno>
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
-
-#include "platform/fd_io.h"
 
 namespace graphics {
 namespace {
@@ -69,31 +61,6 @@ std::string ProbeQueries(bool insideTmux) {
   std::string outer = std::string(KittyQuery) + std::string(ColourRegistersQuery) + std::string(GeometryQuery);
   std::string queries = insideTmux ? WrapForTmux(outer) : outer;
   return queries + std::string(PrimaryAttributesQuery);
-}
-
-TerminalReplies AskTerminal(int fd, bool insideTmux, int timeoutMs) {
-  tcflush(fd, TCIFLUSH);  // typed-ahead keys would hide the replies
-  if (fd_io::WriteAll(fd, ProbeQueries(insideTmux)) != 0) return {};
-  std::string received;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  TerminalReplies replies;
-  for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd p{fd, POLLIN, 0};
-    int ready = poll(&p, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
-    char buf[512];
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    received.append(buf, static_cast<std::size_t>(n));
-    replies = ParseReplies(received);
-    if (ProbeComplete(replies, insideTmux)) break;
-  }
-  tcflush(fd, TCIFLUSH);  // nothing of the probe may reach the program as keys
-  return replies;
 }
 
 }  // namespace graphics

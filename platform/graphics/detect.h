@@ -43,8 +43,4 @@ std::string WrapForTmux(std::string_view sequence);
 // (the last query) ends the probe, or the time does.
 bool ProbeComplete(const TerminalReplies& replies, bool insideTmux);
 
-// Sends the queries on the terminal fd (already in raw mode) and reads the
-// replies until the DA1 reply or the time is up.
-TerminalReplies AskTerminal(int fd, bool insideTmux, int timeoutMs);
-
 }  // namespace graphics

@@ -1,6 +1,7 @@
-// The kit's state and its terminal output. The terminal is probed through our
-// own /dev/tty descriptor, with the console's presentation held, so the
-// probe's replies and the image never mix with the text page.
+// The kit's state and its terminal output. The terminal is asked through the
+// console's terminal, whose input takes the answers apart from the keys; the
+// image goes out with the console's presentation held, so it never mixes
+// with the text page.
 #include "platform/graphics/graphics.h"
 
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -40,12 +42,16 @@ struct Kit {
   bool pending = false;  // drawn since the image was last sent
   bool kittyShown = false;
   bool exitHookSet = false;
+  // The graphics questions, while their answers are still awaited.
+  bool probeOpen = false;
+  bool tmux = false;
+  int probeQuestion = 0;  // QuestionsAsked() after asking them
 };
 
 Kit kit;
 
 void WriteAll(std::string_view data) {
-  if (kit.fd >= 0) fd_io::WriteAll(kit.fd, data);
+  if (kit.fd >= 0) terminal::Write(data);
 }
 
 // Whatever wraps the outer terminal's sequences when tmux is in between.
@@ -141,23 +147,52 @@ bool InsideTmux() {
   return tmux && *tmux;
 }
 
-// Raw, non-echoing input for the probe; the caller restores `saved`.
-bool MakeRaw(int fd, termios& saved) {
-  if (tcgetattr(fd, &saved) != 0) return false;
-  termios raw = saved;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
-  raw.c_cc[VMIN] = 0;
-  raw.c_cc[VTIME] = 0;
-  return tcsetattr(fd, TCSANOW, &raw) == 0;
-}
-
 void StartFramebuffer(int width, int height) {
   kit.picture = MakeFramebuffer(width, height);
   kit.style = TextStyle{};
   kit.colour = 15;
   kit.active = true;
   kit.result = Ok;
+}
+
+// What the answers so far say, with whether all of them have come.
+TerminalReplies ProbeAnswers(bool& complete) {
+  TerminalReplies replies = ParseReplies(terminal::Answers());
+  replies.primaryAttributesSeen = terminal::QuestionsAnswered() >= kit.probeQuestion;
+  complete = ProbeComplete(replies, kit.tmux);
+  return replies;
+}
+
+// Starts graphics from the answers once they are all in: true when a picture
+// can show; the result says why not otherwise (NoImageSupport until they come).
+bool StartFromAnswers() {
+  bool complete = false;
+  TerminalReplies replies = ProbeAnswers(complete);
+  kit.result = NoImageSupport;
+  if (!complete) return false;
+  kit.probeOpen = false;
+  Probe probe = ChooseProtocol(replies, kit.tmux);
+  int fd = terminal::Descriptor();
+  winsize ws = WindowSize(fd);
+  PixelArea area = CombineArea(ws.ws_xpixel, ws.ws_ypixel, ws.ws_col, ws.ws_row, replies);
+  Placement placement = PlacePicture(area.width, ImageHeight(area));
+  kit.result = probe.protocol == Protocol::None ? NoImageSupport : !Readable(placement) ? NoModeFits : Ok;
+  if (kit.result != Ok) return false;
+  StartFramebuffer(640, ModeHeightFor(placement));
+  terminal::HoldPresentation(true);
+  kit.fd = fd;
+  kit.probe = probe;
+  kit.area = area;
+  kit.window = ws;
+  if (!kit.exitHookSet) {
+    std::atexit(LeaveAtExit);
+    kit.exitHookSet = true;
+  }
+  // The cursor would cut into the image. The picture itself goes out at the
+  // first wait, once it is drawn.
+  WriteAll("\x1b[?25l");
+  kit.pending = true;
+  return true;
 }
 
 }  // namespace
@@ -174,42 +209,33 @@ int RegisterFont(Font font) {
 
 void Start() {
   if (kit.active) ReturnToText();
+  kit.probeOpen = false;
   if (!kit.egaVgaRegistered) { kit.result = NoDriver; return; }
-  if (!isatty(STDOUT_FILENO)) { kit.result = NoTerminal; return; }
-  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) { kit.result = NoTerminal; return; }
+  if (!isatty(STDOUT_FILENO) || terminal::Descriptor() < 0) { kit.result = NoTerminal; return; }
 
-  terminal::HoldPresentation(true);
-  termios saved{};
-  bool raw = MakeRaw(fd, saved);
-  bool tmux = InsideTmux();
-  TerminalReplies replies = AskTerminal(fd, tmux, ProbeTimeoutMs);
-  if (raw) tcsetattr(fd, TCSANOW, &saved);
-  Probe probe = ChooseProtocol(replies, tmux);
+  kit.tmux = InsideTmux();
+  terminal::AskTerminal(ProbeQueries(kit.tmux));
+  kit.probeQuestion = terminal::QuestionsAsked();
+  kit.probeOpen = true;
+  // Waiting is bounded, and only where the terminal is known to answer (it has
+  // answered the start-up question), for its answer to these: one that says
+  // nothing gets the error screen at once, and its title should the answers
+  // come later (StartLate). So does tmux's outer terminal, whose answers
+  // follow tmux's own.
+  terminal::ReadInput(0);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ProbeTimeoutMs);
+  auto owed = [] { return terminal::QuestionsAnswered() > 0 && terminal::QuestionsAnswered() < kit.probeQuestion; };
+  while (owed()) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    terminal::ReadInput(static_cast<int>(left.count()));
+  }
+  StartFromAnswers();
+}
 
-  winsize ws = WindowSize(fd);
-  PixelArea area = CombineArea(ws.ws_xpixel, ws.ws_ypixel, ws.ws_col, ws.ws_row, replies);
-  Placement placement = PlacePicture(area.width, ImageHeight(area));
-  int result = probe.protocol == Protocol::None ? NoImageSupport : !Readable(placement) ? NoModeFits : Ok;
-  if (result != Ok) {
-    close(fd);
-    terminal::HoldPresentation(false);
-    kit.result = result;
-    return;
-  }
-  StartFramebuffer(640, ModeHeightFor(placement));
-  kit.fd = fd;
-  kit.probe = probe;
-  kit.area = area;
-  kit.window = ws;
-  if (!kit.exitHookSet) {
-    std::atexit(LeaveAtExit);
-    kit.exitHookSet = true;
-  }
-  // The cursor would cut into the image. The picture itself goes out at the
-  // first wait, once it is drawn.
-  WriteAll("\x1b[?25l");
-  kit.pending = true;
+bool StartLate() {
+  if (kit.active || !kit.probeOpen) return false;
+  return StartFromAnswers();
 }
 
 void ShowPending() {
@@ -261,7 +287,6 @@ void DrawTextAt(int x, int y, std::string_view text) {
 void ReturnToText() {
   if (kit.fd >= 0) {
     RemovePicture();
-    close(kit.fd);
     kit.fd = -1;
     terminal::HoldPresentation(false);
   }

@@ -30,10 +30,17 @@ int RegisterDriver(DriverKind kind);
 int RegisterFont(Font font);
 
 // Detects the terminal's image protocol and picks the mode that suits the
-// shown size (see scaling.h); sets Result().
-// The probe waits at most ProbeTimeoutMs for the terminal's answers.
+// shown size (see scaling.h); sets Result(). It waits for the terminal's
+// answers at most ProbeTimeoutMs, and only where the terminal has answered
+// before (the start-up question); one that has not yet (or tmux's outer
+// terminal) gets NoImageSupport at once, and StartLate starts graphics should
+// the answers come after all.
 constexpr int ProbeTimeoutMs = 300;
 void Start();
+// After Start gave NoImageSupport: starts graphics once the terminal's late
+// answers offer images (true: draw the picture now). False while they are
+// still awaited, and for good once they have come without.
+bool StartLate();
 // Sends the picture when it has changed since it was last sent or the window
 // has changed size; the console calls it whenever the program waits.
 void ShowPending();

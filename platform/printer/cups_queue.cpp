@@ -27,15 +27,26 @@ constexpr double RequestTimeoutSeconds = 5.0;
 constexpr const char* JobName = "PIMO";
 constexpr const char* RawModel = "Local Raw Printer";
 
-http_t* connection = nullptr;
-Clock::time_point lastConnectTry;
-bool connectTried = false;
-std::string queueName;   // empty: the default destination, looked up when needed
-bool followDefault = false;
-std::string cupsJob;
-std::uint8_t lastStatus = StatusNoPrinter;
-Clock::time_point lastAsked;
-bool asked = false;
+// The CUPS back end's state inside the print module.
+struct QueueState {
+  http_t* connection = nullptr;  // kept open between requests
+  Clock::time_point lastConnectTry;
+  bool connectTried = false;     // a server that does not answer is tried again after a pause
+  std::string queueName;         // empty: the default destination, looked up when needed
+  bool followDefault = false;    // the queue is the default destination
+  std::string job;               // the bytes of the print job, until it is sent or canceled
+  std::uint8_t lastStatus = StatusNoPrinter;  // the queue's state as last asked
+  Clock::time_point lastAsked;
+  bool asked = false;            // lastStatus holds an answer
+  std::string problem;           // why the queue last read as in trouble or refused a job
+};
+QueueState cups;
+
+std::string SchedulerDown() { return std::string("the CUPS scheduler at ") + cupsServer() + " does not answer"; }
+
+std::string QueueLabel() {
+  return cups.queueName.empty() ? "the CUPS default destination" : "the CUPS queue " + cups.queueName;
+}
 
 http_t* Connect() {
   http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
@@ -46,17 +57,18 @@ http_t* Connect() {
 }
 
 bool EnsureConnected() {
-  if (connection) return true;
-  if (connectTried && Clock::now() - lastConnectTry < ReconnectPause) return false;
-  connectTried = true;
-  lastConnectTry = Clock::now();
-  connection = Connect();
-  return connection != nullptr;
+  if (cups.connection) return true;
+  if (cups.connectTried && Clock::now() - cups.lastConnectTry < ReconnectPause) return false;
+  cups.connectTried = true;
+  cups.lastConnectTry = Clock::now();
+  cups.connection = Connect();
+  if (!cups.connection) cups.problem = SchedulerDown();
+  return cups.connection != nullptr;
 }
 
 void Disconnect() {
-  if (connection) httpClose(connection);
-  connection = nullptr;
+  if (cups.connection) httpClose(cups.connection);
+  cups.connection = nullptr;
 }
 
 std::string DefaultQueue(http_t* http) {
@@ -69,10 +81,11 @@ std::string DefaultQueue(http_t* http) {
 }
 
 bool EnsureQueue() {
-  if (!queueName.empty()) return true;
-  if (!followDefault || !EnsureConnected()) return false;
-  queueName = DefaultQueue(connection);
-  return !queueName.empty();
+  if (!cups.queueName.empty()) return true;
+  if (!cups.followDefault || !EnsureConnected()) return false;
+  cups.queueName = DefaultQueue(cups.connection);
+  if (cups.queueName.empty()) cups.problem = "the CUPS scheduler names no default destination";
+  return !cups.queueName.empty();
 }
 
 // Get-Printer-Attributes for the queue; null when it cannot be asked.
@@ -80,14 +93,19 @@ ipp_t* AskQueue(const std::vector<const char*>& attributes) {
   if (!EnsureConnected() || !EnsureQueue()) return nullptr;
   char uri[HTTP_MAX_URI];
   httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                   queueName.c_str());
+                   cups.queueName.c_str());
   ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
   ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                 static_cast<int>(attributes.size()), nullptr, attributes.data());
-  ipp_t* response = cupsDoRequest(connection, request, "/");
+  ipp_t* response = cupsDoRequest(cups.connection, request, "/");
   if (response && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE) return response;
-  if (!response && httpError(connection) != 0) Disconnect();
+  bool lost = !response && httpError(cups.connection) != 0;
+  if (response && ippGetStatusCode(response) == IPP_STATUS_ERROR_NOT_FOUND)
+    cups.problem = QueueLabel() + " does not exist";
+  else if (lost) cups.problem = SchedulerDown();
+  else cups.problem = QueueLabel() + " cannot be cups.asked: " + cupsLastErrorString();
+  if (lost) Disconnect();
   ippDelete(response);
   return nullptr;
 }
@@ -103,6 +121,11 @@ std::uint8_t AskStatus() {
   std::uint8_t status = QueueToBios(state ? ippGetInteger(state, 0) : IPP_PSTATE_IDLE,
                                     accepting ? ippGetBoolean(accepting, 0) != 0 : true, reasons);
   ippDelete(response);
+  if (status != StatusReady) {
+    std::string said;
+    for (const std::string& reason : reasons) said += (said.empty() ? "" : ", ") + reason;
+    cups.problem = QueueLabel() + " is stopped or in trouble (" + (said.empty() ? "no reason given" : said) + ")";
+  }
   return status;
 }
 
@@ -118,16 +141,25 @@ bool IsRawQueue() {
 // The whole document goes in one piece: a long pause inside one can make
 // the server give up on it.
 bool SendJob(const std::string& document, const char* format) {
-  int id = cupsCreateJob(connection, queueName.c_str(), JobName, 0, nullptr);
-  if (id == 0) return false;
-  if (cupsStartDocument(connection, queueName.c_str(), id, JobName, format, 1) != HTTP_STATUS_CONTINUE) {
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, queueName.c_str(), id, 0);
+  int id = cupsCreateJob(cups.connection, cups.queueName.c_str(), JobName, 0, nullptr);
+  cups.problem = QueueLabel() + " refused the job: ";
+  if (id == 0) {
+    cups.problem += cupsLastErrorString();
     return false;
   }
-  bool written = cupsWriteRequestData(connection, document.data(), document.size()) == HTTP_STATUS_CONTINUE;
-  bool finished = cupsFinishDocument(connection, queueName.c_str()) == IPP_STATUS_OK;
-  if (written && finished) return true;
-  cupsCancelJob2(CUPS_HTTP_DEFAULT, queueName.c_str(), id, 0);
+  if (cupsStartDocument(cups.connection, cups.queueName.c_str(), id, JobName, format, 1) != HTTP_STATUS_CONTINUE) {
+    cups.problem += cupsLastErrorString();
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, cups.queueName.c_str(), id, 0);
+    return false;
+  }
+  bool written = cupsWriteRequestData(cups.connection, document.data(), document.size()) == HTTP_STATUS_CONTINUE;
+  bool finished = cupsFinishDocument(cups.connection, cups.queueName.c_str()) == IPP_STATUS_OK;
+  if (written && finished) {
+    cups.problem.clear();
+    return true;
+  }
+  cups.problem += cupsLastErrorString();
+  cupsCancelJob2(CUPS_HTTP_DEFAULT, cups.queueName.c_str(), id, 0);
   return false;
 }
 
@@ -144,49 +176,67 @@ bool CupsHasDefault() {
 
 void CupsOpen(const std::string& queue) {
   cupsSetServer(nullptr);
-  queueName = queue;
-  followDefault = queue.empty();
-  cupsJob.clear();
-  asked = false;
-  connectTried = false;
+  cups.queueName = queue;
+  cups.followDefault = queue.empty();
+  cups.job.clear();
+  cups.asked = false;
+  cups.connectTried = false;
+  cups.problem.clear();
   EnsureConnected();
   EnsureQueue();
 }
 
 std::uint8_t CupsStatus() {
-  if (asked && Clock::now() - lastAsked < StatusAge) return lastStatus;
-  lastStatus = AskStatus();
-  lastAsked = Clock::now();
-  asked = true;
-  return lastStatus;
+  if (cups.asked && Clock::now() - cups.lastAsked < StatusAge) return cups.lastStatus;
+  cups.lastStatus = AskStatus();
+  cups.lastAsked = Clock::now();
+  cups.asked = true;
+  return cups.lastStatus;
 }
 
 int CupsWrite(std::uint8_t byte) {
-  cupsJob += static_cast<char>(byte);
+  cups.job += static_cast<char>(byte);
   return IoOk;
 }
 
+// The job is kept until it is sent or canceled: one the server refused can be
+// sent again once the user has put the trouble right.
 bool CupsEndJob(bool canceled) {
-  std::string job;
-  job.swap(cupsJob);
-  if (canceled || job.empty()) return true;
-  asked = false;  // the queue's state changes with the new job
+  if (canceled || cups.job.empty()) {
+    cups.job.clear();
+    return true;
+  }
+  cups.asked = false;  // the queue's state changes with the new job
   if (!EnsureConnected() || !EnsureQueue()) return false;
-  if (IsRawQueue()) return SendJob(job, CUPS_FORMAT_RAW);
-  std::vector<Page> pages = LayOutPages(job);
-  if (pages.empty()) return true;
-  std::string pdf;
-  if (!RenderPdf(pages, PaperFromEnvironment(), pdf)) return false;
-  return SendJob(pdf, CUPS_FORMAT_PDF);
+  bool sent = true;
+  if (IsRawQueue()) {
+    sent = SendJob(cups.job, CUPS_FORMAT_RAW);
+  } else if (std::vector<Page> pages = LayOutPages(cups.job); !pages.empty()) {
+    std::string pdf;
+    if (!RenderPdf(pages, PaperFromEnvironment(), pdf)) {
+      cups.problem = "the PDF pages of the job for " + QueueLabel() + " cannot be made";
+      return false;
+    }
+    sent = SendJob(pdf, CUPS_FORMAT_PDF);
+  }
+  if (sent) cups.job.clear();
+  return sent;
+}
+
+void CupsLookAgain() {
+  cups.asked = false;
+  cups.connectTried = false;
 }
 
 void CupsClose() {
   Disconnect();
-  cupsJob.clear();
-  queueName.clear();
-  followDefault = false;
+  cups.job.clear();
+  cups.queueName.clear();
+  cups.followDefault = false;
 }
 
-std::string CupsQueueName() { return queueName; }
+std::string CupsQueueName() { return cups.queueName; }
+
+std::string CupsProblem() { return cups.problem; }
 
 }  // namespace printer_module

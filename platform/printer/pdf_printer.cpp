@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <strings.h>
 
 #include "platform/fd_io.h"
@@ -19,9 +20,13 @@ namespace {
 
 constexpr int MaxNumber = 9999;
 
-std::string pdfPath;
-std::string pdfJob;
-int nextNumber = 1;  // later jobs of a run never take a lower number
+// The PDF back end's state.
+struct PdfState {
+  std::string path;    // the name of the first job's file
+  std::string job;     // the bytes of the print job so far
+  int nextNumber = 1;  // later jobs of a run never take a lower number
+};
+PdfState pdf;
 
 // PATH, then STEM-2.pdf, STEM-3.pdf; a name without ".pdf" takes the number at its end.
 std::string NumberedName(const std::string& path, int number) {
@@ -52,13 +57,13 @@ bool NamesPdf(const std::string& path) {
 }
 
 void PdfOpen(const std::string& path) {
-  pdfPath = path;
-  pdfJob.clear();
-  nextNumber = 1;
+  pdf.path = path;
+  pdf.job.clear();
+  pdf.nextNumber = 1;
 }
 
 int PdfWrite(std::uint8_t byte) {
-  pdfJob += static_cast<char>(byte);
+  pdf.job += static_cast<char>(byte);
   return IoOk;
 }
 
@@ -66,15 +71,15 @@ bool WritePdfFile(std::string_view printed, const std::string& path, int& number
   written.clear();
   std::vector<Page> pages = LayOutPages(printed);
   if (pages.empty()) return true;
-  std::string pdf;
-  if (!RenderPdf(pages, PaperFromEnvironment(), pdf)) {
+  std::string document;
+  if (!RenderPdf(pages, PaperFromEnvironment(), document)) {
     errno = ENOMEM;
     return false;
   }
   std::string name;
   int fd = ClaimFile(path, number, name);
   if (fd < 0) return false;
-  int error = fd_io::WriteAll(fd, pdf);
+  int error = fd_io::WriteAll(fd, document);
   bool done = error == 0;
   if (close(fd) != 0 && done) {
     done = false;
@@ -89,17 +94,28 @@ bool WritePdfFile(std::string_view printed, const std::string& path, int& number
   return true;
 }
 
-bool PdfEndJob(bool canceled) {
-  std::string job;
-  job.swap(pdfJob);
-  if (canceled) return true;
+int PdfEndJob(bool canceled) {
+  if (canceled) {
+    pdf.job.clear();
+    return IoOk;
+  }
+  // A job that cannot be written is kept, to be written again under the same
+  // number once the user has made room or put the folder back.
+  int number = pdf.nextNumber;
   std::string written;
-  return WritePdfFile(job, pdfPath, nextNumber, written);
+  if (WritePdfFile(pdf.job, pdf.path, number, written)) {
+    pdf.nextNumber = number;
+    pdf.job.clear();
+    return IoOk;
+  }
+  int error = errno;
+  SetCause("the PDF file " + NumberedName(pdf.path, pdf.nextNumber) + " cannot be written: " + std::strerror(error));
+  return error == ENOSPC || error == EDQUOT ? IoOutOfPaper : IoWriteFault;
 }
 
 void PdfClose() {
-  pdfJob.clear();
-  pdfPath.clear();
+  pdf.job.clear();
+  pdf.path.clear();
 }
 
 }  // namespace printer_port

@@ -13,7 +13,7 @@
 namespace printer_port {
 
 // Changes whenever the table below changes: a module of another build is refused.
-inline constexpr int PrintModuleAbi = 1;
+inline constexpr int PrintModuleAbi = 2;
 
 struct PrintModule {
   int abi;
@@ -25,6 +25,10 @@ struct PrintModule {
   void (*cupsClose)();
   std::string (*cupsQueueName)();
   bool (*cupsHasDefault)();
+  // Why the queue last read as in trouble or refused a job, one line; "" when it did not.
+  std::string (*cupsProblem)();
+  // The next status is asked afresh, reconnecting at once if need be.
+  void (*cupsLookAgain)();
 };
 
 // The module beside the running program, opened on the first call and kept;
@@ -45,6 +49,8 @@ bool CupsEndJob(bool canceled);
 void CupsClose();
 std::string CupsQueueName();
 bool CupsHasDefault();
+std::string CupsProblem();
+void CupsLookAgain();
 
 }  // namespace printer_module
 

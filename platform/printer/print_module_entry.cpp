@@ -6,6 +6,7 @@ extern "C" __attribute__((visibility("default"))) const printer_port::PrintModul
       printer_port::PrintModuleAbi, printer_module::RenderPdf,     printer_module::CupsOpen,
       printer_module::CupsStatus,    printer_module::CupsWrite,     printer_module::CupsEndJob,
       printer_module::CupsClose,     printer_module::CupsQueueName, printer_module::CupsHasDefault,
+      printer_module::CupsProblem,   printer_module::CupsLookAgain,
   };
   return &table;
 }

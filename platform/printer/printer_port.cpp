@@ -12,6 +12,7 @@
 #include "platform/printer/printer_port.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,64 +21,90 @@
 #include <cstdlib>
 
 #include "platform/printer/printer_backends.h"
+#include "platform/printer/test_seam.h"
 
 namespace printer_port {
 namespace {
 
 constexpr const char* DefaultDevices[] = {"/dev/usb/lp0", "/dev/lp0"};
 
-Kind kind = Kind::None;
-bool defaultPending = false;  // PIMO_PRINTER unset and the default not yet chosen
-std::string target;  // the path the back end serves, for Describe
-int ioResult = IoOk;
-
 // A file, a FIFO or a plain device reads ready whatever becomes of the bytes.
 // Once it has taken none for a moment, the status says why instead: a full
 // disk reads as out of paper; no reader on a FIFO, a write that times out or
-// any other refusal as off-line. The trouble holds while the refusals go on; a
-// status read a while after the last one reads ready, so the write is tried
-// again (after the user's key in the error box) and taken up where it stopped.
+// any other refusal as off-line. A consumer that takes bytes, however slowly,
+// is never off-line: when a FIFO's queue shrinks between two refusals the
+// moment starts over. The trouble holds while the refusals go on; a status
+// read a while after the last one reads ready, so the write is tried again
+// (after the user's key in the error box) and taken up where it stopped.
 using Clock = std::chrono::steady_clock;
 constexpr auto RefusedMoment = std::chrono::milliseconds(1000);
 constexpr auto TroubleHold = std::chrono::milliseconds(250);
 
 struct RefusalRun {
   bool running = false;    // no write has gone out since the first refusal
-  Clock::time_point first;
+  Clock::time_point first;  // since then the consumer has taken no byte
   Clock::time_point last;
   int result = IoOk;      // of the last refusal
+  long queued = -1;       // bytes the consumer had still to take at the last refusal; -1 unknown
 };
-RefusalRun refusals;
+
+// Everything the port keeps between calls.
+struct PortState {
+  Kind kind = Kind::None;
+  bool defaultPending = false;  // PIMO_PRINTER unset and the default not yet chosen
+  std::string target;           // the path the back end serves, for Describe
+  int ioResult = IoOk;          // of the last write, until TakeIoResult
+  RefusalRun refusals;
+  // A finished job the back end could not deliver: the status it reads as
+  // (out of paper or off-line) until the user has put the trouble right; 0 for none.
+  std::uint8_t undelivered = 0;
+  std::string cause;                     // the back end's word on its latest fault
+  std::vector<std::string> troubleSeen;  // the causes the error box showed, each once
+};
+PortState port;
+
+long QueuedNow() {
+  switch (port.kind) {
+    case Kind::File: return FileQueued();
+    case Kind::Device: return DeviceQueued();
+    default: return -1;
+  }
+}
 
 void NoteWrite(int result) {
+  RefusalRun& refusals = port.refusals;
   if (result == IoOk) {
     refusals.running = false;
     return;
   }
   Clock::time_point now = Clock::now();
-  if (!refusals.running) refusals.first = now;
+  long queued = QueuedNow();
+  bool taking = refusals.running && queued >= 0 && refusals.queued >= 0 && queued < refusals.queued;
+  if (!refusals.running || taking) refusals.first = now;
   refusals.running = true;
   refusals.last = now;
   refusals.result = result;
+  refusals.queued = queued;
 }
 
 std::uint8_t StatusWithRefusals(std::uint8_t status) {
-  if (status != StatusReady || !refusals.running || kind == Kind::Script) return status;
+  const RefusalRun& refusals = port.refusals;
+  if (status != StatusReady || !refusals.running || port.kind == Kind::Script) return status;
   Clock::time_point now = Clock::now();
   if (refusals.last - refusals.first < RefusedMoment || now - refusals.last >= TroubleHold) return status;
   return refusals.result == IoOutOfPaper ? StatusOutOfPaper : StatusOffLine;
 }
 
-
-void OpenAs(Kind newKind, const std::string& path) {
-  kind = newKind;
-  target = path;
-  switch (kind) {
+// A choice of no printer keeps its reason as the cause the error box reports.
+void OpenAs(Kind newKind, const std::string& path, const std::string& reason) {
+  port.kind = newKind;
+  port.target = path;
+  switch (port.kind) {
     case Kind::Device: DeviceOpen(path); break;
     case Kind::File: FileOpen(path); break;
     case Kind::Pdf: PdfOpen(path); break;
     case Kind::Cups: CupsOpen(path); break;
-    case Kind::None:
+    case Kind::None: SetCause("no printer is configured: " + reason); break;
     case Kind::Script: break;
   }
 }
@@ -126,13 +153,26 @@ Choice ChooseDefault() {
 }
 
 void ChoosePendingDefault() {
-  if (!defaultPending) return;
-  defaultPending = false;
+  if (!port.defaultPending) return;
+  port.defaultPending = false;
   Choice choice = ChooseDefault();
-  OpenAs(choice.kind, choice.target);
+  OpenAs(choice.kind, choice.target, choice.reason);
 }
 
 }  // namespace
+
+void SetCause(const std::string& cause) { port.cause = cause; }
+
+// A FIFO tells how much its reader has still to take, and a terminal line how
+// much it has still to send; other targets cannot tell.
+long QueuedBytes(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return -1;
+  int queued = 0;
+  if (S_ISFIFO(st.st_mode) && ioctl(fd, FIONREAD, &queued) == 0) return queued;
+  if (S_ISCHR(st.st_mode) && ioctl(fd, TIOCOUTQ, &queued) == 0) return queued;
+  return -1;
+}
 
 Choice Choose() {
   const char* value = std::getenv("PIMO_PRINTER");
@@ -162,20 +202,21 @@ void Open() {
   // The default printer is chosen on first use: asking CUPS for it talks to a server.
   const char* value = std::getenv("PIMO_PRINTER");
   if (value == nullptr || *value == '\0') {
-    defaultPending = true;
+    port.defaultPending = true;
     return;
   }
   Choice choice = Choose();
   struct stat st;
   bool missingFile = choice.kind == Kind::File && stat(choice.target.c_str(), &st) != 0;
-  if (missingFile && !CreateNamedFile(choice.target)) return OpenAs(Kind::None, "");
-  OpenAs(choice.kind, choice.target);
+  if (missingFile && !CreateNamedFile(choice.target))
+    return OpenAs(Kind::None, "", "PIMO_PRINTER names " + choice.target + ", a file that cannot be created");
+  OpenAs(choice.kind, choice.target, choice.reason);
 }
 
 void Close() {
-  defaultPending = false;
-  if (kind != Kind::Script) EndJob(false);
-  switch (kind) {
+  port.defaultPending = false;
+  if (port.kind != Kind::Script) EndJob(false);
+  switch (port.kind) {
     case Kind::Device: DeviceClose(); break;
     case Kind::File: FileClose(); break;
     case Kind::Pdf: PdfClose(); break;
@@ -183,22 +224,22 @@ void Close() {
     case Kind::None:
     case Kind::Script: break;
   }
-  kind = Kind::None;
-  target.clear();
-  ioResult = IoOk;
-  refusals = RefusalRun{};
+  // What the error box showed stays for the report when the program ends.
+  std::vector<std::string> troubleSeen = std::move(port.troubleSeen);
+  port = PortState{};
+  port.troubleSeen = std::move(troubleSeen);
 }
 
 void SelectScript() {
   Close();
-  kind = Kind::Script;
+  port.kind = Kind::Script;
 }
 
 namespace {
 
 std::uint8_t BackEndStatus() {
   ChoosePendingDefault();
-  switch (kind) {
+  switch (port.kind) {
     case Kind::Device: return DeviceStatus();
     case Kind::File:
     case Kind::Pdf: return StatusReady;
@@ -211,11 +252,16 @@ std::uint8_t BackEndStatus() {
 
 }  // namespace
 
-std::uint8_t Status() { return StatusWithRefusals(BackEndStatus()); }
+std::uint8_t Status() {
+  std::uint8_t status = BackEndStatus();
+  if (port.undelivered != 0) return port.undelivered;
+  return StatusWithRefusals(status);
+}
 
 bool Write(std::uint8_t byte) {
   ChoosePendingDefault();
-  switch (kind) {
+  int& ioResult = port.ioResult;
+  switch (port.kind) {
     case Kind::Device: ioResult = DeviceWrite(byte); break;
     case Kind::File: ioResult = FileWrite(byte); break;
     case Kind::Pdf: ioResult = PdfWrite(byte); break;
@@ -228,32 +274,56 @@ bool Write(std::uint8_t byte) {
 }
 
 int TakeIoResult() {
-  int result = ioResult;
-  ioResult = IoOk;
+  int result = port.ioResult;
+  port.ioResult = IoOk;
   return result;
 }
 
 bool EndJob(bool canceled) {
   ChoosePendingDefault();
-  switch (kind) {
-    case Kind::Pdf: return PdfEndJob(canceled);
-    case Kind::Cups: return CupsEndJob(canceled);
-    case Kind::Script: return ScriptEndJob(canceled);
+  int result = IoOk;
+  switch (port.kind) {
+    case Kind::Pdf: result = PdfEndJob(canceled); break;
+    case Kind::Cups: result = CupsEndJob(canceled) ? IoOk : IoWriteFault; break;
+    case Kind::Script: result = ScriptEndJob(canceled) ? IoOk : IoWriteFault; break;
+    case Kind::File: FileEndJob(); break;
     case Kind::Device:
-    case Kind::File:
     case Kind::None: break;
   }
-  return true;
+  port.undelivered = result == IoOk ? 0 : result == IoOutOfPaper ? StatusOutOfPaper : StatusOffLine;
+  return result == IoOk;
 }
+
+void TroubleCorrected() {
+  // Refusals after this are a new interval: the first one makes no trouble yet.
+  port.refusals.running = false;
+  port.undelivered = 0;
+  switch (port.kind) {
+    case Kind::Device: DeviceLookAgain(); break;
+    case Kind::Cups: CupsLookAgain(); break;
+    default: break;
+  }
+}
+
+void NoteTroubleShown() {
+  std::string cause = port.cause.empty() ? "the printer " + Describe() + " reports trouble" : port.cause;
+  for (const std::string& seen : port.troubleSeen)
+    if (seen == cause) return;
+  port.troubleSeen.push_back(cause);
+}
+
+const std::vector<std::string>& TroubleReport() { return port.troubleSeen; }
+
+void test_seam::ForgetTroubleReport() { port.troubleSeen.clear(); }
 
 Kind CurrentKind() {
   ChoosePendingDefault();
-  return kind;
+  return port.kind;
 }
 
 std::string Describe() {
   ChoosePendingDefault();
-  return DescribeChoice({kind, kind == Kind::Cups ? CupsQueueName() : target, ""});
+  return DescribeChoice({port.kind, port.kind == Kind::Cups ? CupsQueueName() : port.target, ""});
 }
 
 }  // namespace printer_port

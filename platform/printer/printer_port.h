@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace printer_port {
 
@@ -64,9 +65,33 @@ bool Write(std::uint8_t byte);
 int TakeIoResult();
 
 // The end of a print job. The PDF file is written or the CUPS job sent, unless
-// the job was canceled, which sends nothing. Line printers and files have
-// nothing to do here. False when a finished job could not be delivered.
+// the job was canceled, which sends nothing; a file is closed. False when a
+// finished job could not be delivered: the job is kept, and the status reads as
+// in trouble (out of paper for a full disk, off-line otherwise) until the user
+// has put it right (TroubleCorrected); then EndJob tries again.
 bool EndJob(bool canceled);
+
+// The user says the trouble is put right (a key in the error box). Refused
+// writes start a new interval, so a printer that has just come back has the
+// whole of it to take bytes; a printer that went away is looked for at once;
+// a job that could not be delivered reads ready, to be tried again.
+void TroubleCorrected();
+
+// The error box shows: the cause of the trouble is kept for TroubleReport.
+void NoteTroubleShown();
+
+// What caused the trouble the error box showed, one line per distinct cause
+// in the order met, such as "the FIFO /tmp/lpt1 has no reader".
+const std::vector<std::string>& TroubleReport();
+
+// Whether the printer of a choice takes bytes now, and why, without printing:
+// a device or FIFO is opened (and closed at once), a file's folder and a CUPS
+// queue are checked. Nothing is created.
+struct Check {
+  bool takesBytes = false;
+  std::string detail;  // one line, such as "yes: the file can be written"
+};
+Check CheckChoice(const Choice& choice);
 
 Kind CurrentKind();
 

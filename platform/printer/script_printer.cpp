@@ -10,68 +10,79 @@ namespace {
 using test_seam::PrinterScript;
 using test_seam::ScriptJob;
 
-PrinterScript script;
-std::vector<std::uint8_t> sequence;
-std::size_t sequenceIndex = 0;
-int busyLeft = 0;
-std::string output;
-std::size_t jobStart = 0;
-std::vector<ScriptJob> jobs;
-int statusReads = 0;
-int writeCalls = 0;
+// The scripted port's state, set afresh by UseScript.
+struct ScriptState {
+  PrinterScript script;
+  std::vector<std::uint8_t> sequence;  // the status values being played
+  std::size_t sequenceIndex = 0;       // the next of them
+  int busyLeft = 0;                    // status reads still to read busy
+  std::string output;                  // every byte that went out
+  std::size_t jobStart = 0;            // where in output the current job began
+  std::vector<ScriptJob> jobs;         // the jobs ended so far
+  int statusReads = 0;
+  int writeCalls = 0;
+  int endJobFailuresLeft = 0;          // of failingEndJobs
+};
+ScriptState played;
 
 void StartSequence(const std::vector<std::uint8_t>& values) {
-  sequence = values;
-  sequenceIndex = 0;
+  played.sequence = values;
+  played.sequenceIndex = 0;
 }
 
 }  // namespace
 
 void test_seam::UseScript(const PrinterScript& newScript) {
   SelectScript();
-  script = newScript;
-  auto fromStart = script.statusesFromByte.find(0);
-  StartSequence(fromStart != script.statusesFromByte.end() ? fromStart->second : script.statuses);
-  busyLeft = 0;
-  output.clear();
-  jobStart = 0;
-  jobs.clear();
-  statusReads = 0;
-  writeCalls = 0;
+  played.script = newScript;
+  auto fromStart = played.script.statusesFromByte.find(0);
+  StartSequence(fromStart != played.script.statusesFromByte.end() ? fromStart->second : played.script.statuses);
+  played.busyLeft = 0;
+  played.output.clear();
+  played.jobStart = 0;
+  played.jobs.clear();
+  played.statusReads = 0;
+  played.writeCalls = 0;
+  played.endJobFailuresLeft = played.script.failingEndJobs;
 }
 
 std::uint8_t ScriptStatus() {
-  ++statusReads;
-  if (busyLeft > 0) {
-    --busyLeft;
+  ++played.statusReads;
+  if (played.busyLeft > 0) {
+    --played.busyLeft;
     return 16;
   }
-  if (sequence.empty()) return StatusReady;
-  std::uint8_t value = sequence[std::min(sequenceIndex, sequence.size() - 1)];
-  ++sequenceIndex;
+  if (played.sequence.empty()) return StatusReady;
+  std::uint8_t value = played.sequence[std::min(played.sequenceIndex, played.sequence.size() - 1)];
+  ++played.sequenceIndex;
   return value;
 }
 
 int ScriptWrite(std::uint8_t byte) {
-  std::size_t call = static_cast<std::size_t>(writeCalls++);
-  if (std::find(script.failingWrites.begin(), script.failingWrites.end(), call) != script.failingWrites.end())
-    return script.failResult;
-  output += static_cast<char>(byte);
-  busyLeft = script.busyAfterWrite;
-  auto next = script.statusesFromByte.find(output.size());
-  if (next != script.statusesFromByte.end()) StartSequence(next->second);
+  std::size_t call = static_cast<std::size_t>(played.writeCalls++);
+  const std::vector<std::size_t>& failing = played.script.failingWrites;
+  if (std::find(failing.begin(), failing.end(), call) != failing.end()) return played.script.failResult;
+  played.output += static_cast<char>(byte);
+  played.busyLeft = played.script.busyAfterWrite;
+  auto next = played.script.statusesFromByte.find(played.output.size());
+  if (next != played.script.statusesFromByte.end()) StartSequence(next->second);
   return IoOk;
 }
 
 bool ScriptEndJob(bool canceled) {
-  jobs.push_back({output.substr(jobStart), canceled});
-  jobStart = output.size();
+  if (!canceled && played.endJobFailuresLeft > 0) {
+    --played.endJobFailuresLeft;
+    SetCause("the scripted job cannot be delivered");
+    return false;
+  }
+  played.jobs.push_back({played.output.substr(played.jobStart), canceled});
+  played.jobStart = played.output.size();
   return true;
 }
 
-const std::string& test_seam::ScriptOutput() { return output; }
-const std::vector<ScriptJob>& test_seam::ScriptJobs() { return jobs; }
-int test_seam::ScriptStatusReads() { return statusReads; }
-int test_seam::ScriptWriteCalls() { return writeCalls; }
+const std::string& test_seam::ScriptOutput() { return played.output; }
+const std::vector<ScriptJob>& test_seam::ScriptJobs() { return played.jobs; }
+int test_seam::ScriptStatusReads() { return played.statusReads; }
+int test_seam::ScriptWriteCalls() { return played.writeCalls; }
 
 }  // namespace printer_port

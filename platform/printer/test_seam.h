@@ -25,6 +25,9 @@ struct PrinterScript {
   // Write calls, counted from 0 over all calls (failed ones too), that fail.
   std::vector<std::size_t> failingWrites;
   int failResult = IoWriteFault;
+  // The first this many EndJob calls that finish a job fail, as a job that
+  // cannot be delivered; the job stays for the next call.
+  int failingEndJobs = 0;
 };
 
 // A print job as EndJob closed it: the bytes since the previous EndJob.
@@ -44,5 +47,8 @@ const std::vector<ScriptJob>& ScriptJobs();
 
 int ScriptStatusReads();
 int ScriptWriteCalls();
+
+// Empties the causes the port keeps for TroubleReport, which outlive Close.
+void ForgetTroubleReport();
 
 }  // namespace printer_port::test_seam

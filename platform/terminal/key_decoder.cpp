@@ -1,5 +1,6 @@
 // Key decoder: built-in forms of xterm, VT220, rxvt, the Linux console and
-// tmux/screen (CSI and SS3, with modifiers), Alt as an Esc prefix, UTF-8 input.
+// tmux/screen (CSI and SS3, with modifiers), Alt as an Esc prefix, UTF-8 input,
+// bracketed pastes, and the terminal's answers to questions set aside whole.
 #include "platform/terminal/key_decoder.h"
 
 #include "platform/cp437.h"
@@ -94,6 +95,7 @@ int AltCode(unsigned char c) {
   if (c == '0') return 129;
   if (c == '-') return 130;
   if (c == '=') return 131;
+  if (c == '[') return 26;
   if (c == 127 || c == 8) return 14;
   if (c == 13) return 28;
   if (c == 9) return 165;
@@ -112,8 +114,25 @@ void PushPlain(KeyDecoder& d, unsigned char c) {
 
 enum class Parse { Done, NeedMore };
 
+// "Esc [" or "Esc O" before a byte that completes no function key: Alt+[ or
+// Alt+Shift+O as on the PC, and that byte is a key of its own. After a
+// parameter the started sequence is dropped instead, the byte kept.
+bool EndsAsAltKey(KeyDecoder& d, std::string_view s, std::size_t at, std::size_t i, int extraModifiers,
+                  std::size_t& used) {
+  if (i != at || extraModifiers != 0) {
+    used = i;
+    return true;
+  }
+  d.codes.push_back(0);
+  d.codes.push_back(s[1] == '[' ? 26 : 24);
+  used = at;
+  return true;
+}
+
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
 // Parses "CSI params final" at s[at] (just after "Esc ["); used counts from s[0].
-Parse ParseCsi(KeyDecoder& d, const std::string& s, std::size_t at, int extraModifiers, std::size_t& used) {
+Parse ParseCsi(KeyDecoder& d, std::string_view s, std::size_t at, int extraModifiers, std::size_t& used) {
   if (at >= s.size()) return Parse::NeedMore;
   if (s[at] == '[') {  // Linux console F1..F5: "Esc [ [ A".."E"
     if (at + 1 >= s.size()) return Parse::NeedMore;
@@ -140,7 +159,10 @@ Parse ParseCsi(KeyDecoder& d, const std::string& s, std::size_t at, int extraMod
   }
   if (i >= s.size()) return Parse::NeedMore;
   unsigned char final = s[i];
+  // A control byte ends no sequence: terminals act on it as it comes.
+  if (IsControl(final) && EndsAsAltKey(d, s, at, i, extraModifiers, used)) return Parse::Done;
   used = i + 1;
+  std::size_t before = d.codes.size();
   int modifiers = extraModifiers;
   if (count >= 2 && params[1] >= 2) modifiers |= (params[1] - 1);
   if (final == '~' || final == '$' || final == '^' || final == '@') {
@@ -153,11 +175,12 @@ Parse ParseCsi(KeyDecoder& d, const std::string& s, std::size_t at, int extraMod
   } else if (final < 0x80) {
     PushKey(d, LetterKey(static_cast<char>(final)), modifiers);
   }
+  if (d.codes.size() == before && i == at && extraModifiers == 0) EndsAsAltKey(d, s, at, i, 0, used);
   return Parse::Done;
 }
 
 // Parses "SS3 [modifier] final" at s[at] (just after "Esc O").
-Parse ParseSs3(KeyDecoder& d, const std::string& s, std::size_t at, int extraModifiers, std::size_t& used) {
+Parse ParseSs3(KeyDecoder& d, std::string_view s, std::size_t at, int extraModifiers, std::size_t& used) {
   std::size_t i = at;
   int modifiers = extraModifiers;
   while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
@@ -167,7 +190,10 @@ Parse ParseSs3(KeyDecoder& d, const std::string& s, std::size_t at, int extraMod
   }
   if (i >= s.size()) return Parse::NeedMore;
   char final = s[i];
+  if (IsControl(static_cast<unsigned char>(final)) && EndsAsAltKey(d, s, at, i, extraModifiers, used))
+    return Parse::Done;
   used = i + 1;
+  std::size_t before = d.codes.size();
   if (final >= 'a' && final <= 'd') {  // rxvt Ctrl+arrows
     PushKey(d, LetterKey(static_cast<char>(final - 'a' + 'A')), modifiers | Ctrl);
   } else if (final == 'M') {  // keypad Enter in application mode
@@ -178,11 +204,12 @@ Parse ParseSs3(KeyDecoder& d, const std::string& s, std::size_t at, int extraMod
   } else {
     PushKey(d, LetterKey(final), modifiers);
   }
+  if (d.codes.size() == before && i == at && extraModifiers == 0) EndsAsAltKey(d, s, at, i, 0, used);
   return Parse::Done;
 }
 
 // A terminal-specific string that s starts with (Done) or could still become (NeedMore).
-bool MatchString(KeyDecoder& d, const std::string& s, std::size_t& used, bool& partial) {
+bool MatchString(KeyDecoder& d, std::string_view s, std::size_t& used, bool& partial) {
   partial = false;
   for (const KeyString& k : d.strings) {
     if (k.bytes.empty()) continue;
@@ -200,7 +227,7 @@ bool MatchString(KeyDecoder& d, const std::string& s, std::size_t& used, bool& p
 }
 
 // Decodes one UTF-8 character at the front; drops what code page 437 cannot show.
-Parse ParseUtf8(KeyDecoder& d, const std::string& s, std::size_t& used) {
+Parse ParseUtf8(KeyDecoder& d, std::string_view s, std::size_t& used) {
   unsigned char lead = s[0];
   int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
   if (length == 0 || lead > 0xF4 || lead == 0xC0 || lead == 0xC1) {
@@ -225,7 +252,7 @@ Parse ParseUtf8(KeyDecoder& d, const std::string& s, std::size_t& used) {
 
 // Esc before a key that starts nothing longer: Alt+key where it is one, else
 // the Esc key, and the key after it is decoded next.
-void EscThenKey(KeyDecoder& d, const std::string& s, std::size_t& used) {
+void EscThenKey(KeyDecoder& d, std::string_view s, std::size_t& used) {
   if (int alt = AltCode(static_cast<unsigned char>(s[1]))) {
     d.codes.push_back(0);
     d.codes.push_back(alt);
@@ -236,8 +263,44 @@ void EscThenKey(KeyDecoder& d, const std::string& s, std::size_t& used) {
   }
 }
 
+// The longest a terminal's answer string (DCS or APC) may be: a longer one
+// is keys that only began like one (Alt+P and what was typed after it).
+constexpr std::size_t MaxReplyString = 512;
+
+// A control string "Esc P ... Esc \" or "Esc _ ... Esc \" at the front: a
+// terminal's answer to a question (colours, graphics), kept whole with the
+// replies. An Esc inside ends no such string, so one there means keys: Alt+P,
+// or Esc before '_'.
+Parse ParseControlString(KeyDecoder& d, std::string_view s, std::size_t& used) {
+  std::size_t limit = s.size() < MaxReplyString ? s.size() : MaxReplyString;
+  for (std::size_t i = 2; i < limit; ++i) {
+    if (s[i] != Esc) continue;
+    if (i + 1 >= s.size()) return Parse::NeedMore;
+    if (s[i + 1] == '\\') {
+      used = i + 2;
+      d.replies.append(s.substr(0, used));
+      return Parse::Done;
+    }
+    EscThenKey(d, s, used);
+    return Parse::Done;
+  }
+  if (s.size() < MaxReplyString) return Parse::NeedMore;
+  EscThenKey(d, s, used);
+  return Parse::Done;
+}
+
+// "Esc [ ?" starts no key: a terminal's answer (DA1 and the like), kept with the replies.
+Parse ParsePrivateReply(KeyDecoder& d, std::string_view s, std::size_t& used) {
+  std::size_t i = 3;
+  while (i < s.size() && static_cast<unsigned char>(s[i]) >= 0x20 && static_cast<unsigned char>(s[i]) <= 0x3F) ++i;
+  if (i >= s.size()) return Parse::NeedMore;
+  used = i + 1;
+  d.replies.append(s.substr(0, used));
+  return Parse::Done;
+}
+
 // Decodes the first key of s; NeedMore when s may be the start of a longer key.
-Parse ParseFront(KeyDecoder& d, const std::string& s, std::size_t& used) {
+Parse ParseFront(KeyDecoder& d, std::string_view s, std::size_t& used) {
   bool partial = false;
   if (MatchString(d, s, used, partial)) return Parse::Done;
   unsigned char c = s[0];
@@ -250,30 +313,8 @@ Parse ParseFront(KeyDecoder& d, const std::string& s, std::size_t& used) {
   }
   if (s.size() == 1) return Parse::NeedMore;
   unsigned char next = s[1];
-  if (next == 'P' || next == '_') {
-    // A terminal's DCS or APC answer to a query that stopped waiting for it
-    // (colours, graphics): dropped whole. An Esc inside ends no such string,
-    // so one there means keys: Alt+P, or Esc before '_'.
-    for (std::size_t i = 2; i < s.size(); ++i) {
-      if (s[i] != Esc) continue;
-      if (i + 1 >= s.size()) return Parse::NeedMore;
-      if (s[i + 1] == '\\') {
-        used = i + 2;
-        return Parse::Done;
-      }
-      EscThenKey(d, s, used);
-      return Parse::Done;
-    }
-    return Parse::NeedMore;
-  }
-  if (next == '[' && s.size() > 2 && s[2] == '?') {
-    // "Esc [ ?" starts no key: a terminal's answer (DA1 and the like), dropped.
-    std::size_t i = 3;
-    while (i < s.size() && static_cast<unsigned char>(s[i]) >= 0x20 && static_cast<unsigned char>(s[i]) <= 0x3F) ++i;
-    if (i >= s.size()) return Parse::NeedMore;
-    used = i + 1;
-    return Parse::Done;
-  }
+  if (next == 'P' || next == '_') return ParseControlString(d, s, used);
+  if (next == '[' && s.size() > 2 && s[2] == '?') return ParsePrivateReply(d, s, used);
   if (next == '[') return ParseCsi(d, s, 2, 0, used);
   if (next == 'O') return ParseSs3(d, s, 2, 0, used);
   if (next == Esc) {  // rxvt sends Alt+key as Esc before the key's sequence
@@ -285,31 +326,121 @@ Parse ParseFront(KeyDecoder& d, const std::string& s, std::size_t& used) {
   return Parse::Done;
 }
 
-// Settles an incomplete key whose time is up: Esc counts as the Esc key (or
-// Alt+P when a reply string it seemed to start never ended), any other
-// incomplete byte is dropped, and decoding goes on after it.
-void ForceFront(KeyDecoder& d) {
-  const std::string& s = d.pending;
-  if (static_cast<unsigned char>(s[0]) == Esc && s.size() >= 2 && (s[1] == 'P' || s[1] == '_')) {
-    std::size_t used = 0;
+// Settles an incomplete key whose time is up: Esc before a key that began
+// nothing complete is Alt with that key where the PC has one (Alt+P, Alt+[,
+// Alt+Shift+O), else the Esc key; any other incomplete byte is dropped, and
+// decoding goes on after it.
+void ForceFront(KeyDecoder& d, std::string_view s, std::size_t& used) {
+  used = 1;
+  if (static_cast<unsigned char>(s[0]) != Esc) return;
+  if (s.size() >= 2) {
     EscThenKey(d, s, used);
-    d.pending.erase(0, used);
     return;
   }
-  if (static_cast<unsigned char>(s[0]) == Esc) d.codes.push_back(27);
-  d.pending.erase(0, 1);
+  d.codes.push_back(27);
+}
+
+constexpr std::string_view PasteStart = "\x1b[200~";
+constexpr std::string_view PasteEnd = "\x1b[201~";
+
+// A pasted character as a code marked Pasted: printable ASCII and what code
+// page 437 has of the rest. Control characters (line ends, tabs, Esc) are
+// dropped: a paste never presses Enter or Backspace.
+void PushPasted(KeyDecoder& d, std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    unsigned char c = text[i];
+    if (c < 0x80) {
+      if (c >= 0x20 && c < 0x7F) d.codes.push_back(c | Pasted);
+      ++i;
+      continue;
+    }
+    std::size_t used = 1;
+    std::size_t before = d.codes.size();
+    if (ParseUtf8(d, text.substr(i), used) == Parse::NeedMore) used = text.size() - i;
+    for (std::size_t k = before; k < d.codes.size(); ++k) d.codes[k] |= Pasted;
+    i += used;
+  }
+}
+
+// How many bytes at the end of s could still begin `marker` or a UTF-8 character.
+std::size_t HeldTail(std::string_view s, std::string_view marker) {
+  for (std::size_t n = marker.size() - 1; n > 0; --n)
+    if (s.size() >= n && s.substr(s.size() - n) == marker.substr(0, n)) return n;
+  for (std::size_t n = 1; n <= 3 && n <= s.size(); ++n) {
+    unsigned char c = s[s.size() - n];
+    if ((c & 0xC0) == 0xC0) return n < (c >= 0xF0 ? 4u : c >= 0xE0 ? 3u : 2u) ? n : 0;
+    if ((c & 0xC0) != 0x80) return 0;
+  }
+  return 0;
+}
+
+// Inside a paste: its text up to the end marker, or what has come of it.
+std::size_t TakePaste(KeyDecoder& d, std::string_view s, bool force) {
+  std::size_t end = s.find(PasteEnd);
+  if (end != std::string_view::npos) {
+    PushPasted(d, s.substr(0, end));
+    d.inPaste = false;
+    return end + PasteEnd.size();
+  }
+  std::size_t keep = force ? 0 : HeldTail(s, PasteEnd);
+  PushPasted(d, s.substr(0, s.size() - keep));
+  return s.size() - keep;
 }
 
 void Decode(KeyDecoder& d, bool force) {
-  while (!d.pending.empty()) {
+  std::string_view all = d.pending;
+  std::size_t at = 0;
+  while (at < all.size()) {
+    std::string_view s = all.substr(at);
     std::size_t used = 0;
-    if (ParseFront(d, d.pending, used) == Parse::NeedMore) {
-      if (!force) return;
-      ForceFront(d);
-      continue;
+    if (d.inPaste) {
+      used = TakePaste(d, s, force);
+      if (used == 0) break;
+    } else if (s.substr(0, PasteStart.size()) == PasteStart) {
+      d.inPaste = true;
+      used = PasteStart.size();
+    } else if (ParseFront(d, s, used) == Parse::NeedMore) {
+      if (!force) break;
+      ForceFront(d, s, used);
     }
-    d.pending.erase(0, used);
+    at += used;
   }
+  // Erased once: typed-ahead input costs its length, not its square.
+  d.pending.erase(0, at);
+}
+
+// The beginnings of the terminal's answers that no key sends: "Esc [ ?" (DA1
+// and the like), a DECRQSS answer "Esc P 0 $" or "Esc P 1 $", the kitty
+// graphics answer "Esc _ G".
+constexpr std::string_view ReplyForms[] = {"\x1b[?", "\x1bP0$", "\x1bP1$", "\x1b_G"};
+
+// Whether s, incomplete, may be a terminal's answer that a slow link split:
+// it then waits for its rest longer than a key would. Its first bytes only
+// count while the terminal still owes answers.
+bool MayBeReply(const KeyDecoder& d, std::string_view s, std::int64_t nowMs) {
+  for (std::string_view form : ReplyForms) {
+    if (s.size() >= form.size()) {
+      if (s.substr(0, form.size()) == form) return true;
+    } else if (form.substr(0, s.size()) == s && nowMs < d.repliesAwaitedUntilMs) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether s begins as one of those answers would (as far as it goes).
+bool BeginsLikeReply(std::string_view s) {
+  for (std::string_view form : ReplyForms) {
+    std::size_t n = s.size() < form.size() ? s.size() : form.size();
+    if (s.substr(0, n) == form.substr(0, n)) return true;
+  }
+  return false;
+}
+
+// How long an incomplete key waits for its rest when it is no answer.
+int KeyWaitMs(std::string_view pending) {
+  return pending == "\x1b" || pending == "\x1b\x1b" ? LoneEscMs : SequenceMs;
 }
 
 }  // namespace
@@ -323,21 +454,32 @@ const std::size_t KeyCapabilityCount = sizeof(KeyCapabilities) / sizeof(KeyCapab
 
 void DecoderFeed(KeyDecoder& decoder, const std::uint8_t* bytes, std::size_t count, std::int64_t nowMs) {
   if (count == 0) return;
+  // Bytes held past a key's time only as a possible piece of an answer: when
+  // the new ones do not go on as an answer would, the held ones were keys.
+  if (!decoder.pending.empty() && !decoder.inPaste && nowMs - decoder.lastByteMs >= KeyWaitMs(decoder.pending)) {
+    std::string joined = decoder.pending;
+    joined.append(reinterpret_cast<const char*>(bytes), count < 4 ? count : 4);
+    if (!BeginsLikeReply(joined)) Decode(decoder, true);
+  }
   decoder.pending.append(reinterpret_cast<const char*>(bytes), count);
   decoder.lastByteMs = nowMs;
   Decode(decoder, false);
 }
 
 int DecoderWaitMs(const KeyDecoder& decoder, std::int64_t nowMs) {
-  if (decoder.pending.empty()) return -1;
-  bool loneEsc = decoder.pending == "\x1b" || decoder.pending == "\x1b\x1b";
-  std::int64_t due = decoder.lastByteMs + (loneEsc ? LoneEscMs : SequenceMs);
+  if (decoder.pending.empty() && !decoder.inPaste) return -1;
+  int wait = KeyWaitMs(decoder.pending);
+  if (decoder.inPaste) wait = PasteIdleMs;
+  else if (MayBeReply(decoder, decoder.pending, nowMs)) wait = ReplyPieceMs;
+  std::int64_t due = decoder.lastByteMs + wait;
   return due <= nowMs ? 0 : static_cast<int>(due - nowMs);
 }
 
 void DecoderExpire(KeyDecoder& decoder, std::int64_t nowMs) {
-  if (decoder.pending.empty() || DecoderWaitMs(decoder, nowMs) > 0) return;
+  if (DecoderWaitMs(decoder, nowMs) != 0) return;
+  bool pasteIdle = decoder.inPaste;
   Decode(decoder, true);
+  if (pasteIdle) decoder.inPaste = false;  // a paste whose end never came: what follows is typed
 }
 
 bool DecoderTake(KeyDecoder& decoder, int& code) {

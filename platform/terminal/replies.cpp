@@ -102,17 +102,4 @@ DirectColour ReadDirectColourReplies(std::string_view input) {
   return DirectColour::Pending;
 }
 
-void RemoveQueryReplies(std::string& input) {
-  for (auto sequence = FindReply(input, 0); sequence; ) {
-    bool reply = sequence->introducer != '[' ? sequence->complete : IsPrivateReply(*sequence);
-    if (!reply) {
-      sequence = FindReply(input, sequence->begin + 1);
-      continue;
-    }
-    std::size_t at = sequence->begin;
-    input.erase(at, sequence->end - at);
-    sequence = FindReply(input, at);
-  }
-}
-
 }  // namespace terminal

@@ -40,7 +40,5 @@ enum class DirectColour { Pending, Confirmed, Refused };
 // or the colon forms, with or without a colour space); Refused once the DA1
 // reply has come without that; Pending before.
 DirectColour ReadDirectColourReplies(std::string_view input);
-// Takes the replies (control strings, "Esc [ ?" answers) out of input, leaving typed keys.
-void RemoveQueryReplies(std::string& input);
 
 }  // namespace terminal

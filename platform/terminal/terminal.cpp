@@ -9,24 +9,41 @@
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/presenter.h"
 #include "platform/terminal/replies.h"
+#include "platform/terminal/terminfo.h"
 #include "platform/terminal/tty.h"
 
 namespace terminal {
 namespace {
 
 constexpr int PresentEveryMs = 30;
-constexpr std::int64_t CheckEveryUs = 1000;
-// A terminal that answers nothing delays the start by this much at most.
-constexpr int ColourQueryMs = 80;
+// A keyboard check that found nothing looks at the terminal again only on
+// the ChecksPerLook-th call: printing checks after every character, and a poll
+// each time would double its cost. Counted in calls, not time, the cost per
+// character is the same on every machine; at the printing's slowest (a
+// refused write is tried every 2 ms) a key still shows within a tenth of a second.
+constexpr int ChecksPerLook = 64;
+// How long after a question the first bytes of an answer are awaited as such;
+// a terminal that never answers leaves Esc and Alt keys that much slower at most.
+constexpr int AnswersAwaitedMs = 3000;
 
 Presenter gPresenter;
 KeyDecoder gDecoder;
 std::string gOut;
 std::int64_t gLastPresentMs = 0;
 bool gStarted = false;
+// Questions to the terminal: each ends in DA1, which every answering terminal
+// answers last, so counting DA1 answers tells which question has its answers.
+int gQuestionsAsked = 0;
+int gQuestionsAnswered = 0;
+std::size_t gRepliesSeen = 0;  // how much of the decoder's replies has been looked at
+bool gAnswered = false;        // answers came since TakeAnswered
+DirectColour gColourAnswer = DirectColour::Refused;
+// Bracketed paste, where terminfo says the terminal has it (BE and BD).
+std::string gPasteOn, gPasteOff;
+std::string gProblem;  // why Start failed
 bool gHeld = false;  // the graphics kit owns the screen: present nothing
 bool gHeldScreenLost = false;  // resumed while held: the kit's picture is to go out again
-std::int64_t gLastEmptyCheckUs = -CheckEveryUs;  // a keyboard check that found nothing
+int gChecksUnlooked = ChecksPerLook;  // keyboard checks answered without looking since the last look
 
 // The last page presented, so that a resize or a resume can draw it again.
 std::vector<std::uint8_t> gCells;
@@ -40,7 +57,7 @@ int gRestoreRows = -1;
 int gRestoreStyle = -2;
 
 void UpdateRestore() {
-  std::string leave, afterSignal;
+  std::string leave = gPasteOff, afterSignal;
   PresenterLeave(gPresenter, leave);
   PresenterLeaveForSignal(gPresenter, afterSignal);
   TtySetRestore(leave, afterSignal);
@@ -97,11 +114,14 @@ bool HandleEvents() {
   facts.rows = rows;
   PresenterSetFacts(gPresenter, facts);
   PresenterRedraw(gPresenter);
+  if (resumed) TtyWrite(gPasteOn);  // the stop turned it off with the other modes
   if (gHeld && resumed) gHeldScreenLost = true;  // what the kit showed may be gone
   if (gHaveView && !gHeld) Draw(gLastView);
   UpdateRestoreIfChanged();
   return true;
 }
+
+void TakeAnswers();
 
 // Typed bytes to the decoder; the suspend key stops the job where a shell
 // can continue it, and is an ordinary key (26) where none can.
@@ -115,38 +135,74 @@ void FeedKeys(const std::uint8_t* bytes, std::size_t count) {
     start = TtySuspend() ? i + 1 : i;
   }
   DecoderFeed(gDecoder, bytes + start, count - start, NowMs());
+  TakeAnswers();
 }
 
 // Many terminals take direct colours though TERM and COLORTERM do not say so
-// (xterm with TERM=xterm): ask, and show the exact VGA colours where the answer
-// confirms it. Through tmux, tmux answers for itself.
+// (xterm with TERM=xterm): ask, and go on in what terminfo says; the exact VGA
+// colours come with the answer, however late. Through tmux, tmux answers for itself.
 void AskForDirectColour() {
   ColourMode mode = gPresenter.facts.mode;
   if (mode != ColourMode::Palette256 && mode != ColourMode::Ansi16) return;
-  TtyWrite(DirectColourQuery);
-  std::string input;
-  std::int64_t deadline = NowMs() + ColourQueryMs;
-  DirectColour answer = DirectColour::Pending;
-  while (answer == DirectColour::Pending) {
-    std::int64_t now = NowMs();
-    if (now >= deadline) break;
-    std::uint8_t buffer[256];
-    int n = TtyRead(buffer, sizeof(buffer), static_cast<int>(deadline - now));
-    if (n == -2) break;
-    if (n > 0) input.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
-    answer = ReadDirectColourReplies(input);
+  gColourAnswer = DirectColour::Pending;
+  AskTerminal(DirectColourQuery);
+}
+
+// The answers that came with the last input: counted, and the colour answer taken.
+void TakeAnswers() {
+  const std::string& replies = gDecoder.replies;
+  if (replies.size() == gRepliesSeen) return;
+  for (auto sequence = FindReply(replies, gRepliesSeen); sequence; sequence = FindReply(replies, sequence->end)) {
+    if (!sequence->complete) break;
+    if (IsPrivateReply(*sequence) && sequence->final == 'c') ++gQuestionsAnswered;
   }
-  if (answer == DirectColour::Confirmed) gPresenter.facts.mode = ColourMode::TrueColour;
-  // Replies too late to count still come; the decoder drops them, not as keys.
-  RemoveQueryReplies(input);
-  DecoderFeed(gDecoder, reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), NowMs());
+  gRepliesSeen = replies.size();
+  gAnswered = true;
+  if (gQuestionsAnswered >= gQuestionsAsked) gDecoder.repliesAwaitedUntilMs = 0;
+  if (gColourAnswer != DirectColour::Pending) return;
+  gColourAnswer = ReadDirectColourReplies(replies);
+  if (gColourAnswer != DirectColour::Confirmed) return;
+  // The exact colours from now on: everything shown is drawn again in them.
+  gPresenter.facts.mode = ColourMode::TrueColour;
+  PresenterRedraw(gPresenter);
+  if (gHaveView && !gHeld) Draw(gLastView);
+}
+
+// Paste brackets from terminfo: a paste then comes marked, never as typed keys.
+void ChoosePasteModes() {
+  const char* on = TerminfoString("BE");
+  const char* off = TerminfoString("BD");
+  gPasteOn = on && off ? on : "";
+  gPasteOff = on && off ? off : "";
 }
 
 }  // namespace
 
+void AskTerminal(std::string_view queries) {
+  if (!gStarted) return;
+  TtyWrite(std::string(queries));
+  ++gQuestionsAsked;
+  gDecoder.repliesAwaitedUntilMs = NowMs() + AnswersAwaitedMs;
+}
+
+int QuestionsAsked() { return gQuestionsAsked; }
+int QuestionsAnswered() { return gQuestionsAnswered; }
+const std::string& Answers() { return gDecoder.replies; }
+
+bool TakeAnswered() {
+  bool answered = gAnswered;
+  gAnswered = false;
+  return answered;
+}
+
 bool Start() {
   if (gStarted) return true;
-  if (!TtyOpen()) return false;
+  gProblem = TerminalTypeProblem();
+  if (!gProblem.empty()) return false;
+  if (!TtyOpen()) {
+    gProblem = "This program runs in a terminal: start it from a terminal window.";
+    return false;
+  }
   gStarted = true;
   int columns = 80, rows = 25;
   TtySize(columns, rows);
@@ -154,6 +210,12 @@ bool Start() {
   gPresenter.facts = ReadFacts(columns, rows);
   gDecoder = KeyDecoder{};
   gDecoder.strings = TerminfoKeys();
+  gQuestionsAsked = gQuestionsAnswered = 0;
+  gRepliesSeen = 0;
+  gAnswered = false;
+  gColourAnswer = DirectColour::Refused;
+  ChoosePasteModes();
+  TtyWrite(gPasteOn);
   AskForDirectColour();
   UpdateRestore();
   static bool registered = false;
@@ -162,6 +224,25 @@ bool Start() {
     std::atexit(Stop);
   }
   return true;
+}
+
+const std::string& StartProblem() { return gProblem; }
+
+int Descriptor() { return gStarted ? TtyDescriptor() : -1; }
+
+void Write(std::string_view bytes) {
+  if (gStarted) TtyWrite(std::string(bytes));
+}
+
+void TakeInput(const std::uint8_t* bytes, std::size_t count) {
+  if (gStarted) FeedKeys(bytes, count);
+}
+
+void ReadInput(int timeoutMs) {
+  if (!gStarted) return;
+  std::uint8_t buffer[4096];
+  int n = TtyRead(buffer, sizeof(buffer), timeoutMs);
+  if (n > 0) FeedKeys(buffer, static_cast<std::size_t>(n));
 }
 
 void Stop() {
@@ -192,19 +273,17 @@ void PresentIfDue(const PageView& page) {
   if (NowMs() - gLastPresentMs >= PresentEveryMs) Present(page);
 }
 
-int ReadKey(int timeoutMs) {
+int ReadKey(int timeoutMs, bool stopOnAnswer) {
   if (!gStarted) return -1;
-  // A keyboard check looks at the terminal at most once a millisecond: printing
-  // checks after every character, and a poll each time would double its cost.
-  if (timeoutMs == 0 && gDecoder.codes.empty() && gDecoder.pending.empty() &&
-      NowUs() - gLastEmptyCheckUs < CheckEveryUs)
+  if (timeoutMs == 0 && gDecoder.codes.empty() && gDecoder.pending.empty() && ++gChecksUnlooked < ChecksPerLook)
     return -1;
   std::int64_t deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
-  std::uint8_t buffer[256];
+  std::uint8_t buffer[4096];
   for (;;) {
     int code = 0;
     if (DecoderTake(gDecoder, code)) return code;
     if (HandleEvents() && gHeld) return -1;
+    if (stopOnAnswer && gAnswered) return -1;
     std::int64_t now = NowMs();
     int wait = deadline < 0 ? -1 : static_cast<int>(deadline > now ? deadline - now : 0);
     int decide = DecoderWaitMs(gDecoder, now);
@@ -212,9 +291,12 @@ int ReadKey(int timeoutMs) {
     int n = TtyRead(buffer, sizeof(buffer), wait);
     if (n > 0 && gPresenter.notice && !gHeld) {
       // Typed behind the "too small" notice: the user cannot see what the keys
-      // would do, so they are dropped, never kept for later. An image shown
-      // over the page (the title) takes its keys as they come.
-      gDecoder.pending.clear();
+      // would do, so they are dropped, never kept for later; the terminal's
+      // answers among them still count. An image shown over the page (the
+      // title) takes its keys as they come.
+      std::size_t before = gDecoder.codes.size();
+      FeedKeys(buffer, static_cast<std::size_t>(n));
+      gDecoder.codes.resize(before);
       continue;
     }
     if (n > 0) {
@@ -228,8 +310,9 @@ int ReadKey(int timeoutMs) {
     }
     if (n == 0) {
       DecoderExpire(gDecoder, NowMs());
+      TakeAnswers();
       if (DecoderTake(gDecoder, code)) return code;
-      if (timeoutMs == 0) gLastEmptyCheckUs = NowUs();
+      if (timeoutMs == 0) gChecksUnlooked = 0;
       if (deadline >= 0 && NowMs() >= deadline) return -1;
     }
   }

@@ -27,7 +27,13 @@ namespace {
 // put back what the user had: a terminal that cannot restore gets it reset.
 constexpr char EnterModes[] = "\x1b[?1036s\x1b[?1036h";  // Alt sends Esc
 
-int gFd = -1;
+// Without a controlling terminal, how often the size is looked at.
+constexpr int SizeCheckMs = 200;
+
+int gFd = -1;     // the terminal: input, settings, size
+int gOutFd = -1;  // where output goes: gFd, or standard output beside standard input
+bool gOwnFd = false;  // gFd was opened here (/dev/tty), so it is closed here
+winsize gWatchedSize{};  // the size last seen, where no SIGWINCH tells of changes
 termios gSaved;
 termios gRaw;
 int gWakePipe[2] = {-1, -1};
@@ -51,7 +57,7 @@ bool gInstalledFatal[NSIG];
 struct sigaction gOldOther[sizeof(OtherSignals) / sizeof(int)];
 
 void WriteAll(const char* bytes, std::size_t length) {
-  if (gFd >= 0) fd_io::WriteAll(gFd, std::string_view(bytes, length), fd_io::WhenBusy::Retry);
+  if (gOutFd >= 0) fd_io::WriteAll(gOutFd, std::string_view(bytes, length), fd_io::WhenBusy::Retry);
 }
 
 void Wake() {
@@ -151,6 +157,14 @@ void RemoveSignals() {
     sigaction(OtherSignals[i], &gOldOther[i], nullptr);
 }
 
+bool SizeChanged() {
+  winsize ws{};
+  if (ioctl(gFd, TIOCGWINSZ, &ws) != 0) return false;
+  bool changed = ws.ws_row != gWatchedSize.ws_row || ws.ws_col != gWatchedSize.ws_col;
+  gWatchedSize = ws;
+  return changed;
+}
+
 bool LoadTerminfo() { return TerminfoLoad(gFd >= 0 ? gFd : STDOUT_FILENO); }
 
 bool HasString(const char* name) { return TerminfoString(name) != nullptr; }
@@ -163,21 +177,54 @@ bool EnvironmentSays(const char* name, std::initializer_list<std::string_view> v
   return false;
 }
 
+// The terminal to use: /dev/tty, or, where there is no controlling terminal
+// (su -c, setsid) but standard input and output are one, those (as dialog does).
+bool OpenTerminal(int& in, int& out, bool& own) {
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd >= 0) {
+    in = out = fd;
+    own = true;
+    return true;
+  }
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+  in = STDIN_FILENO;
+  out = STDOUT_FILENO;
+  own = false;
+  return true;
+}
+
 }  // namespace
+
+std::string TerminalTypeProblem() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0')
+    return "TERM is not set; this program needs a full-screen terminal with cursor addressing: set TERM "
+           "to the terminal's type (for example xterm-256color)";
+  // A type terminfo does not know falls back to plain VT100 moves; a known one
+  // must be able to place the cursor.
+  bool dumb = std::strcmp(term, "dumb") == 0;
+  if (dumb || (TerminfoLoad(STDOUT_FILENO) && !HasString("cup")))
+    return "the terminal type \"" + std::string(term) +
+           "\" cannot place the cursor; this program needs a full-screen terminal with cursor addressing "
+           "(for example xterm-256color)";
+  return "";
+}
 
 bool TtyOpen() {
   if (gFd >= 0) return true;
-  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  if (tcgetattr(fd, &gSaved) != 0) {
-    close(fd);
+  int fd = -1, out = -1;
+  bool own = false;
+  if (!OpenTerminal(fd, out, own)) return false;
+  auto fail = [&] {
+    if (own) close(fd);
     return false;
-  }
-  if (pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    close(fd);
-    return false;
-  }
+  };
+  if (tcgetattr(fd, &gSaved) != 0) return fail();
+  if (pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return fail();
   gFd = fd;
+  gOutFd = out;
+  gOwnFd = own;
+  SizeChanged();
   gRaw = gSaved;
   cfmakeraw(&gRaw);
   gRaw.c_cc[VMIN] = 1;
@@ -191,12 +238,14 @@ void TtyClose() {
   if (gFd < 0) return;
   RestoreTerminal();
   RemoveSignals();
-  close(gFd);
-  gFd = -1;
+  if (gOwnFd) close(gFd);
+  gFd = gOutFd = -1;
   close(gWakePipe[0]);
   close(gWakePipe[1]);
   gWakePipe[0] = gWakePipe[1] = -1;
 }
+
+int TtyDescriptor() { return gFd; }
 
 void TtyWrite(const std::string& bytes) { WriteAll(bytes.data(), bytes.size()); }
 
@@ -219,7 +268,18 @@ int TtyRead(std::uint8_t* buffer, std::size_t size, int timeoutMs) {
   if (gFd < 0) return -2;
   if (gResized || gResumed) return -1;
   pollfd fds[2] = {{gFd, POLLIN, 0}, {gWakePipe[0], POLLIN, 0}};
-  int ready = poll(fds, 2, timeoutMs);
+  int ready = 0;
+  for (int left = timeoutMs;;) {
+    // A terminal that is not ours to control sends no SIGWINCH: its size is watched instead.
+    int slice = !gOwnFd && (left < 0 || left > SizeCheckMs) ? SizeCheckMs : left;
+    ready = poll(fds, 2, slice);
+    if (ready != 0 || slice == left) break;
+    if (SizeChanged()) {
+      gResized = 1;
+      return -1;
+    }
+    if (left > 0) left -= slice;
+  }
   if (ready < 0) return errno == EINTR ? -1 : -2;
   if (ready == 0) return 0;
   if (fds[1].revents & POLLIN) {

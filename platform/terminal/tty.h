@@ -11,8 +11,15 @@
 
 namespace terminal {
 
-// Opens /dev/tty, enters raw mode and installs the signal handlers; false without a terminal.
+// Why TERM names no terminal this program can run in (unset, "dumb", a type
+// without cursor addressing); empty when it can.
+std::string TerminalTypeProblem();
+// Opens /dev/tty (or standard input and output when they are a terminal and
+// there is no controlling one), enters raw mode and installs the signal
+// handlers; false without a terminal.
 bool TtyOpen();
+// The terminal's descriptor (size, settings, input); -1 when closed.
+int TtyDescriptor();
 // Writes the restore bytes and puts termios and the signal handlers back.
 void TtyClose();
 // Writes everything, retrying short writes.

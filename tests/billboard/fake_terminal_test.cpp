@@ -84,11 +84,13 @@ Outcome RunBillboard(const Terminal& terminal, const std::string& dir) {
       if (n <= 0) break;  // the program has ended
       run.output.append(buf, static_cast<std::size_t>(n));
       lastOutputMs = elapsedMs();
-      std::size_t q = run.output.find("\x1b[c", answered);
-      if (q != std::string::npos) {
+      // Every question is answered, also two that came in one read.
+      bool failed = false;
+      for (std::size_t q; !failed && (q = run.output.find("\x1b[c", answered)) != std::string::npos;) {
         answered = q + 3;
-        if (!terminal.reply.empty() && write(master, terminal.reply.data(), terminal.reply.size()) < 0) break;
+        failed = !terminal.reply.empty() && write(master, terminal.reply.data(), terminal.reply.size()) < 0;
       }
+      if (failed) break;
     } else if (!lateSent && answered > 0 && elapsedMs() - lastOutputMs > 600) {
       lateSent = write(master, terminal.lateReply.data(), terminal.lateReply.size()) >= 0;
       lastOutputMs = elapsedMs();
@@ -132,6 +134,11 @@ struct Case {
   Expected expected;
 };
 
+// Where the picture first goes out: a sixel image or a kitty one.
+std::size_t PictureAt(const std::string& output) {
+  return std::min(output.find("\x1bPq"), output.find("\x1b_Ga=T"));
+}
+
 // Whether a pixel shows a PC colour (sixel brings 0xAA back as 171).
 bool Shows(const unsigned char* c, int pc) {
   const graphics::Rgb& want = graphics::PcColours[pc];
@@ -152,7 +159,10 @@ TEST_F(FakeTerminal, TitleFillsTheTextAreaCentredOnBlue) {
     SCOPED_TRACE(c.name);
     Outcome run = RunBillboard(c.terminal, dir.path);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output.find("Graphics Error"), std::string::npos);
+    // Asked and not waited for, the answers may come once the error screen
+    // is up: the title then replaces it.
+    ASSERT_NE(PictureAt(run.output), std::string::npos);
+    EXPECT_EQ(run.output.find("Graphics Error", PictureAt(run.output)), std::string::npos);
     EXPECT_NE(run.output.find("Information text"), std::string::npos);
     decoded::Image image = c.kitty ? decoded::KittyOnScreen(run.output, 800, 580, 10, 20) : decoded::FromSixel(run.output);
     ASSERT_EQ(image.width, c.expected.imageWidth);
@@ -195,18 +205,24 @@ TEST_F(FakeTerminal, ErrorScreenWithoutImagesOrPixelSize) {
   }
 }
 
-// A graphics reply that comes after the probe gave up is no key: the error
-// screen waits for the user's own key.
-TEST_F(FakeTerminal, ALateGraphicsReplyLeavesTheErrorScreenWaiting) {
-  Terminal terminal{""};
-  terminal.lateReply = Kitty;
-  Outcome run = RunBillboard(terminal, dir.path);
-  EXPECT_EQ(run.status, 0);
-  ASSERT_NE(run.outputBeforeKey, std::string::npos) << "the program ended before its key";
-  std::string beforeKey = run.output.substr(0, run.outputBeforeKey);
-  EXPECT_NE(beforeKey.find("A Graphics Error Has Occured!"), std::string::npos);
-  EXPECT_EQ(beforeKey.find("Information text"), std::string::npos);
-  EXPECT_NE(run.output.find("Information text", run.outputBeforeKey), std::string::npos);
+// Graphics answers that come only after the error screen has shown (a slow
+// link) bring the title, which waits for the user's own key: they are no key.
+TEST_F(FakeTerminal, LateGraphicsAnswersBringTheTitle) {
+  const std::string answers[] = {Kitty, Vt340};
+  for (const std::string& late : answers) {
+    Terminal terminal{""};
+    terminal.lateReply = late + late;  // both questions answered, the start-up one first
+    Outcome run = RunBillboard(terminal, dir.path);
+    EXPECT_EQ(run.status, 0);
+    ASSERT_NE(run.outputBeforeKey, std::string::npos) << "the program ended before its key";
+    std::string beforeKey = run.output.substr(0, run.outputBeforeKey);
+    std::size_t error = beforeKey.find("A Graphics Error Has Occured!");
+    ASSERT_NE(error, std::string::npos);
+    EXPECT_GT(PictureAt(beforeKey), error);
+    EXPECT_NE(PictureAt(beforeKey), std::string::npos);
+    EXPECT_EQ(beforeKey.find("Information text"), std::string::npos);
+    EXPECT_NE(run.output.find("Information text", run.outputBeforeKey), std::string::npos);
+  }
 }
 
 TEST_F(FakeTerminal, TheTitleIsSentOnce) {

@@ -70,3 +70,38 @@ TEST(BillboardJourney, MissingScreenDatIsNotReachedWithoutGraphics) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ctrl-C at the title program's screens (break checking is on there) ends it
+// as an interrupted terminal program ends: exit status 130, the terminal as it
+// was, and no "^C" left on the screen.
+TEST(BillboardJourney, CtrlCEndsItWithStatus130AndTheTerminalBack) {
+  testdir::Scope dir;
+  testdir::WriteFile("Screen.Dat", testdir::CrLf({"TITLE", "SECOND", "A LINE"}));
+  testdir::WriteFile("Inform.Dat", testdir::CrLf({"Welcome to the program."}));
+  tmux_test::TmuxSession s;
+  tmux_test::TmuxOptions options;
+  options.directory = dir.path;
+  ASSERT_TRUE(tmux_test::TmuxStart(
+      s,
+      "stty -a > before; " PIMO_BINARY_DIR "/billboard; echo $? > status; stty -a > after; echo Ended.; "
+      "read x; echo \"[$x]\" | cat -v; read x",
+      options));
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Press Any Key To Continue...")) << tmux_test::TmuxScreen(s);
+  tmux_test::TmuxKeys(s, {"C-c"});
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Ended.")) << tmux_test::TmuxScreen(s);
+  EXPECT_EQ(testdir::ReadFile("status"), "130\n");
+  EXPECT_EQ(tmux_test::TmuxScreen(s).find("^C"), std::string::npos) << tmux_test::TmuxScreen(s);
+  EXPECT_EQ(tmux_test::TmuxScreen(s).find("Welcome to the program."), std::string::npos);
+  EXPECT_FALSE(testdir::ReadFile("before").empty());
+  EXPECT_EQ(testdir::ReadFile("after"), testdir::ReadFile("before"));
+  // Bracketed paste is off again: a paste reaches the shell without its markers.
+  tmux_test::TmuxCommand(s, {"set-buffer", "--", "zz"});
+  tmux_test::TmuxCommand(s, {"paste-buffer", "-p", "-t", "app"});
+  tmux_test::TmuxKeys(s, {"Enter"});
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "]")) << tmux_test::TmuxScreen(s);
+  EXPECT_NE(tmux_test::TmuxScreen(s).find("[zz]"), std::string::npos) << tmux_test::TmuxScreen(s);
+}
+
+}  // namespace

@@ -153,6 +153,23 @@ INSTANTIATE_TEST_SUITE_P(
               "does (report for owner code 11 and client code 11)",
               "Scrn790.Dat:2: warning: the sentence \"keep notes after every meeting with ...\" (11 words) repeats the "
               "one at Scrn270.Dat:2 (report for owner code 11 and client code 11)"}},
+        Case{"IdeaSaidTwiceInOtherWords",
+             {{"Scrn270.Dat", CrLf({"$F2 may lose interest once the exciting part is over.", "", "Plan short meetings.",
+                                    "", "$CS1 may lose interest once the first excitement has passed."})}},
+             {"Scrn270.Dat:5: warning: the sentence \"He may lose interest once the ...\" says again what the one at "
+              "Scrn270.Dat:1 says (shared words excit, inter, lose) (report for owner code 11 and client code 11)"}},
+        Case{"HeadingAtThePageFootAndAParagraphSplitOneAndOne",
+             {{"Scrn240S.Dat", CrLf([] {
+                Lines lines = Paragraphs(22);
+                lines.insert(lines.end(), {"", "$CL$CP Late heading", "", Repeat("word ", 12), Repeat("word ", 12), ""});
+                return lines;
+              }())}},
+             {"Scrn240S.Dat:46: warning: the heading \"LATE HEADING\" prints on line 50 of page 2, parted from its text "
+              "(report for owner code 11 and client code 11)",
+              "Scrn240S.Dat:48: warning: a paragraph leaves its first line alone at the foot of page 2 (report for "
+              "owner code 11 and client code 11)",
+              "Scrn240S.Dat:48: warning: a paragraph carries its last line alone to the head of page 3 (report for "
+              "owner code 11 and client code 11)"}},
         Case{"PageBreaksLeavingShortPages",
              {{"Scrn240S.Dat", CrLf({"", "$FF", "", "What motivates $F2: security."})},
               {"Cloz-S.Dat", CrLf({"Give $S2 time to decide.", "", "$FF"})}},

@@ -264,6 +264,14 @@ TEST_F(Chooser, OwnerOnlyShowsTheNoticeWithoutAFrame) {
   EXPECT_EQ(page::HardwareCursor().row, 26);
 }
 
+// Its key is taken whole: an arrow leaves no second code for the next screen.
+TEST_F(Chooser, TheNoticeTakesAnExtendedKeyWhole) {
+  Store({});
+  script::Extended(keys::Down);
+  clients::ChooseClient(clients::Purpose::Report);
+  EXPECT_EQ(script::Remaining(), 0u);
+}
+
 TEST_F(Chooser, AnEmptyFileIsAReadError) {
   testdir::WriteFile("Pimo.Dat", "");
   EXPECT_EXIT(clients::ChooseClient(clients::Purpose::Report), ::testing::ExitedWithCode(100),

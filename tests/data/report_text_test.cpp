@@ -1,9 +1,10 @@
 // Every owner and client pair, composed by the program from the delivered data set, gives
 // a report that fits, loses no words, keeps its paragraphs apart and reads as one
-// coach's letter: no repeated advice, the owner addressed as "you", one title, and
-// page breaks only where the client's part begins.
+// coach's letter: no repeated advice, the owner addressed as "you", one title, the
+// client named in the first line, and page breaks where each part begins.
 #include "composed_report.h"
 #include "data_set.h"
+#include "evaluation/style_tally.h"
 #include "report/composition.h"
 #include "tools/check/checks.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -43,6 +45,12 @@ std::string Prose(const std::string& name)
 }
 
 bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string Upper(std::string text)
+{
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
 
 // The checker's warnings on repeated sentences, paragraph openings and page fill,
 // here on the report the program composed for these people.
@@ -143,12 +151,17 @@ TEST(ReportText, EveryPairFitsKeepsEveryWordAndKeepsItsParagraphsApart)
         ASSERT_LE(LongestBlankRun(report), LongestBlankRun(loaded)) << pair << ": a paragraph left an extra blank line";
         ASSERT_EQ(ReadingWarnings(owner, client, names.owner, names.client, report), std::vector<std::string>{})
             << pair;
-        // The body opens with the owner's section, whose heading is its first line, and that
-        // section fills the first page and no more: the client's part starts page 2.
+        // The first line names the client; the owner's section follows and fills the first
+        // page and no more, so the paragraph the closing page sends the owner back to, "With
+        // ... Clients", is on page 1 as it says.
         ASSERT_FALSE(report.empty()) << pair;
-        ASSERT_TRUE(Holds(report[0], "YOUR OWN STYLE")) << pair << ": " << report[0];
+        ASSERT_TRUE(Holds(report[0], "YOUR REPORT ON " + Upper(names.client.first + " " + names.client.last)))
+            << pair << ": " << report[0];
         ASSERT_GT(FirstPageBreak(report), 0u) << pair;
         ASSERT_LE(FirstPageBreak(report), static_cast<size_t>(PageBodyLines)) << pair;
+        const std::string heading = "WITH " + Upper(StyleNames[client % 10]) + " CLIENTS";
+        const auto at = std::find_if(report.begin(), report.end(), [&](const std::string& l) { return Holds(l, heading); });
+        ASSERT_LT(static_cast<size_t>(at - report.begin()), FirstPageBreak(report)) << pair << ": " << heading;
       }
     }
   EXPECT_GT(longest, 100u);
@@ -161,9 +174,9 @@ TEST(ReportText, TheDeliveredDataSetGivesTheCheckerNothingToReport)
   EXPECT_EQ(found, std::vector<std::string>{});
 }
 
-// The owner's fragment speaks to the owner and about how the owner meets each style;
-// the client's fragments speak of the client by name and pronoun and point back to
-// the owner's paragraph on the client's style.
+// The owner's fragment speaks to the owner and about how the owner meets each style,
+// under one heading per style; the client's fragments speak of the client by name and
+// pronoun, and the checklist at the end sends the owner back to that heading.
 TEST(ReportText, OwnerIsYouClientIsNamedAndThePairIsLinkedByStyle)
 {
   const char* const clientCodesOnly[] = {"$S1", "$S2", "$S3", "$S4", "$S5", "$CS", "$F2", "$L2"};
@@ -177,6 +190,9 @@ TEST(ReportText, OwnerIsYouClientIsNamedAndThePairIsLinkedByStyle)
       EXPECT_FALSE(heading && Holds(line, "$S")) << ownerFile << ": " << line;
     }
     EXPECT_TRUE(Holds(FileText(ownerFile), "$CL$CP Your Own Style: " + style)) << ownerFile;
+    for (int other = 1; other <= 4; ++other)
+      EXPECT_TRUE(Holds(FileText(ownerFile), "$CL$CP With " + std::string(StyleNames[other]) + " Clients\n"))
+          << ownerFile;
     for (const char* code : clientCodesOnly) EXPECT_FALSE(Holds(ownerBody, code)) << ownerFile << ": " << code;
     EXPECT_FALSE(Holds(ownerBody, "$F1") || Holds(ownerBody, "$L1")) << ownerFile << ": names belong in headings";
     for (int other = 1; other <= 4; ++other)
@@ -190,9 +206,35 @@ TEST(ReportText, OwnerIsYouClientIsNamedAndThePairIsLinkedByStyle)
       EXPECT_TRUE(Holds(text, "$F2") && (Holds(text, "$S") || Holds(text, "$CS"))) << name;
       EXPECT_FALSE(Holds(text, "$F1") || Holds(text, "$L1")) << name << ": the owner is \"you\"";
     }
-    EXPECT_TRUE(Holds(Prose(clientFile), "Your own section describes how you tend to come across to " + style +
-                                                " clients"))
-        << clientFile;
+    EXPECT_TRUE(Holds(Prose("Cloz-" + letter + ".Dat"), "Read \"With " + style + " Clients\" on page 1 again"))
+        << letter;
+  }
+}
+
+// Each owner fragment's paragraph on a style is its own: it names what to do in the
+// first meeting, how to present, how to close and what to avoid, and no sentence of it
+// stands word for word in another owner fragment.
+TEST(ReportText, EachOwnerHasItsOwnAdviceForEachStyle)
+{
+  std::map<std::string, std::string> firstSeen;  // sentence -> owner file
+  for (int code : Codes) {
+    const std::string ownerFile = std::to_string(code) + "-1.Typ";
+    const std::vector<std::string> lines = FileLines(ownerFile);
+    for (int style = 1; style <= 4; ++style) {
+      const std::string heading = "$CL$CP With " + std::string(StyleNames[style]) + " Clients";
+      auto at = std::find(lines.begin(), lines.end(), heading);
+      ASSERT_NE(at, lines.end()) << ownerFile << ": " << heading;
+      std::string paragraph;
+      for (auto line = at + 2; line != lines.end() && !line->empty(); ++line) paragraph += *line + " ";
+      for (const char* step : {"first meeting", "Present", "Close", "Avoid"})
+        EXPECT_TRUE(Holds(paragraph, step)) << ownerFile << ", " << heading << ": " << step;
+      std::istringstream sentences(paragraph);
+      for (std::string sentence; std::getline(sentences, sentence, '.');) {
+        if (Words({sentence}).size() < 6) continue;
+        auto [earlier, isNew] = firstSeen.emplace(sentence.substr(sentence.find_first_not_of(' ')), ownerFile);
+        EXPECT_TRUE(isNew || earlier->second == ownerFile) << ownerFile << " repeats " << earlier->second << ":" << sentence;
+      }
+    }
   }
 }
 
@@ -210,13 +252,19 @@ TEST(ReportText, EachStrengthHasItsOwnWording)
       EXPECT_FALSE(Holds(text, "leading style")) << name;
     }
   }
-  // Six answers of each style tie every level, and the tie is read as balanced.
-  EXPECT_EQ(static_cast<unsigned char>(dataset::ReadBytes("Codes.Fmt").at(6666)), 11);
+  // Six answers of each style give levels 3, 2, 3, 4 (D, E, S, A): a balanced profile
+  // with a lean toward Expressive.
+  evaluation::ResetTally();
+  for (int i = 0; i < 6; ++i)
+    for (char letter : {'S', 'E', 'A', 'D'}) evaluation::TallyAnswer(letter);
+  EXPECT_EQ(evaluation::ProfileIndex(), 3234);
+  EXPECT_EQ(static_cast<unsigned char>(dataset::ReadBytes("Codes.Fmt").at(3234)), 13);
 }
 
-// The page header carries the title and nothing else does; the only page break
-// opens the client's part.
-TEST(ReportText, OneTitleAndOnePageBreak)
+// The page header carries the title and nothing else does. Page breaks open the
+// client's part, the page on talking with the client and the checklist for the next
+// meeting, so that no break falls inside a paragraph whatever the names.
+TEST(ReportText, OneTitleAndPageBreaksWherePartsBegin)
 {
   const std::string title = "Personal Inner Motivational Objectives";
   EXPECT_TRUE(Holds(FileLines("Header.Dat").at(0), title));
@@ -227,10 +275,14 @@ TEST(ReportText, OneTitleAndOnePageBreak)
     const std::string text = FileText(name);
     EXPECT_FALSE(Holds(text, title)) << name;
     const bool clientFragment = name.size() == 8 && name.compare(2, 6, "-2.Typ") == 0;
-    EXPECT_EQ(Holds(text, "$FF"), clientFragment) << name;
-    if (clientFragment) {
-      EXPECT_EQ(text.find("$FF"), text.rfind("$FF")) << name;
-      EXPECT_EQ(text.rfind("\n$FF\n\n$CL$CP ", 0), 0u) << name << ": the break opens the client's part";
+    const bool talkingPage = name.starts_with("Scrn260");
+        EXPECT_EQ(Holds(text, "$FF"), clientFragment || talkingPage || name.starts_with("Cloz-")) << name;
+    if (!Holds(text, "$FF")) continue;
+    EXPECT_EQ(text.find("$FF"), text.rfind("$FF")) << name;
+    if (clientFragment || talkingPage) {
+      EXPECT_EQ(text.rfind("\n$FF\n\n$CL$CP ", 0), 0u) << name << ": the break opens the file";
+    } else {
+      EXPECT_TRUE(Holds(text, "\n$FF\n\n$CL$CP Before You Meet $F2 Again\n")) << name;
     }
   }
 }

@@ -1,7 +1,7 @@
 // The key decoder over any bytes a terminal (or a paste) can send, split into
 // reads at any times: it never fails, its codes are bytes, and nothing stays
-// pending. The reply readers of the start-up colour question read the same
-// bytes: taking the replies out only ever takes bytes away.
+// pending; the answers it sets aside are bytes it was given. The reader of
+// the start-up colour question reads the same bytes and those answers.
 #include <cstdint>
 #include <string>
 
@@ -23,15 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     terminal::DecoderFeed(decoder, data + at, length, now);
     at += length;
   }
-  terminal::DecoderExpire(decoder, now + 1000);
+  terminal::DecoderExpire(decoder, now + 10000);
   if (!decoder.pending.empty()) __builtin_trap();
   int code = 0;
   while (terminal::DecoderTake(decoder, code))
-    if (code < 0 || code > 255) __builtin_trap();
+    if (code < 0 || (code & ~terminal::Pasted) > 255) __builtin_trap();
 
-  std::string input(reinterpret_cast<const char*>(data), size);
-  terminal::ReadDirectColourReplies(input);
-  terminal::RemoveQueryReplies(input);
-  if (input.size() > size) __builtin_trap();
+  // What the decoder set aside as answers are bytes it was given.
+  if (decoder.replies.size() > size) __builtin_trap();
+  terminal::ReadDirectColourReplies(decoder.replies);
+  terminal::ReadDirectColourReplies(std::string(reinterpret_cast<const char*>(data), size));
   return 0;
 }

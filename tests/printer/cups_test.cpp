@@ -14,6 +14,7 @@
 
 #include "platform/printer/page_layout.h"
 #include "platform/printer/printer_port.h"
+#include "platform/printer/test_seam.h"
 #include "tests/printer/pdf_text.h"
 #include "tests/printer/printer_test_util.h"
 #include "tests/support/env_guard.h"
@@ -205,15 +206,22 @@ TEST_F(Cups, StoppedOrRejectingQueueIsOffLine) {
   EXPECT_TRUE(WaitForStatus(144));
 }
 
+// Each says why once the error box has shown it.
 TEST_F(Cups, MissingQueueOrServerIsSwitchedOff) {
+  pp::test_seam::ForgetTroubleReport();
   OpenWith("cups:nosuchqueue");
   EXPECT_EQ(pp::Status(), 200);
+  pp::NoteTroubleShown();
   OpenWith("cups:cap");
   EXPECT_EQ(pp::Status(), 144);
   StopServer();
   EXPECT_TRUE(WaitForStatus(200));
+  pp::NoteTroubleShown();
   for (char c : std::string("lost\r\n")) pp::Write(static_cast<std::uint8_t>(c));
   EXPECT_FALSE(pp::EndJob(false));
+  ASSERT_EQ(pp::TroubleReport().size(), 2u);
+  EXPECT_EQ(pp::TroubleReport()[0], "the CUPS queue nosuchqueue does not exist");
+  EXPECT_EQ(pp::TroubleReport()[1], "the CUPS scheduler at " + (dir / "run/cups.sock") + " does not answer");
 }
 
 TEST_F(Cups, CanceledJobSendsNothing) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "platform/printer/printer_port.h"
+#include "platform/printer/test_seam.h"
 #include "tests/printer/printer_test_util.h"
 #include "tests/support/env_guard.h"
 #include "tests/support/temp_dir.h"
@@ -162,6 +163,63 @@ TEST_F(Port, CupsWithoutAServerIsSwitchedOff) {
     EXPECT_TRUE(pp::Write('A'));
     EXPECT_FALSE(pp::EndJob(false)) << value;  // the job could not be delivered
   }
+}
+
+// What the error box reports at the end: the cause the back end met, one line
+// per distinct cause, whichever of the ways to it came first.
+TEST_F(Port, TroubleShownKeepsItsCauseOnce) {
+  pp::test_seam::ForgetTroubleReport();
+  env.Set("CUPS_SERVER", dir / "no-server.sock");
+  const std::string gone = dir / "gone";  // there at the start, gone by the job
+  struct Case {
+    std::optional<std::string> printer;
+    std::string cause;
+  };
+  const std::vector<Case> cases = {
+      {"/dev/pimo-no-such-printer", "the device /dev/pimo-no-such-printer is not there"},
+      {"cups:office", "the CUPS scheduler at " + (dir / "no-server.sock") + " does not answer"},
+      {gone + "/lpt1.prn", "the file " + gone + "/lpt1.prn cannot be written: No such file or directory"},
+      {"/dev/full", "the printer on /dev/full is out of paper"},
+      {dir / "missing-folder/out.prn", "no printer is configured: PIMO_PRINTER names " +
+                                           (dir / "missing-folder/out.prn") + ", a file that cannot be created"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::create_directory(gone);
+    OpenWith(c.printer);
+    std::filesystem::remove_all(gone);
+    for (int twice = 0; twice < 2; ++twice) {
+      pp::Status();
+      pp::Write('A');
+      pp::NoteTroubleShown();
+    }
+  }
+  std::vector<std::string> expected;
+  for (const Case& c : cases) expected.push_back(c.cause);
+  EXPECT_EQ(pp::TroubleReport(), expected);
+  pp::test_seam::ForgetTroubleReport();
+}
+
+// A PDF that cannot be written at the end of its job reads as off-line (out
+// of paper for a full disk) until the user has put it right; then the same job
+// is written under the name it would have had.
+TEST_F(Port, AnUndeliveredPdfIsTroubleUntilItIsWritten) {
+  const std::string folder = dir / "reports";
+  std::filesystem::create_directory(folder);
+  OpenWith(folder + "/list.pdf");
+  std::filesystem::remove(folder);
+  Send("kept for the next try\r\n\f");
+  EXPECT_FALSE(pp::EndJob(false));
+  EXPECT_EQ(pp::Status(), pp::StatusOffLine);
+  EXPECT_EQ(pp::Status(), pp::StatusOffLine);
+  pp::TroubleCorrected();
+  EXPECT_EQ(pp::Status(), 144);
+  EXPECT_FALSE(pp::EndJob(false));
+  std::filesystem::create_directory(folder);
+  pp::TroubleCorrected();
+  EXPECT_TRUE(pp::EndJob(false));
+  EXPECT_EQ(pp::Status(), 144);
+  EXPECT_TRUE(ReadFile(folder + "/list.pdf").starts_with("%PDF"));
+  EXPECT_FALSE(std::filesystem::exists(folder + "/list-2.pdf"));
 }
 
 }  // namespace

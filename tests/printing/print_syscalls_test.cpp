@@ -1,6 +1,6 @@
-// The real PIMO printing a long report into a file, counted with strace: the
-// per-character protocol costs the write of each character and hardly more,
-// its status and keyboard checks included.
+// The real PIMO printing a long report into a file, counted with strace on that
+// file alone: one write per character, whatever the machine's speed. (The calls
+// of the whole session, keyboard checks included, are bench/printing's figure.)
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,6 +24,7 @@ using pimotmux::WaitFor;
 struct Counts {
   long total = -1;
   long writes = -1;
+  long opens = -1;
 };
 
 // The calls of strace -c: the total and the writes.
@@ -38,12 +39,14 @@ Counts CountsOf(const std::string& summary) {
     if (words.size() < 5 || words[0] == "%") continue;
     if (words.back() == "total") counts.total = std::stol(words[3]);
     if (words.back() == "write") counts.writes = std::stol(words[3]);
+    if (words.back() == "openat") counts.opens = std::stol(words[3]);
   }
   return counts;
 }
 
 // One session: the report of a client of about 600 lines, shown in the viewer,
-// the print question answered with `answer`, then out with E.
+// the print question answered with `answer`, then out with E. The calls on the
+// printer file are counted.
 Counts CountSession(const std::string& answer, std::string& printed) {
   testdir::Scope dir;
   reportdata::WriteOwnerAndTwoClients();
@@ -58,7 +61,7 @@ Counts CountSession(const std::string& answer, std::string& printed) {
   tmux::TmuxOptions options;
   options.directory = dir.path;
   options.environment = {{"PIMO_PRINTER", dir.path + "/lpt1.prn"}};
-  EXPECT_TRUE(tmux::TmuxStart(s, "strace -f -c -o trace.txt " PIMO_BINARY_DIR "/pimo", options));
+  EXPECT_TRUE(tmux::TmuxStart(s, "strace -f -c -o trace.txt -P '" + dir.path + "/lpt1.prn' " PIMO_BINARY_DIR "/pimo", options));
   WaitFor(s, "Your Choice :");
   Answer(s, "5");
   WaitFor(s, "Klm, Defg");
@@ -82,23 +85,19 @@ Counts CountSession(const std::string& answer, std::string& printed) {
   return CountsOf(testdir::ReadFile(dir.path + "/trace.txt"));
 }
 
-// The job's one write per character, and little besides: the keyboard is
-// checked after every character without a system call each time, and an
-// unchanged page is not drawn again.
+// The job's one write per character and nothing more on the file while it
+// prints: the file is opened once for the job (and once at start, to create it).
 TEST(PrintSyscalls, OneWritePerCharacterAndLittleElse) {
   if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
   std::string printed, nothing;
   Counts job = CountSession("y", printed);
   Counts none = CountSession("n", nothing);
-  ASSERT_GT(job.total, 0);
-  ASSERT_GT(none.total, 0);
   ASSERT_GT(printed.size(), 30000u);
   EXPECT_EQ(nothing, "");
-  double characters = static_cast<double>(printed.size());
-  std::string counts = std::to_string(job.total) + " calls (" + std::to_string(job.writes) + " writes) with the job, " +
-                       std::to_string(none.total) + " without, " + std::to_string(printed.size()) + " characters";
-  EXPECT_LE((job.writes - none.writes) / characters, 1.02) << counts;
-  EXPECT_LE((job.total - none.total) / characters, 1.1) << counts;
+  EXPECT_EQ(job.writes, static_cast<long>(printed.size()));
+  EXPECT_EQ(none.writes, -1) << "no write to the file without a job";
+  EXPECT_EQ(job.opens - none.opens, 1) << "one opening for the one job";
+  EXPECT_LE(job.total - job.writes, 8) << job.total << " calls on the file";
 }
 
 }  // namespace

@@ -259,6 +259,42 @@ TEST_F(ReportPrinting, CancelingBeforeTheLastPageShowsOnlyTheCancelBox) {
   EXPECT_TRUE(pp::test_seam::ScriptJobs()[0].canceled);
 }
 
+// A job the printer cannot take at its end is printer trouble: the error box,
+// and one key later the job goes out and is complete; or ESC and Y cancel it,
+// and the job that went nowhere is never reported complete.
+TEST_F(ReportPrinting, AJobThatCannotBeDeliveredBringsTheErrorBox) {
+  testdir::WriteFile("Header.Dat", headerFile);
+  SetReport(1);
+  const std::string printed = Page(header, 1, {1});
+  pp::test_seam::PrinterScript printer;
+  printer.failingEndJobs = 1;
+
+  pp::test_seam::UseScript(printer);
+  script::Type("Y\r");
+  TypeAfterPrinting(printed.size(), "x");
+  EXPECT_THROW(printing::PrintReport(), screen::test_seam::KeysExhausted);
+  EXPECT_EQ(script::Bells(), 3u);
+  EXPECT_TRUE(page::Shows(18, 18, 62, "Print Job Complete!  When Ready To Proceed..."));
+  ASSERT_EQ(pp::test_seam::ScriptJobs().size(), 1u);
+  EXPECT_EQ(pp::test_seam::ScriptJobs()[0].bytes, printed);
+  EXPECT_FALSE(pp::test_seam::ScriptJobs()[0].canceled);
+
+  headless::StartScreen();
+  pp::test_seam::UseScript(printer);
+  script::Type("Y\r");
+  TypeAfterPrinting(printed.size(), "");
+  script::Key(keys::Esc);
+  script::Type("Y\r");
+  EXPECT_THROW(printing::PrintReport(), screen::test_seam::KeysExhausted);
+  EXPECT_TRUE(page::Shows(21, 18, 62, "PRINT JOB Canceled At User's Request!"));
+  // The job is dropped, and so is the cancel box's form feed after it.
+  ASSERT_EQ(pp::test_seam::ScriptJobs().size(), 2u);
+  EXPECT_EQ(pp::test_seam::ScriptJobs()[0].bytes, printed);
+  EXPECT_TRUE(pp::test_seam::ScriptJobs()[0].canceled);
+  EXPECT_EQ(pp::test_seam::ScriptJobs()[1].bytes, "\f");
+  EXPECT_TRUE(pp::test_seam::ScriptJobs()[1].canceled);
+}
+
 TEST_F(ReportPrinting, TheCancelBoxEjectsThePageOnlyFromAReadyPrinter) {
   pp::test_seam::PrinterScript printer;
   printer.statuses = {40};

@@ -142,12 +142,12 @@ TEST_F(Journey, AParameterMakesThePauseThatSwallowsOneKey) {
   EXPECT_EQ(shell::RunPimo(2), 0);
   EXPECT_EQ(screen::test_seam::Remaining(), 0u);
 
-  // An extended key is only half swallowed: its scan code 49 reaches the menu as "1".
+  // An extended key is swallowed whole: its scan code 49 never reaches the menu as "1".
   screen::test_seam::StartHeadless(3);
   screen::test_seam::Extended(keys::AltN);
-  Type("\r");
-  EXPECT_THROW(shell::RunPimo(2), screen::test_seam::KeysExhausted);
-  EXPECT_TRUE(page::Shows(26, 13, 49, "First Name :"));
+  Type("e\r");
+  EXPECT_EQ(shell::RunPimo(2), 0);
+  EXPECT_EQ(screen::test_seam::Remaining(), 0u);
 
   // Without a parameter there is no pause.
   screen::test_seam::StartHeadless(3);

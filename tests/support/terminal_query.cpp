@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/terminal/replies.h"
+#include "platform/terminal/terminal.h"
 #include "platform/terminal/tty.h"
 
 namespace terminal_query {
@@ -31,15 +32,28 @@ bool Ask(std::string_view request, char final, int timeoutMs, std::string& reply
   terminal::TtyWrite(std::string(request));
   std::string input;
   std::int64_t deadline = terminal::NowMs() + timeoutMs;
+  // What is not the reply (keys, the terminal's other answers) goes on to the terminal layer.
+  auto passOn = [&input] {
+    terminal::TakeInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+  };
   for (;;) {
     bool waiting = false;
-    if (ExtractReply(input, final, reply, waiting)) return true;
+    if (ExtractReply(input, final, reply, waiting)) {
+      passOn();
+      return true;
+    }
     std::int64_t now = terminal::NowMs();
-    if (now >= deadline) return false;
+    if (now >= deadline) {
+      passOn();
+      return false;
+    }
     std::uint8_t buffer[256];
     int n = terminal::TtyRead(buffer, sizeof(buffer), static_cast<int>(deadline - now));
     if (n > 0) input.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
-    if (n == -2) return false;
+    if (n == -2) {
+      passOn();
+      return false;
+    }
   }
 }
 

@@ -13,8 +13,8 @@ bool ExtractReply(std::string& input, char final, std::string& reply, bool& wait
 
 // Sends request on the started terminal and waits up to timeoutMs for the reply
 // "Esc [ parameters final"; reply gets the parameters (for "Esc [ 6 n":
-// "row;column"). Other bytes that come meanwhile are dropped. False without a
-// reply in time.
+// "row;column"). Other bytes that come meanwhile go on to the terminal layer
+// (keys, its answers). False without a reply in time.
 bool Ask(std::string_view request, char final, int timeoutMs, std::string& reply);
 
 }  // namespace terminal_query

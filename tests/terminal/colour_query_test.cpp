@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/replies.h"
@@ -39,21 +40,18 @@ TEST(DirectColourReplies, ParsedFromWhatTerminalsAnswer) {
       {"a key before the reply", "x\x1b[A" + XtermReply, DirectColour::Confirmed},
   };
   for (const auto& c : cases) EXPECT_EQ(terminal::ReadDirectColourReplies(c.input), c.answer) << c.name;
-
-  std::string input = "a" + XtermReply + "\x1b[Ab";
-  terminal::RemoveQueryReplies(input);
-  EXPECT_EQ(input, "a\x1b[Ab");
 }
 
-TEST(DirectColourReplies, ALateReplyIsNoKey) {
+TEST(DirectColourReplies, AReplyAmongKeysIsSetAsideWhole) {
   terminal::KeyDecoder decoder;
-  std::string late = XtermReply + "x";
+  std::string late = "a" + XtermReply + "\x1b[Ab";
   terminal::DecoderFeed(decoder, reinterpret_cast<const std::uint8_t*>(late.data()), late.size(), 0);
-  terminal::DecoderExpire(decoder, 1000);
-  int code = 0;
-  ASSERT_TRUE(terminal::DecoderTake(decoder, code));
-  EXPECT_EQ(code, 'x');
-  EXPECT_FALSE(terminal::DecoderTake(decoder, code));
+  terminal::DecoderExpire(decoder, 10000);
+  std::vector<int> codes;
+  for (int code = 0; terminal::DecoderTake(decoder, code);) codes.push_back(code);
+  EXPECT_EQ(codes, (std::vector<int>{'a', 0, 72, 'b'}));
+  EXPECT_EQ(decoder.replies, XtermReply);
+  EXPECT_EQ(terminal::ReadDirectColourReplies(decoder.replies), DirectColour::Confirmed);
 }
 
 struct EchoRun {
@@ -62,10 +60,11 @@ struct EchoRun {
   std::string codes;
 };
 
-// keyecho with TERM=xterm (16 colours in terminfo). The terminal answers the
-// colour query with `reply` after `delayMs` (never when empty), answers the
-// cursor-position query, and types q once the page has shown.
-EchoRun RunKeyEcho(const std::string& reply, int delayMs) {
+// keyecho with TERM=xterm (16 colours in terminfo), on a pseudo-terminal that
+// answers the cursor-position question. The colour question gets `reply`
+// either at once (replyAtOnce) or only once the page has been drawn, in
+// pieces gapMs apart (a slow link); then q is typed, after the answer.
+EchoRun RunKeyEcho(const std::vector<std::string>& reply, bool replyAtOnce, int gapMs = 0) {
   testdir::Scope dir;
   winsize ws{};
   ws.ws_row = 26;
@@ -86,10 +85,12 @@ EchoRun RunKeyEcho(const std::string& reply, int delayMs) {
     _exit(127);
   }
   EchoRun run;
-  long queriedAt = -1;
-  bool replied = false, typed = false;
+  bool queried = false, typed = false;
+  std::size_t piecesSent = 0;
+  long lastPieceMs = 0;
   std::size_t positionAnswered = 0;
-  while (elapsed() < 4000) {
+  auto send = [&](const std::string& bytes) { return write(master, bytes.data(), bytes.size()) > 0; };
+  while (elapsed() < 8000) {
     pollfd p{master, POLLIN, 0};
     if (poll(&p, 1, 5) > 0) {
       char buf[65536];
@@ -97,18 +98,19 @@ EchoRun RunKeyEcho(const std::string& reply, int delayMs) {
       if (n <= 0) break;
       run.output.append(buf, static_cast<std::size_t>(n));
     }
-    if (queriedAt < 0 && run.output.find("\x1b[c") != std::string::npos) queriedAt = elapsed();
-    if (!replied && queriedAt >= 0 && !reply.empty() && elapsed() - queriedAt >= delayMs)
-      replied = write(master, reply.data(), reply.size()) > 0;
+    if (!queried && run.output.find("\x1b[c") != std::string::npos) queried = true;
     std::size_t q = run.output.find("\x1b[6n", positionAnswered);
     if (q != std::string::npos) {
       positionAnswered = q + 4;
-      if (write(master, "\x1b[1;1R", 6) < 0) break;
+      if (!send("\x1b[1;1R")) break;
     }
     if (run.msToPage < 0 && run.output.find("Key echo") != std::string::npos) run.msToPage = elapsed();
-    // The late reply goes first, then q ends the program.
-    if (!typed && run.msToPage >= 0 && (replied || reply.empty()) && elapsed() - run.msToPage > 100)
-      typed = write(master, "q", 1) == 1;
+    bool mayAnswer = queried && (replyAtOnce || run.msToPage >= 0);
+    if (mayAnswer && piecesSent < reply.size() && (piecesSent == 0 || elapsed() - lastPieceMs >= gapMs)) {
+      if (!send(reply[piecesSent++])) break;
+      lastPieceMs = elapsed();
+    }
+    if (!typed && run.msToPage >= 0 && piecesSent == reply.size()) typed = send("q");
   }
   int status = 0;
   for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(10000);
@@ -121,24 +123,39 @@ EchoRun RunKeyEcho(const std::string& reply, int delayMs) {
   return run;
 }
 
+bool ShowsExactColours(const EchoRun& run) { return run.output.find("48;2;0;0;170") != std::string::npos; }
+
 TEST(DirectColourQuery, XtermsAnswerGivesTheExactVgaColours) {
-  EchoRun run = RunKeyEcho(XtermReply, 0);
-  EXPECT_NE(run.output.find("48;2;0;0;170"), std::string::npos);  // the blue title bar
+  EchoRun run = RunKeyEcho({XtermReply}, true);
+  EXPECT_TRUE(ShowsExactColours(run));  // the blue title bar
   EXPECT_EQ(run.codes, "113\n");
-  EchoRun tmux = RunKeyEcho("\x1b[?1;2c", 0);  // no answer to the request: 16 colours as terminfo says
-  EXPECT_EQ(tmux.output.find("48;2;0;0;170"), std::string::npos);
+  EchoRun tmux = RunKeyEcho({"\x1b[?1;2c"}, true);  // no answer to the request: 16 colours as terminfo says
+  EXPECT_FALSE(ShowsExactColours(tmux));
   EXPECT_NE(tmux.output.find(";44"), std::string::npos);
   EXPECT_EQ(tmux.codes, "113\n");
 }
 
-TEST(DirectColourQuery, ASilentTerminalDelaysTheStartLittleAndALateReplyIsNoKey) {
-  EchoRun answered = RunKeyEcho(XtermReply, 0);
-  EchoRun late = RunKeyEcho(XtermReply, 300);  // well after the wait has given up
-  ASSERT_GE(answered.msToPage, 0);
-  ASSERT_GE(late.msToPage, 0);
-  EXPECT_LT(late.msToPage - answered.msToPage, 100);
-  EXPECT_EQ(late.output.find("48;2;0;0;170"), std::string::npos);
-  EXPECT_EQ(late.codes, "113\n");  // q alone: nothing of the reply became a key
+// Nothing waits for the answer: the page is drawn in what terminfo says, and
+// an answer that comes later, whole or split by a slow link, redraws it in the
+// exact colours; none of its bytes is a key.
+TEST(DirectColourQuery, ALateOrSplitAnswerBringsTheExactColoursAndIsNoKey) {
+  struct {
+    const char* what;
+    std::vector<std::string> pieces;
+    bool exact;
+  } cases[] = {
+      {"late, whole", {XtermReply}, true},
+      {"late, split inside the rendition", {"\x1bP1$r0;48:2::1:2", ":3m\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"}, true},
+      {"split after its Esc", {"\x1b", "P1$r0;48;2;1;2;3m\x1b\\\x1b[?62;c"}, true},
+      {"split after Esc P", {"\x1bP", "1$r0;48;2;1;2;3m\x1b\\\x1b[?62;c"}, true},
+      {"refused, DA1 split", {"\x1bP0$r\x1b\\\x1b[?6", "2;4c"}, false},
+      {"DA1 only, split after Esc [", {"\x1b[", "?1;2c"}, false},
+  };
+  for (const auto& c : cases) {
+    EchoRun run = RunKeyEcho(c.pieces, false, 300);
+    EXPECT_EQ(ShowsExactColours(run), c.exact) << c.what;
+    EXPECT_EQ(run.codes, "113\n") << c.what;  // q alone: nothing of the answer became a key
+  }
 }
 
 }  // namespace

@@ -79,6 +79,17 @@ const std::vector<Case> Keys = {
     {"emoji dropped", "\xf0\x9f\x98\x80", {}}, {"invalid byte dropped", "\xff" "a", {'a'}},
     {"Esc then dot", "\x1b.", {27, '.'}},  {"several keys", "ab\x1b[Ac", {'a', 'b', 0, 72, 'c'}},
     {"unknown sequence dropped", "\x1b[99~x", {'x'}},
+    // Alt+[ and Alt+Shift+O before a key that completes no function key.
+    {"Alt+[ then Enter", "\x1b[\r", {0, 26, 13}},
+    {"Alt+[ then x", "\x1b[x", {0, 26, 'x'}},
+    {"Alt+Shift+O then e", "\x1bOe", {0, 24, 'e'}},
+    {"Alt+Shift+O then Esc", "\x1bO\x1b", {0, 24, 27}},
+    {"Alt+[ then Up", "\x1b[\x1b[A", {0, 26, 0, 72}},
+    {"a cut sequence keeps its control", "\x1b[1\r", {13}},
+    // Pastes: their characters marked, their control characters (line ends, Esc) dropped.
+    {"paste", "\x1b[200~ab\r\nc\x1b[201~d", {'a' | terminal::Pasted, 'b' | terminal::Pasted, 'c' | terminal::Pasted, 'd'}},
+    {"paste of UTF-8 and Esc", "\x1b[200~\xc3\xa9\x1bx\x1b[201~", {130 | terminal::Pasted, 'x' | terminal::Pasted}},
+    {"paste of what looks like keys", "\x1b[200~\x1b[A1\x1b[201~\x1b[A", {'[' | terminal::Pasted, 'A' | terminal::Pasted, '1' | terminal::Pasted, 0, 72}},
     // Answers to queries that stopped waiting: no keys, and the keys after them stay.
     {"graphics reply dropped", "\x1b_Gi=31;OK\x1b\\", {}},
     {"graphics error reply dropped", "\x1b_Gi=31;ENOENT:no such image\x1b\\x", {'x'}},
@@ -110,8 +121,12 @@ TEST(KeyDecoder, TimingDecidesAboutEsc) {
       {{{0, "\x1b"}, {40, "n"}}, {27, 'n'}},
       {{{0, "\x1b"}, {40, "\x1b"}}, {27, 27}},
       {{{0, "\x1b\x1b"}}, {27, 27}},
-      {{{0, "\x1b["}, {400, "A"}}, {27, '[', 'A'}},
-      {{{0, "\x1b[1;5"}, {400, "A"}}, {27, '[', '1', ';', '5', 'A'}},
+      // Alt+[ and Alt+Shift+O when nothing completes a sequence in time, as on the PC.
+      {{{0, "\x1b["}, {400, "A"}}, {0, 26, 'A'}},
+      {{{0, "\x1bO"}, {400, "x"}}, {0, 24, 'x'}},
+      {{{0, "\x1bO"}}, {0, 24}},
+      {{{0, "\x1b["}}, {0, 26}},
+      {{{0, "\x1b[1;5"}, {400, "A"}}, {0, 26, '1', ';', '5', 'A'}},
       {{{0, "\x1b[1;5"}, {100, "A"}}, {0, 141}},  // a started sequence waits longer
       {{{0, "\xc3"}, {400, "a"}}, {'a'}},           // a cut UTF-8 character is dropped
       // What only looked like the start of a reply string is the keys typed.
@@ -122,6 +137,47 @@ TEST(KeyDecoder, TimingDecidesAboutEsc) {
       {{{0, "\x1bP"}, {400, "\x1b\\"}}, {0, 25, 27, '\\'}},
   };
   for (const auto& [chunks, codes] : cases) EXPECT_EQ(Decode(chunks), codes) << chunks[0].bytes;
+}
+
+// A paste whose end marker never comes ends once the input pauses: later keys are typed.
+TEST(KeyDecoder, APasteWithoutItsEndEndsAtAPause) {
+  EXPECT_EQ(Decode({{0, "\x1b[200~ab"}, {terminal::PasteIdleMs + 10, "c"}}),
+            (std::vector<int>{'a' | terminal::Pasted, 'b' | terminal::Pasted, 'c'}));
+}
+
+// The terminal's answers, split by a slow link well past a key's time, are
+// set aside whole and give no key; while answers are owed even their first
+// bytes wait. What does not go on as an answer would is keys.
+TEST(KeyDecoder, AnswersSplitByASlowLinkStayAnswers) {
+  const std::string decrqss = "\x1bP1$r0;48;2;1;2;3m\x1b\\";
+  const std::string da1 = "\x1b[?62;4c";
+  KeyDecoder owed;
+  owed.repliesAwaitedUntilMs = 1 << 30;
+  struct {
+    KeyDecoder decoder;
+    std::vector<Chunk> chunks;
+    std::vector<int> codes;
+    std::string replies;
+  } cases[] = {
+      {KeyDecoder{}, {{0, "\x1bP1$r0;48"}, {300, ";2;1;2;3m\x1b\\"}}, {}, decrqss},
+      {KeyDecoder{}, {{0, "\x1b[?6"}, {300, "2;4cq"}}, {'q'}, da1},
+      {owed, {{0, "\x1b"}, {300, decrqss.substr(1)}}, {}, decrqss},
+      {owed, {{0, "\x1bP"}, {300, decrqss.substr(2)}}, {}, decrqss},
+      {owed, {{0, "\x1b["}, {300, da1.substr(2)}}, {}, da1},
+      {owed, {{0, "\x1b"}, {100, "a"}}, {27, 'a'}, ""},
+      {owed, {{0, "\x1b["}, {300, "A"}}, {0, 26, 'A'}, ""},
+  };
+  for (auto& c : cases) {
+    EXPECT_EQ(Decode(c.decoder, c.chunks), c.codes) << c.chunks[0].bytes;
+    KeyDecoder d = c.decoder;
+    std::int64_t now = 1000;
+    for (const Chunk& chunk : c.chunks) {
+      now += chunk.afterMs;
+      terminal::DecoderExpire(d, now);
+      terminal::DecoderFeed(d, reinterpret_cast<const std::uint8_t*>(chunk.bytes.data()), chunk.bytes.size(), now);
+    }
+    EXPECT_EQ(d.replies, c.replies) << c.chunks[0].bytes;
+  }
 }
 
 TEST(KeyDecoder, LoneEscIsDueAfterItsShortWait) {

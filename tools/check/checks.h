@@ -62,6 +62,13 @@ struct ComposedPair {
 // pages left less than half full. `seen` keeps each warning to its first pair.
 void CheckReportText(const ComposedPair& pair, std::set<std::string>& seen, Problems& problems);
 
+// Warnings on the printed pages: a heading in a page's last three lines, and
+// a paragraph that leaves one line alone at the foot or head of a page.
+void CheckPageLayout(const ComposedPair& pair, std::set<std::string>& seen, Problems& problems);
+// A warning on an idea said twice: two sentences at most two paragraphs apart
+// that share three content words.
+void CheckRepeatedIdeas(const ComposedPair& pair, std::set<std::string>& seen, Problems& problems);
+
 // Whether a file name has the form of a fragment file.
 bool LooksLikeFragment(std::string_view name);
 

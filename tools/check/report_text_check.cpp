@@ -10,6 +10,7 @@
 #include "report/composition.h"
 #include "report/template_codes.h"
 #include "tools/check/checks.h"
+#include "tools/check/report_origins.h"
 
 namespace check {
 namespace {
@@ -20,69 +21,6 @@ constexpr std::size_t RepeatedSentenceWords = 8;
 constexpr std::size_t OpeningWords = 3;
 // Body lines of a printed page, as report printing lays them out.
 constexpr int PageBodyLines = printing::BodyLinesPerPage;
-
-struct Source {
-  std::string file;
-  int line = 0;
-};
-
-std::string Where(const Source& source) { return source.file + ":" + std::to_string(source.line); }
-
-std::vector<std::string> SplitWords(std::string_view line) {
-  std::vector<std::string> words;
-  std::size_t at = 0;
-  while ((at = line.find_first_not_of(' ', at)) != std::string_view::npos) {
-    std::size_t end = std::min(line.find(' ', at), line.size());
-    words.emplace_back(line.substr(at, end - at));
-    at = end;
-  }
-  return words;
-}
-
-// Where every word and every page-break mark of the report comes from: the
-// fragment lines as the report loads them, cut at 80 and with codes filled in.
-// The re-break moves words between lines but keeps their order.
-struct Origins {
-  std::vector<Source> words;
-  std::vector<Source> marks;
-};
-
-Origins FindOrigins(const ComposedPair& pair) {
-  records::SubjectRecord owner = pair.owner, client = pair.client;
-  report::TrimNames(owner);
-  report::TrimNames(client);
-  Origins origins;
-  for (int order = 1; order <= report::FragmentCount; ++order) {
-    const report::FragmentLines& lines = pair.fragments[order - 1];
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      const Str80 line = report::PrepareLine(std::string_view(lines[i]).substr(0, Str80::capacity), owner, client,
-                                             report::FragmentPronouns(order));
-      const Source source{pair.names[order - 1], static_cast<int>(i) + 1};
-      origins.words.insert(origins.words.end(), SplitWords(line.view()).size(), source);
-      origins.marks.insert(origins.marks.end(), std::count(line.view().begin(), line.view().end(), report::PageBreakMark[0]), source);
-    }
-  }
-  return origins;
-}
-
-Source OriginOf(const std::vector<Source>& origins, std::size_t index, const ComposedPair& pair) {
-  return index < origins.size() ? origins[index] : Source{pair.names[0], 0};
-}
-
-// A word as it counts for likeness: lower case, without the punctuation around it.
-std::string Normalised(std::string_view word) {
-  std::string text;
-  for (char c : word) text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  auto isWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
-  auto first = std::find_if(text.begin(), text.end(), isWordChar);
-  auto last = std::find_if(text.rbegin(), text.rend(), isWordChar).base();
-  return first < last ? std::string(first, last) : std::string();
-}
-
-bool EndsSentence(std::string_view word) {
-  while (!word.empty() && (word.back() == '"' || word.back() == '\'' || word.back() == ')')) word.remove_suffix(1);
-  return !word.empty() && (word.back() == '.' || word.back() == '!' || word.back() == '?');
-}
 
 // A run of words (a sentence, or a paragraph's opening) and its first word's place.
 struct Phrase {
@@ -138,11 +76,6 @@ ReportPhrases FindPhrases(const std::vector<std::string>& lines) {
   }
   endParagraph();
   return phrases;
-}
-
-std::string InReport(const ComposedPair& pair) {
-  return " (report for owner code " + std::to_string(pair.ownerCode) + " and client code " +
-         std::to_string(pair.clientCode) + ")";
 }
 
 void CheckRepeatedSentences(const ComposedPair& pair, const ReportPhrases& phrases, const Origins& origins,
@@ -259,6 +192,8 @@ void CheckReportText(const ComposedPair& pair, std::set<std::string>& seen, Prob
   CheckRepeatedSentences(pair, phrases, origins, seen, problems);
   CheckParagraphOpenings(pair, phrases, origins, seen, problems);
   CheckPageFill(pair, origins, seen, problems);
+  CheckPageLayout(pair, seen, problems);
+  CheckRepeatedIdeas(pair, seen, problems);
 }
 
 }  // namespace check

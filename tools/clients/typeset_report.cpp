@@ -317,6 +317,7 @@ bool TypesetReport(const ReportDocument& document, std::string& pdf) {
           after = HeadingGapAfter + pages.Height(next, 0, keep);
         }
         if (!pages.fresh) pages.y += HeadingGapBefore;
+        else if (b > 0 && blocks[b - 1].kind == BlockKind::Heading) pages.y += HeadingGapAfter;  // a heading under a heading
         if (!pages.empty && pages.y + pages.Height(m, 0, static_cast<int>(m.lines.size())) + after > pages.bottom)
           pages.NewPage();
         pages.Place(b, m, 0, static_cast<int>(m.lines.size()));
