@@ -3,6 +3,7 @@
 #include "platform/file_change.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -119,6 +120,7 @@ bool MayBeWritten(const std::string& path, const struct stat& st) {
 ChangeLock::~ChangeLock() { Unlock(*this); }
 
 LockResult TryLockForChange(ChangeLock& lock, std::string_view name, int waitMs, Failure& failure) {
+  assert(waitMs >= 0);
   Unlock(lock);
   lock.name = std::string(name);
   failure = Resolve(name, lock.target);
@@ -304,14 +306,17 @@ std::string BackupTime(std::string_view name) {
 
 Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> bytes, const BackupPlan& backups,
                          std::string* kept) {
+  assert(lock.directoryFd >= 0 && !lock.target.empty() && "the change lock is held (1)");
+  assert(backups.keep >= 0);
   const std::string& path = lock.target;
   const std::string& name = lock.name;
   struct stat old {};
   bool exists = ::lstat(path.c_str(), &old) == 0;
+  // (10) Only a regular file that may be written is replaced.
   if (exists && !S_ISREG(old.st_mode)) return {runtime_error::AccessDenied, "open " + name};
   if (exists && !MayBeWritten(path, old)) return {runtime_error::AccessDenied, "open " + name};
 
-  RemoveStaleTemporaries(lock);
+  RemoveStaleTemporaries(lock);  // (8)
   std::string temp = path + std::string(TempInfix) + "XXXXXX";
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return FailureOf(errno, true, "create", name);
@@ -320,31 +325,29 @@ Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> b
     ::unlink(temp.c_str());
     return FailureOf(err, true, operation, name);
   };
-  if (::fchmod(fd, exists ? (old.st_mode & 07777) : 0600) != 0) return abandon(errno, "create");
+  if (::fchmod(fd, exists ? (old.st_mode & 07777) : 0600) != 0) return abandon(errno, "create");  // (9)
   if (exists && ::fchown(fd, old.st_uid, old.st_gid) != 0) {}  // keep the owner where we may
 
-  // The content goes out in record-sized pieces so that a fault plan can hit each write.
-  constexpr std::size_t Piece = 36;
-  int writes = 0;
-  for (std::size_t at = 0; at < bytes.size(); at += Piece) {
-    std::size_t n = std::min(Piece, bytes.size() - at);
-    ++writes;
-    if (Faults.failingWrite == writes) return abandon(Faults.writeError ? Faults.writeError : ENOSPC, "write");
-    int err = fd_io::WriteAll(fd, std::string_view(reinterpret_cast<const char*>(bytes.data() + at), n));
-    if (err != 0) return abandon(err, "write");
-  }
+  // (2): one write of the whole content, which a fault plan may cut short.
+  const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const bool cut = Faults.writeFailsAt >= 0 && static_cast<std::size_t>(Faults.writeFailsAt) < content.size();
+  const std::string_view written = cut ? content.substr(0, static_cast<std::size_t>(Faults.writeFailsAt)) : content;
+  if (int err = fd_io::WriteAll(fd, written); err != 0) return abandon(err, "write");
+  if (cut) return abandon(Faults.writeError ? Faults.writeError : ENOSPC, "write");
+  // (3) Flushed and closed before anything else.
   if (Faults.failFlush || ::fsync(fd) != 0) return abandon(Faults.failFlush ? EIO : errno, "flush");
   int closed = ::close(fd);
   fd = -1;
   if (closed != 0) return abandon(errno, "close");
   KillAfter(ReplaceStep::TemporaryWritten);
 
-  // An empty file (before the first owner is stored) holds nothing to keep.
+  // (4) An empty file (before the first owner is stored) holds nothing to keep.
   std::string backup;
   if (exists && old.st_size > 0 && backups.keep > 0) {
     if (int err = MakeBackup(path, old, backup); err != 0) return abandon(err, "backup");
     KillAfter(ReplaceStep::BackupMade);
   }
+  // (5) The one moment of change.
   if (Faults.failRename || ::rename(temp.c_str(), path.c_str()) != 0) {
     int err = Faults.failRename ? EIO : errno;
     if (!backup.empty()) {
@@ -354,12 +357,13 @@ Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> b
     return abandon(err, "rename");
   }
   KillAfter(ReplaceStep::Renamed);
-  // The rename itself is made durable by flushing the directory; until then
+  // (6) The rename itself is made durable by flushing the directory; until then
   // the change is not done.
   if (Faults.failDirectoryFlush || !FlushDirectory(lock.directoryFd))
     return FailureOf(Faults.failDirectoryFlush ? EIO : errno, true, "flush", name);
   KillAfter(ReplaceStep::DirectoryFlushed);
 
+  // (7) Done: now older backups may go.
   if (!backup.empty()) {
     ::chmod(backup.c_str(), 0600);  // now the backup's alone, the old mode goes with the old name
     PruneBackups(path + std::string(BackupFolderSuffix), backups.keep);
