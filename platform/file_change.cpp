@@ -7,10 +7,13 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>  // renameat2
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -182,13 +185,61 @@ std::string WithCounter(const std::string& stamp, int counter) {
   return stamp + "-" + std::string(4 - digits.size(), '0') + digits;
 }
 
+// What keeps an open folder from holding backups; empty when nothing does.
+std::string FolderProblem(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return "cannot be read";
+  if (st.st_uid != ::geteuid()) return "belongs to another user";
+  if ((st.st_mode & 022) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    return std::string("may be written by others (mode ") + mode + ")";
+  }
+  return "";
+}
+
+std::string OpenProblem(const std::string& folder, int err) {
+  if (err != ELOOP && err != ENOTDIR) return "";
+  struct stat st {};
+  // Opened without following, a link is refused as no directory.
+  if (::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return "is a symbolic link, not a folder";
+  return "is not a folder";
+}
+
 // The backup folder as it must be: a real directory (never a link that could
-// send the copies elsewhere), made with mode 0700.
-int OpenBackupFolder(const std::string& folder) {
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return -errno;
+// send the copies elsewhere) of the user's own, made with mode 0700. -1 with
+// the problem, or with errno when the folder cannot be opened at all.
+int OpenBackupFolder(const std::string& folder, bool create, std::string& problem) {
+  if (create && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return -1;
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return errno == ELOOP ? -ENOTDIR : -errno;
-  return fd;
+  if (fd < 0) {
+    int err = errno;
+    problem = OpenProblem(folder, err);
+    errno = err;
+    return -1;
+  }
+  problem = FolderProblem(fd);
+  if (problem.empty()) return fd;
+  ::close(fd);
+  return -1;
+}
+
+// Names of the regular files in an open folder.
+std::vector<std::string> RegularFilesIn(int folderFd) {
+  std::vector<std::string> names;
+  int fd = ::dup(folderFd);
+  DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+  if (!dir) {
+    if (fd >= 0) ::close(fd);
+    return names;
+  }
+  while (dirent* entry = ::readdir(dir)) {
+    struct stat st {};
+    if (::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      names.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  return names;
 }
 
 bool CopyInto(int from, int to, int& err) {
@@ -233,17 +284,18 @@ int CopyBackup(const std::string& target, const std::string& folder, const std::
 // Keeps the current version of the target as a new backup; its path in
 // `made`. A single-linked file is linked (no copy); a file with other links,
 // or one on a file system without links, is copied, so that the backup never
-// shares its bytes with a name the user still has.
-int MakeBackup(const std::string& target, const struct stat& old, std::string& made) {
+// shares its bytes with a name the user still has. A folder that may not be
+// used leaves its problem in `problem`.
+int MakeBackup(const std::string& target, const struct stat& old, std::string& made, std::string& problem) {
   if (Faults.backupError) return Faults.backupError;
   std::string folder = target + std::string(BackupFolderSuffix);
-  int folderFd = OpenBackupFolder(folder);
-  if (folderFd < 0) return -folderFd;
+  int folderFd = OpenBackupFolder(folder, true, problem);
+  if (folderFd < 0) return problem.empty() ? errno : EACCES;
   // The new name sorts after every backup there, also within one second and
   // when the clock has gone back: after the newest, if it is not older.
   std::string stamp = TimeStamp();
   int counter = 1;
-  std::vector<std::string> existing = ListBackups(folder);
+  std::vector<std::string> existing = BackupsNewestFirst(RegularFilesIn(folderFd));
   if (!existing.empty() && existing.front().substr(0, stamp.size()) >= stamp) {
     stamp = existing.front().substr(0, stamp.size());
     counter = std::stoi(existing.front().substr(stamp.size() + 1)) + 1;
@@ -265,7 +317,11 @@ int MakeBackup(const std::string& target, const struct stat& old, std::string& m
 }
 
 void PruneBackups(const std::string& folder, int keep) {
-  const std::vector<std::string> names = NamesIn(folder);
+  std::string problem;
+  int fd = OpenBackupFolder(folder, false, problem);
+  if (fd < 0) return;
+  const std::vector<std::string> names = RegularFilesIn(fd);
+  ::close(fd);
   std::vector<std::string> backups = BackupsNewestFirst(names);
   for (std::size_t i = static_cast<std::size_t>(keep); i < backups.size(); ++i)
     ::unlink((folder + "/" + backups[i]).c_str());
@@ -293,13 +349,100 @@ bool IsBackupName(std::string_view name) {
   return true;
 }
 
-std::vector<std::string> ListBackups(std::string_view folder) { return BackupsNewestFirst(NamesIn(std::string(folder))); }
+std::string BackupFolderProblem(std::string_view folder) {
+  std::string problem;
+  int fd = OpenBackupFolder(std::string(folder), false, problem);
+  if (fd >= 0) ::close(fd);
+  return problem;
+}
+
+std::vector<std::string> ListBackups(std::string_view folder) {
+  std::string problem;
+  int fd = OpenBackupFolder(std::string(folder), false, problem);
+  if (fd < 0) return {};
+  std::vector<std::string> backups = BackupsNewestFirst(RegularFilesIn(fd));
+  ::close(fd);
+  return backups;
+}
+
+int TryReadBackup(std::string_view folder, std::string_view name, std::size_t limit, std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
+  std::string problem;
+  int folderFd = OpenBackupFolder(std::string(folder), false, problem);
+  if (folderFd < 0) return problem.empty() ? runtime_error::FromErrno(errno, false) : runtime_error::AccessDenied;
+  int fd = ::openat(folderFd, std::string(name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  int err = fd < 0 ? errno : 0;
+  ::close(folderFd);
+  if (fd < 0) return err == ELOOP ? runtime_error::AccessDenied : runtime_error::FromErrno(err, false);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return runtime_error::AccessDenied;
+  }
+  std::uint8_t buffer[8192];
+  int code = 0;
+  while (bytes.size() <= limit) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) code = runtime_error::FromErrno(errno, false);
+    if (n <= 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  ::close(fd);
+  if (bytes.size() > limit + 1) bytes.resize(limit + 1);
+  return code;
+}
 
 std::string BackupTime(std::string_view name) {
   if (!IsBackupName(name)) return "";
   std::string n(name);
   return n.substr(0, 4) + "-" + n.substr(4, 2) + "-" + n.substr(6, 2) + " " + n.substr(9, 2) + ":" + n.substr(11, 2) +
          ":" + n.substr(13, 2) + " UTC";
+}
+
+// ---- New files ----
+
+int WriteTemporary(std::string pattern, std::span<const std::uint8_t> bytes, unsigned mode, std::string& temp,
+                   std::string& step) {
+  step = "create";
+  temp = std::move(pattern);
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return errno;
+  auto abandon = [&](int err, const char* failed) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.c_str());
+    step = failed;
+    return err;
+  };
+  if (::fchmod(fd, mode) != 0) return abandon(errno, "create");
+  // (2) One write of the whole content, which a fault plan may cut short.
+  const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const bool cut = Faults.writeFailsAt >= 0 && static_cast<std::size_t>(Faults.writeFailsAt) < content.size();
+  const std::string_view written = cut ? content.substr(0, static_cast<std::size_t>(Faults.writeFailsAt)) : content;
+  if (int err = fd_io::WriteAll(fd, written); err != 0) return abandon(err, "write");
+  if (cut) return abandon(Faults.writeError ? Faults.writeError : ENOSPC, "write");
+  // (3) Flushed and closed before anything else.
+  if (Faults.failFlush || ::fsync(fd) != 0) return abandon(Faults.failFlush ? EIO : errno, "flush");
+  int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) return abandon(errno, "close");
+  KillAfter(ReplaceStep::TemporaryWritten);
+  return 0;
+}
+
+int LinkTemporary(const std::string& temp, const std::string& name) {
+  if (::link(temp.c_str(), name.c_str()) != 0) {
+    if (errno == EEXIST) return EEXIST;
+    // File systems without hard links may still rename without replacing.
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) != 0) return errno;
+  } else {
+    ::unlink(temp.c_str());
+  }
+  int folder = ::open(DirectoryOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  bool flushed = folder >= 0 && FlushDirectory(folder);
+  int err = flushed ? 0 : errno;
+  if (folder >= 0) ::close(folder);
+  return err;
 }
 
 // ---- The replacement ----
@@ -317,34 +460,28 @@ Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> b
   if (exists && !MayBeWritten(path, old)) return {runtime_error::AccessDenied, "open " + name};
 
   RemoveStaleTemporaries(lock);  // (8)
-  std::string temp = path + std::string(TempInfix) + "XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return FailureOf(errno, true, "create", name);
-  auto abandon = [&](int err, std::string_view operation) {
-    if (fd >= 0) ::close(fd);
+  std::string temp;
+  std::string step;
+  if (int err = WriteTemporary(path + std::string(TempInfix) + "XXXXXX", bytes, exists ? (old.st_mode & 07777) : 0600,
+                               temp, step);
+      err != 0)
+    return FailureOf(err, true, step, name);
+  if (exists && ::lchown(temp.c_str(), old.st_uid, old.st_gid) != 0) {}  // (9) keep the owner where we may
+  auto abandon = [&](int err, std::string_view operation, std::string reason = "") {
     ::unlink(temp.c_str());
-    return FailureOf(err, true, operation, name);
+    Failure failure = FailureOf(err, true, operation, name);
+    failure.reason = std::move(reason);
+    return failure;
   };
-  if (::fchmod(fd, exists ? (old.st_mode & 07777) : 0600) != 0) return abandon(errno, "create");  // (9)
-  if (exists && ::fchown(fd, old.st_uid, old.st_gid) != 0) {}  // keep the owner where we may
-
-  // (2): one write of the whole content, which a fault plan may cut short.
-  const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  const bool cut = Faults.writeFailsAt >= 0 && static_cast<std::size_t>(Faults.writeFailsAt) < content.size();
-  const std::string_view written = cut ? content.substr(0, static_cast<std::size_t>(Faults.writeFailsAt)) : content;
-  if (int err = fd_io::WriteAll(fd, written); err != 0) return abandon(err, "write");
-  if (cut) return abandon(Faults.writeError ? Faults.writeError : ENOSPC, "write");
-  // (3) Flushed and closed before anything else.
-  if (Faults.failFlush || ::fsync(fd) != 0) return abandon(Faults.failFlush ? EIO : errno, "flush");
-  int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) return abandon(errno, "close");
-  KillAfter(ReplaceStep::TemporaryWritten);
 
   // (4) An empty file (before the first owner is stored) holds nothing to keep.
   std::string backup;
   if (exists && old.st_size > 0 && backups.keep > 0) {
-    if (int err = MakeBackup(path, old, backup); err != 0) return abandon(err, "backup");
+    std::string problem;
+    if (int err = MakeBackup(path, old, backup, problem); err != 0)
+      return abandon(err, "backup",
+                     problem.empty() ? "" : path + std::string(BackupFolderSuffix) + " " + problem +
+                                                "; no change is made without a backup");
     KillAfter(ReplaceStep::BackupMade);
   }
   // (5) The one moment of change.
@@ -357,25 +494,62 @@ Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> b
     return abandon(err, "rename");
   }
   KillAfter(ReplaceStep::Renamed);
+  // From here the new content is the file. The backup is now alone in its
+  // inode: the old mode goes with the old name.
+  if (!backup.empty()) {
+    ::chmod(backup.c_str(), 0600);
+    if (kept) *kept = backup.substr(backup.rfind('/') + 1);
+  }
   // (6) The rename itself is made durable by flushing the directory; until then
   // the change is not done.
-  if (Faults.failDirectoryFlush || !FlushDirectory(lock.directoryFd))
-    return FailureOf(Faults.failDirectoryFlush ? EIO : errno, true, "flush", name);
+  if (Faults.failDirectoryFlush || !FlushDirectory(lock.directoryFd)) {
+    const int err = Faults.failDirectoryFlush ? EIO : errno;
+    Failure failure = FailureOf(err, true, "flush", name);
+    failure.reason = path + " holds the change, but it may not survive a power cut: its folder could not be flushed (" +
+                     std::strerror(err) + ")";
+    failure.inPlace = true;
+    return failure;
+  }
   KillAfter(ReplaceStep::DirectoryFlushed);
 
   // (7) Done: now older backups may go.
   if (!backup.empty()) {
-    ::chmod(backup.c_str(), 0600);  // now the backup's alone, the old mode goes with the old name
     PruneBackups(path + std::string(BackupFolderSuffix), backups.keep);
     KillAfter(ReplaceStep::Pruned);
-    if (kept) *kept = backup.substr(backup.rfind('/') + 1);
   }
   return {};
 }
 
+Failure TryReplaceBackup(const ChangeLock& lock, std::string_view backupName, std::span<const std::uint8_t> bytes) {
+  assert(lock.directoryFd >= 0 && !lock.target.empty() && "the change lock is held (11)");
+  const std::string folder = lock.target + std::string(BackupFolderSuffix);
+  const std::string shown = lock.name + std::string(BackupFolderSuffix) + "/" + std::string(backupName);
+  std::string problem;
+  int folderFd = OpenBackupFolder(folder, false, problem);
+  if (folderFd < 0) {
+    Failure failure = FailureOf(problem.empty() ? errno : EACCES, false, "open", shown);
+    if (!problem.empty()) failure.reason = folder + " " + problem;
+    return failure;
+  }
+  std::string temp;
+  std::string step;
+  int err = WriteTemporary(folder + "/" + std::string(TempBackupPrefix) + "XXXXXX", bytes, 0600, temp, step);
+  if (err == 0 && ::rename(temp.c_str(), (folder + "/" + std::string(backupName)).c_str()) != 0) {
+    err = errno;
+    step = "rename";
+    ::unlink(temp.c_str());
+  }
+  if (err == 0 && !FlushDirectory(folderFd)) {
+    err = errno;
+    step = "flush";
+  }
+  ::close(folderFd);
+  return err == 0 ? Failure{} : FailureOf(err, true, step, shown);
+}
+
 void ReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> bytes, const BackupPlan& backups) {
   Failure failure = TryReplaceLocked(lock, bytes, backups);
-  if (failure.code != 0) runtime_error::Report(failure.code, failure.place);
+  if (failure.code != 0) runtime_error::Report(failure.code, failure.place, failure.reason);
 }
 
 }  // namespace files

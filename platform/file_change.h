@@ -23,17 +23,21 @@
 //     whatever stops the process. A failed rename also removes the backup
 //     that (4) made for it.
 // (6) The change is done only once the directory is flushed after the rename.
-//     A failed flush is reported, never taken as done.
+//     A failed flush is reported, never taken as done; its failure says the
+//     new content is in place (inPlace), since it may not survive a power cut.
 // (7) Only a done change prunes: the oldest backups beyond the number kept,
 //     and copies a kill cut short. Pruning never fails a change.
 // (8) A temporary that a killed change left behind is removed by the next
 //     change, under the lock: only the lock's holder makes them.
 // (9) A replaced file keeps its mode (and its owner where allowed); a new one
-//     is its owner's alone (0600). Backups are 0600 (a linked one from the
-//     moment the change is done), in a real folder of mode 0700, never a
-//     symbolic link that could send them elsewhere.
+//     is its owner's alone (0600). Backups are regular files of mode 0600 (a
+//     linked one from the rename on), in a real folder of the user's own,
+//     made with mode 0700, that nobody else may write: never a symbolic link
+//     that could send them elsewhere.
 // (10) A file that is not a regular file, or may not be written (no write
 //     permission bit, even for root), is never replaced.
+// (11) A backup is changed only under the file's change lock, and the way the
+//     file is: a whole temporary, flushed, renamed over it, the folder flushed.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -45,9 +49,14 @@ namespace files {
 
 // A failed step that the caller reports itself: the DOS error number (0 when
 // nothing failed) and the place for the report, for example "rename Pimo.Dat".
+// reason, when the number alone would mislead, is one more sentence for the
+// user. inPlace: the new content is already the file, but the flush of its
+// folder failed, so it may not survive a power cut.
 struct Failure {
   int code = 0;
   std::string place;
+  std::string reason{};
+  bool inPlace = false;
 };
 
 // The lock of one change. It is taken on the directory that holds the file,
@@ -98,8 +107,33 @@ void ReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> bytes, 
 // The backup folder of a file, a symbolic link followed.
 std::string BackupFolder(std::string_view name);
 bool IsBackupName(std::string_view name);
-// The backups in the folder, newest first (names only; none when it is missing).
+// Why a backup folder may not be used, as words that follow its name ("is a
+// symbolic link, not a folder"); empty when it may, or when it is missing. It
+// must be a real directory of the user's own that nobody else may write to:
+// otherwise another user could read the copies, or put in files to restore.
+std::string BackupFolderProblem(std::string_view folder);
+// The backups in the folder, newest first: names of regular files only (a
+// link there is no backup). None when the folder is missing or may not be used.
 std::vector<std::string> ListBackups(std::string_view folder);
+// A backup's bytes, as TryReadAll reads a file, but only from a regular file
+// (a link is refused): the DOS error number, 0 on success.
+int TryReadBackup(std::string_view folder, std::string_view name, std::size_t limit, std::vector<std::uint8_t>& bytes);
+// Replaces one backup with new bytes (mode 0600) the way the file itself is
+// replaced, by (11). The caller holds the file's change lock.
+Failure TryReplaceBackup(const ChangeLock& lock, std::string_view name, std::span<const std::uint8_t> bytes);
+// A new file written whole before it gets its name, so that a kill or a full
+// disk never leaves a part of it under that name: WriteTemporary writes the
+// bytes to a new file named by pattern (ending in "XXXXXX"), with the mode,
+// flushed and closed; the errno, 0 on success, and the failed step ("create",
+// "write", "flush", "close"). A failed temporary is removed.
+int WriteTemporary(std::string pattern, std::span<const std::uint8_t> bytes, unsigned mode, std::string& temp,
+                   std::string& step);
+// Gives a temporary its final name, never replacing a file there (a hard link,
+// or a rename that refuses to replace where links are impossible), removes the
+// temporary name and flushes the folder: 0, EEXIST when the name is taken, or
+// the errno. The temporary stays when it fails.
+int LinkTemporary(const std::string& temp, const std::string& name);
+
 // The UTC time a backup name stands for, as "2026-01-15 10:30:12 UTC".
 std::string BackupTime(std::string_view name);
 

@@ -92,7 +92,7 @@ void NoteCause(std::string_view name, int err, int code, bool writing) {
 
 void ClearCause() { cause = {}; }
 
-void Report(int code, std::string_view place) {
+void Report(int code, std::string_view place, std::string_view reason) {
   std::string message;
   if (restoreHook) {
     restoreHook();
@@ -101,7 +101,9 @@ void Report(int code, std::string_view place) {
     if (isatty(STDERR_FILENO)) message = "\r\x1b[K";
   }
   message += "Runtime error " + std::to_string(code) + " at " + std::string(place) + "\n";
-  message += CauseLine(code, place);
+  // A reason the caller gives says more than the system's cause would.
+  message += reason.empty() ? CauseLine(code, place)
+                            : std::string(program_invocation_short_name) + ": " + printable::Escape(reason) + "\n";
   // One write, so the lines arrive whole even when stderr is unbuffered.
   ssize_t ignored = write(STDERR_FILENO, message.data(), message.size());
   (void)ignored;

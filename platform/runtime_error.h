@@ -18,8 +18,10 @@ enum Code : int {
 };
 
 // Restores the terminal, reports and exits with the code. PLACE names the
-// operation and the file, for example "open Questions.Dat".
-[[noreturn]] void Report(int code, std::string_view place);
+// operation and the file, for example "open Questions.Dat". A reason, when
+// given, takes the place of the cause's line (see NoteCause) as "pimo: REASON":
+// what the system's error alone would tell wrongly.
+[[noreturn]] void Report(int code, std::string_view place, std::string_view reason = {});
 
 // Maps an errno value of a failed system call to the DOS error number.
 int FromErrno(int err, bool writing);

@@ -87,11 +87,31 @@ void TrimRightInPlace(std::string& text) {
   text.erase(end == std::string::npos ? 0 : end + 1);
 }
 
+// The text a paragraph carries on to the next line: text from start on. No
+// pair of characters before clean is a double blank that a squeeze would take
+// out, so the squeeze of a long carry only looks at what was joined to its end,
+// and each re-break costs the length of one line, not of the carry: a
+// paragraph of any length is re-broken in linear time.
+struct Carried {
+  std::string text;
+  std::size_t start = 0;
+  std::size_t clean = 0;
+  std::string_view View() const { return std::string_view(text).substr(start); }
+};
+
+void Carry(Carried& carried, std::string line) {
+  carried.text = std::move(line);
+  carried.start = 0;
+  carried.clean = 0;
+}
+
 // Runs of blanks after the indentation shrink to one; the last two characters
 // are never looked at, so a double blank there stays.
-void SqueezeBlanks(std::string& text) {
-  std::size_t k = text.find_first_not_of(' ');
+void SqueezeBlanks(Carried& carried) {
+  std::string& text = carried.text;
+  std::size_t k = text.find_first_not_of(' ', carried.start);
   if (k == std::string::npos) return;
+  k = std::max(k, carried.clean);
   while (k + 3 < text.size()) {
     if (text[k] == ' ' && text[k + 1] == ' ')
       text.erase(k, 1);
@@ -100,23 +120,59 @@ void SqueezeBlanks(std::string& text) {
   }
 }
 
-// Fills first up to the last word that ends by column 66 and carries what is
-// left over into second. Nothing is cut: a long rest is broken again when
-// second's turn comes.
-void Rebreak(std::string& first, std::string& second) {
-  std::string joined = first + " " + second;
-  SqueezeBlanks(joined);
-  if (joined.size() < JoinWidth) joined.resize(JoinWidth, ' ');
+// Joins the next line to the carried text, gives back the line that fills up to
+// the last word ending by column 66, and carries what is left over. Nothing is
+// cut: a long rest is broken again when its own turn comes.
+std::string Rebreak(Carried& carried, std::string_view next) {
+  std::string& text = carried.text;
+  if (carried.start > 0 && carried.start >= text.size() / 2) {  // what the lines took is dropped now and then
+    text.erase(0, carried.start);
+    carried.clean -= std::min(carried.clean, carried.start);
+    carried.start = 0;
+  }
+  text += ' ';
+  text += next;
+  SqueezeBlanks(carried);
+  const std::size_t squeezed = text.size();
+  if (squeezed - carried.start < JoinWidth) text.resize(carried.start + JoinWidth, ' ');
 
+  const std::string_view joined = carried.View();
   std::size_t blank = joined.rfind(' ', BreakColumn - 1);
   // A word that fills the first 67 columns is broken at the report width.
-  std::size_t keep = blank == std::string::npos ? ReportWidth : blank + 1;
+  std::size_t keep = blank == std::string_view::npos ? ReportWidth : blank + 1;
+  std::string first(joined.substr(0, keep));
 
-  std::string rest = joined.substr(keep);
-  TrimRightInPlace(rest);
-  rest.erase(0, rest.find_first_not_of(' '));
-  first = joined.substr(0, keep);
-  second = rest;
+  const std::size_t rest = carried.start + keep;
+  const std::size_t last = text.find_last_not_of(' ');
+  if (last == std::string::npos || last < rest) {
+    Carry(carried, "");
+    return first;
+  }
+  text.resize(last + 1);
+  carried.start = text.find_first_not_of(' ', rest);
+  // The squeeze looked at every pair up to three from the end of the joined
+  // text; those the rest still holds whole stay clean.
+  carried.clean = std::max(carried.start, std::min(squeezed >= 3 ? squeezed - 3 : 0, last));
+  return first;
+}
+
+// The re-break down the lines (from 1): each line joined with the next where
+// a paragraph goes on. growing: the lines grow for as long as carried words
+// reach the last one; otherwise what the last line carries stays in it.
+void RebreakLines(std::vector<std::string>& lines, bool growing, int* progress) {
+  Carried carried;
+  Carry(carried, std::move(lines[1]));
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    if (progress) AdvanceProgress(*progress);
+    if (NeedsJoin(carried.View(), lines[i + 1])) {
+      lines[i] = Rebreak(carried, lines[i + 1]);
+    } else {
+      lines[i] = std::string(carried.View());
+      Carry(carried, std::move(lines[i + 1]));
+    }
+    if (growing && i + 2 == lines.size() && !carried.View().empty()) lines.emplace_back();
+  }
+  lines.back() = std::string(carried.View());
 }
 
 bool IsBlankLine(const Str80& line) { return line.view().find_first_not_of(' ') == std::string_view::npos; }
@@ -207,10 +263,7 @@ void ComposeReport(int recordNumber) {
   std::vector<std::string> lines(MaxReportLines + 1);
   for (int i = 1; i <= ReportLineCount; ++i) lines[i] = ReportLines[i].str();
 
-  for (int i = 1; i < MaxReportLines; ++i) {
-    AdvanceProgress(progress);
-    if (NeedsJoin(lines[i], lines[i + 1])) Rebreak(lines[i], lines[i + 1]);
-  }
+  RebreakLines(lines, false, &progress);
 
   for (int i = 1; i <= MaxReportLines; ++i) {
     lines[i].resize(ReportWidth, ' ');
@@ -237,10 +290,7 @@ std::vector<std::string> ComposeFragments(std::span<const FragmentLines, Fragmen
   // Where the table would end, carried words find empty lines; here the lines
   // grow for as long as carried words reach the last one.
   lines.resize(std::max<std::size_t>(lines.size() + 1, MaxReportLines + 1));
-  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-    if (NeedsJoin(lines[i], lines[i + 1])) Rebreak(lines[i], lines[i + 1]);
-    if (i + 2 == lines.size() && !lines.back().empty()) lines.emplace_back();
-  }
+  RebreakLines(lines, true, nullptr);
   lines.erase(lines.begin());
   for (std::string& line : lines) {
     line.resize(std::min<std::size_t>(line.size(), ReportWidth));

@@ -1,14 +1,14 @@
 // PDF files as the printer: the bytes of a print job are collected and laid out
 // as pages when the job ends. The first job writes PATH; a name that is taken is
 // never overwritten: the job goes to STEM-2.pdf, STEM-3.pdf and so on.
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <strings.h>
 
-#include "platform/fd_io.h"
+#include "platform/file_change.h"
 #include "platform/printer/page_layout.h"
 #include "platform/printer/paper_size.h"
 #include "platform/printer/pdf_render.h"
@@ -35,19 +35,29 @@ std::string NumberedName(const std::string& path, int number) {
   return path.substr(0, stemLength) + "-" + std::to_string(number) + path.substr(stemLength);
 }
 
-// Creates the first free name from number on; -1 (errno set) when none can be made.
-int ClaimFile(const std::string& path, int& number, std::string& name) {
+// The temporary a PDF is written to first: hidden, in the folder of its final name.
+std::string TemporaryPattern(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".pimo-pdf-XXXXXX";
+}
+
+// Gives the written temporary the first free name from number on.
+int LinkFirstFree(const std::string& temp, const std::string& path, int& number, std::string& name) {
   for (; number <= MaxNumber; ++number) {
     name = NumberedName(path, number);
-    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ++number;
-      return fd;
+    int err = files::LinkTemporary(temp, name);
+    if (err != EEXIST) {
+      if (err == 0) ++number;
+      return err;
     }
-    if (errno != EEXIST) return -1;
   }
-  errno = EEXIST;
-  return -1;
+  return EEXIST;
+}
+
+unsigned ModeBeforeUmask(unsigned mode) {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mode & ~static_cast<unsigned>(mask);
 }
 
 }  // namespace
@@ -67,7 +77,8 @@ int PdfWrite(std::uint8_t byte) {
   return IoOk;
 }
 
-bool WritePdfFile(std::string_view printed, const std::string& path, int& number, std::string& written) {
+bool WritePdfFile(std::string_view printed, const std::string& path, int& number, std::string& written,
+                  unsigned mode) {
   written.clear();
   std::vector<Page> pages = LayOutPages(printed);
   if (pages.empty()) return true;
@@ -76,17 +87,19 @@ bool WritePdfFile(std::string_view printed, const std::string& path, int& number
     errno = ENOMEM;
     return false;
   }
+  // Whole and flushed before it has its name: a kill never leaves part of a
+  // PDF, or an empty one, under a name that a rerun would then step over.
+  std::string temp;
+  std::string step;
+  int error = files::WriteTemporary(TemporaryPattern(path),
+                                    std::span(reinterpret_cast<const std::uint8_t*>(document.data()), document.size()),
+                                    ModeBeforeUmask(mode), temp, step);
   std::string name;
-  int fd = ClaimFile(path, number, name);
-  if (fd < 0) return false;
-  int error = fd_io::WriteAll(fd, document);
-  bool done = error == 0;
-  if (close(fd) != 0 && done) {
-    done = false;
-    error = errno;
+  if (error == 0) {
+    error = LinkFirstFree(temp, path, number, name);
+    if (error != 0) unlink(temp.c_str());
   }
-  if (!done) {
-    unlink(name.c_str());
+  if (error != 0) {
     errno = error;
     return false;
   }
@@ -103,7 +116,7 @@ int PdfEndJob(bool canceled) {
   // number once the user has made room or put the folder back.
   int number = pdf.nextNumber;
   std::string written;
-  if (WritePdfFile(pdf.job, pdf.path, number, written)) {
+  if (WritePdfFile(pdf.job, pdf.path, number, written, 0666)) {
     pdf.nextNumber = number;
     pdf.job.clear();
     return IoOk;

@@ -17,8 +17,10 @@ bool RenderPdf(const std::vector<Page>& pages, Paper paper, std::string& pdf);
 // Lays out a printer's byte stream and writes it as a PDF on the system's
 // paper to PATH, or to the first free STEM-N.pdf from number on: an existing
 // file is never overwritten. written is the name taken, empty when the stream
-// holds no page. False, with errno, when nothing could be written; a part
-// written file is removed.
-bool WritePdfFile(std::string_view printed, const std::string& path, int& number, std::string& written);
+// holds no page. False, with errno, when nothing could be written. The file
+// is written whole under a temporary name and only then linked to its name;
+// mode is taken as open(2) takes it (the umask applies).
+bool WritePdfFile(std::string_view printed, const std::string& path, int& number, std::string& written,
+                  unsigned mode);
 
 }  // namespace printer_port

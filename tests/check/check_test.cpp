@@ -2,12 +2,17 @@
 // time with the exact problem lines each break must give.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <sstream>
 
 #include "tests/check/minimal_set.h"
 #include "tests/support/temp_dir.h"
 #include "platform/files.h"
+#include "records/subject_record.h"
 #include "tools/check/check.h"
 #include "tools/check/data_files.h"
 
@@ -299,6 +304,39 @@ TEST(CheckerProgram, AFileThatCannotBeReadIsAProblem) {
   for (const check::Problem& p : check::CheckDataSet(".").problems) problems.push_back(check::FormatProblem(p));
   EXPECT_EQ(problems, (Lines{"Header.Dat: cannot be read: not a regular file",
                              "Scrn780.Dat: cannot be read: a link to a missing file"}));
+}
+
+// "Pimo.Dat" as PIMO would read it: none or an empty one is a first start;
+// anything PIMO cannot use is a problem, and a FIFO does not stall the check.
+TEST(CheckerProgram, ChecksTheClientFileAsPimoReadsIt) {
+  const records::RecordBytes owner = records::Encode(records::MakeRecord("Olga", "Owner", "F", 23));
+  const std::string ownerBytes(owner.begin(), owner.end());
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    Lines problems;
+  };
+  const std::string notRegular = "Pimo.Dat: cannot be read: not a regular file; PIMO ends with a run-time error";
+  const Case cases[] = {
+      {"none", [] {}, {}},
+      {"empty", [] { testdir::WriteFile("Pimo.Dat", ""); }, {}},
+      {"the owner", [&] { testdir::WriteFile("Pimo.Dat", ownerBytes); }, {}},
+      {"a FIFO", [] { ::mkfifo("Pimo.Dat", 0600); }, {notRegular}},
+      {"a link to /dev/zero", [] { std::filesystem::create_symlink("/dev/zero", "Pimo.Dat"); }, {notRegular}},
+      {"a folder", [] { std::filesystem::create_directory("Pimo.Dat"); }, {notRegular}},
+      {"garbage", [] { testdir::WriteFile("Pimo.Dat", std::string(100, '\xFF')); },
+       {"Pimo.Dat: is cut short: 100 bytes are not whole records of 36"}},
+      {"a bad record", [&] { testdir::WriteFile("Pimo.Dat", ownerBytes + std::string(36, '\x10')); },
+       {"Pimo.Dat: record 1 is damaged: its first name claims 16 characters"}},
+  };
+  for (const Case& c : cases) {
+    testdir::Scope dir;
+    minimalset::Write(".", minimalset::Clean());
+    c.make();
+    Lines problems;
+    for (const check::Problem& p : check::CheckDataSet(".").problems) problems.push_back(check::FormatProblem(p));
+    EXPECT_EQ(problems, c.problems) << c.name;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // pimo-clients then exports both as PIMO has them: the listing reads back as
 // the records, the report's text is the viewer's lines, its PDF the printed
 // pages. After "Delete Entire Client List" the backup puts the list back, and
-// PIMO shows the clients again.
+// PIMO shows the clients again; a client removed in PIMO is then forgotten in
+// every backup too.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -15,6 +16,7 @@
 
 #include "platform/cp437.h"
 #include "platform/printer/page_layout.h"
+#include "records/client_backups.h"
 #include "records/subject_record.h"
 #include "tests/clienttool/run_tool.h"
 #include "tests/clienttool/typeset_text.h"
@@ -202,6 +204,43 @@ TEST(ClientToolJourney, ExportsWhatPimoWroteAndPutsBackADeletedList) {
   Answer(s, "5");
   WaitFor(s, "Lee, Ann");
   WaitFor(s, "Bo, Ray");
+  tmux::TmuxKeys(s, {"Escape"});
+  WaitFor(s, "Exit PIMO Program");
+
+  // Ann asks to be forgotten: removed in PIMO she is still in backups, until
+  // forget takes her out of every one of them.
+  Answer(s, "3");
+  WaitFor(s, "Client Removal Menu");
+  Answer(s, "1");
+  WaitFor(s, "Lee, Ann");
+  tmux::TmuxKeys(s, {"Down"});
+  tmux::TmuxKeys(s, {"Enter"});
+  WaitFor(s, "Remove Ann Lee From Database (Y/N)?");
+  tmux::TmuxText(s, "y");
+  WaitFor(s, "Client Removed From Database!");
+  tmux::TmuxText(s, "x");
+  WaitFor(s, "Exit PIMO Program");
+  const std::string annRecord = std::string("\x0f") + "Ann            " + "\x0f" + "Lee            " + "\x01" + "F";
+  auto backupsHoldingAnn = [&] {
+    int holding = 0;
+    for (const records::ClientBackup& b : records::ListClientBackups())
+      holding += testdir::ReadFile(b.path).find(annRecord) != std::string::npos ? 1 : 0;
+    return holding;
+  };
+  const int holding = backupsHoldingAnn();
+  ASSERT_GT(holding, 0);
+  const std::string afterRemoval = testdir::ReadFile("Pimo.Dat");
+  tooltest::ToolRun forgot = RunTool({".", "forget", "Ann Lee"});
+  ASSERT_EQ(forgot.status, 0) << forgot.err;
+  EXPECT_EQ(forgot.out, "Ann Lee (F) forgotten: " + std::to_string(holding) + " files held them (not Pimo.Dat, " +
+                            std::to_string(holding) + " backups)\n");
+  EXPECT_EQ(backupsHoldingAnn(), 0);
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), afterRemoval);
+  for (const std::string& row : SplitLines(RunTool({".", "backups"}).out))
+    EXPECT_EQ(row.find("damaged"), std::string::npos) << row;
+  Answer(s, "5");
+  WaitFor(s, "Bo, Ray");
+  EXPECT_EQ(tmux::TmuxScreen(s).find("Lee, Ann"), std::string::npos);
   tmux::TmuxKeys(s, {"Escape"});
   WaitFor(s, "Exit PIMO Program");
   pimotmux::LeavePimo(s);

@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     minimalset::Write(SetDir, clean);
     for (const auto& [name, bytes] : clean) names.push_back(name);
     names.push_back("21-2.Typ");  // a fragment no code reaches
+    names.push_back("Pimo.Dat");  // checked as PIMO would read it
   }
   if (size == 0) return 0;
 

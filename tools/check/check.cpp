@@ -60,6 +60,7 @@ Result CheckDataSet(const std::filesystem::path& dir) {
   CheckHeaderFile(dir, problems);
   CheckScreenFile(dir, problems);
   CheckInformFile(dir, problems);
+  CheckClientFile(dir, problems);
 
   std::stable_sort(problems.begin(), problems.end(), [](const Problem& a, const Problem& b) {
     return a.file != b.file ? a.file < b.file : a.line < b.line;

@@ -36,6 +36,9 @@ void CheckHeaderFile(const std::filesystem::path& dir, Problems& problems);
 void CheckScreenFile(const std::filesystem::path& dir, Problems& problems);
 void CheckInformFile(const std::filesystem::path& dir, Problems& problems);
 
+// "Pimo.Dat", when there is one, as PIMO would read it.
+void CheckClientFile(const std::filesystem::path& dir, Problems& problems);
+
 // "Questions.Dat"; returns the number of questions the program asks.
 int CheckQuestions(const std::filesystem::path& dir, Problems& problems);
 

@@ -182,9 +182,10 @@ int SaveAnsweredClients(const std::vector<AnsweredClient>& clients, const Questi
   }
   failure = files::TryReplaceLocked(lock, records::EncodeAll(list), records::ClientBackups);
   files::Unlock(lock);
-  if (failure.code != 0) {
+  if (failure.code != 0 && !failure.inPlace) {
     err << "pimo-clients: " << shownFile << ": cannot save (error " << failure.code << " at "
         << Printable(failure.place) << "); it is unchanged\n";
+    if (!failure.reason.empty()) err << "pimo-clients: " << Printable(failure.reason) << "\n";
     return ExitUsage;
   }
   for (std::size_t i = 0; i < fresh.size(); ++i) {
@@ -193,6 +194,11 @@ int SaveAnsweredClients(const std::vector<AnsweredClient>& clients, const Questi
     out << Printable(Shown(clients[i])) << ": " << (style.empty() ? "no style" : style) << ", "
         << (placements[i] == records::Placement::Updated ? "updated as client " : "saved as client ") << number
         << "\n";
+  }
+  if (failure.inPlace) {
+    err << "pimo-clients: " << shownFile << " holds the change, but it may not survive a power cut: its folder "
+        << "could not be flushed (error " << failure.code << ")\n";
+    return ExitProblems;
   }
   return ExitOk;
 }

@@ -25,6 +25,8 @@ std::string CannotRead(const check::DataFile& file);
 // The columns UTF-8 text takes on a terminal: one per code point, which is
 // right for every glyph of code page 437.
 std::size_t Columns(std::string_view text);
+// ASCII letters compared without regard to case.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
 // The words of a text that blanks separate.
 std::vector<std::string> Words(std::string_view text);
 // The owner's record of the client file in the current directory, read

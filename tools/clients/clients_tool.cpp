@@ -34,6 +34,7 @@ const char* const HelpText =
     "  reports   every client's report, one PDF each, into OUTDIR\n"
     "  backups   the kept copies of earlier versions of the client file\n"
     "  restore   puts a backup back as the client file\n"
+    "  forget    takes a client out of the client file and out of every backup\n"
     "  questionnaire  the questionnaire as a page for any browser (--html), or as a\n"
     "            paper form (--pdf); the page ends with an answer code\n"
     "  add       a client who answered elsewhere: the page's answer code, or the\n"
@@ -56,12 +57,24 @@ std::string DefaultDataDir(std::ostream& err) {
   return choice.own ? choice.path : ".";
 }
 
+// A full disk or a closed pipe on standard output is a failure like any other:
+// what was not written was not done.
+int CheckOutput(int result, std::ostream& out, std::ostream& err) {
+  out.flush();
+  if (out) return result;
+  const int error = errno;
+  err << "pimo-clients: cannot write to standard output: "
+      << (error != 0 ? std::strerror(error) : "write error") << "\n";
+  return result == ExitOk ? ExitProblems : result;
+}
+
 int RunVerb(const Command& command, const std::string& dir, bool terminal, std::ostream& out, std::ostream& err) {
   std::vector<records::SubjectRecord> people;
   const std::string shownFile = InDir(dir, std::string(records::ClientFileName));
   // The backups are read apart from the client file, which may be the damaged one.
-  if (command.verb == Verb::Backups) return ListClientBackups(dir, out);
+  if (command.verb == Verb::Backups) return ListClientBackups(dir, out, err);
   if (command.verb == Verb::Restore) return RestoreClientBackup(dir, command.backupName, out, err);
+  if (command.verb == Verb::Forget) return ForgetClient(dir, command.clientName, out, err);
   // These read the client file themselves: add and import under the change lock.
   if (command.verb == Verb::Add) return AddClient(command, dir, out, err);
   if (command.verb == Verb::Import) return ImportClients(command, dir, out, err);
@@ -94,7 +107,7 @@ int RunClientTool(int argc, char** argv, bool terminal, std::ostream& out, std::
   }
   if (command.verb == Verb::Help) {
     out << UsageText << HelpText;
-    return ExitOk;
+    return CheckOutput(ExitOk, out, err);
   }
   std::string dir = command.dir.empty() ? DefaultDataDir(err) : command.dir;
   if (dir.empty()) return ExitUsage;
@@ -104,7 +117,7 @@ int RunClientTool(int argc, char** argv, bool terminal, std::ostream& out, std::
     err << "pimo-clients: cannot read " << Printable(dir) << ": " << std::strerror(errno) << "\n";
     return ExitUsage;
   }
-  return RunVerb(command, dir, terminal, out, err);
+  return CheckOutput(RunVerb(command, dir, terminal, out, err), out, err);
 }
 
 }  // namespace clienttool

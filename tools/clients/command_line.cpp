@@ -7,24 +7,41 @@
 namespace clienttool {
 namespace {
 
+// Each subcommand with the one plain argument it takes, if any, and where it goes.
 struct VerbName {
   std::string_view name;
   Verb verb;
+  std::string Command::*argument = nullptr;
+  std::string_view missing = "";  // the message when that argument is not given
 };
 constexpr VerbName VerbNames[] = {
-    {"list", Verb::List},       {"report", Verb::Report},   {"reports", Verb::Reports},
-    {"backups", Verb::Backups}, {"restore", Verb::Restore}, {"add", Verb::Add},
-    {"import", Verb::Import},   {"questionnaire", Verb::Questionnaire},
+    {"list", Verb::List},
+    {"report", Verb::Report, &Command::clientName, "report needs the client's name, as \"FIRST LAST\""},
+    {"reports", Verb::Reports},
+    {"backups", Verb::Backups},
+    {"restore", Verb::Restore, &Command::backupName, "restore needs the name of a backup (see pimo-clients backups)"},
+    {"add", Verb::Add, &Command::clientName, "add needs the client's name, as \"FIRST LAST\""},
+    {"import", Verb::Import, &Command::csvPath, "import needs the CSV file to read"},
+    {"questionnaire", Verb::Questionnaire},
+    {"forget", Verb::Forget, &Command::clientName, "forget needs the client's name, as \"FIRST LAST\", or #N"},
 };
 
+const VerbName* FindVerb(std::string_view name) {
+  for (const VerbName& v : VerbNames)
+    if (v.name == name) return &v;
+  return nullptr;
+}
+
 bool FindVerb(std::string_view name, Verb& verb) {
-  for (const VerbName& v : VerbNames) {
-    if (v.name == name) {
-      verb = v.verb;
-      return true;
-    }
-  }
-  return false;
+  const VerbName* found = FindVerb(name);
+  if (found) verb = found->verb;
+  return found != nullptr;
+}
+
+const VerbName& NameOf(Verb verb) {
+  for (const VerbName& v : VerbNames)
+    if (v.verb == verb) return v;
+  return VerbNames[0];
 }
 
 bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
@@ -101,20 +118,13 @@ bool ParseVerbArguments(const std::vector<std::string>& args, std::size_t i, Com
     error = "report takes either --pdf FILE or --text";
     return false;
   }
-  const bool takesOne = command.verb == Verb::Report || command.verb == Verb::Restore || command.verb == Verb::Add ||
-                        command.verb == Verb::Import;
-  const std::size_t wanted = takesOne ? 1 : 0;
+  const VerbName& verb = NameOf(command.verb);
+  const std::size_t wanted = verb.argument ? 1 : 0;
   if (plain.size() != wanted) {
-    error = plain.size() > wanted                  ? "unexpected argument " + plain[wanted]
-            : command.verb == Verb::Report         ? "report needs the client's name, as \"FIRST LAST\""
-            : command.verb == Verb::Add            ? "add needs the client's name, as \"FIRST LAST\""
-            : command.verb == Verb::Import         ? "import needs the CSV file to read"
-                                                   : "restore needs the name of a backup (see pimo-clients backups)";
+    error = plain.size() > wanted ? "unexpected argument " + plain[wanted] : std::string(verb.missing);
     return false;
   }
-  if (command.verb == Verb::Report || command.verb == Verb::Add) command.clientName = plain[0];
-  if (command.verb == Verb::Restore) command.backupName = plain[0];
-  if (command.verb == Verb::Import) command.csvPath = plain[0];
+  if (verb.argument) command.*verb.argument = plain[0];
   if (command.verb == Verb::Reports && command.pdfPath.empty()) {
     error = "reports needs --pdf OUTDIR";
     return false;
@@ -146,6 +156,7 @@ const char* const UsageText =
     "       pimo-clients [DIR] reports --pdf OUTDIR\n"
     "       pimo-clients [DIR] backups\n"
     "       pimo-clients [DIR] restore BACKUP\n"
+    "       pimo-clients [DIR] forget \"FIRST LAST\" | #N\n"
     "       pimo-clients [DIR] questionnaire (--html FILE [--reply-to ADDRESS] | --pdf FILE)\n"
     "       pimo-clients [DIR] add \"FIRST LAST\" (--code CODE | --sex M|F --answers N,N,...)\n"
     "       pimo-clients [DIR] import FILE.csv [--skip-bad]\n";

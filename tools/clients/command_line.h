@@ -6,14 +6,14 @@
 
 namespace clienttool {
 
-enum class Verb { Help, List, Report, Reports, Backups, Restore, Add, Import, Questionnaire };
+enum class Verb { Help, List, Report, Reports, Backups, Restore, Add, Import, Questionnaire, Forget };
 enum class ListFormat { Table, Csv, Json };
 
 struct Command {
   Verb verb = Verb::Help;
   std::string dir;           // empty: the launcher's choice
   ListFormat format = ListFormat::Table;
-  std::string clientName;    // report: "FIRST LAST" or "#N"
+  std::string clientName;    // report, forget: "FIRST LAST" or "#N"
   std::string pdfPath;       // report --pdf FILE, reports --pdf OUTDIR
   std::string backupName;    // restore BACKUP
   std::string answerCode;    // add --code CODE

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "tools/clients/client_data.h"
 
@@ -44,10 +45,17 @@ void WriteTable(const std::vector<Row>& rows, std::ostream& out) {
   for (const Row& row : rows) writeRow(row);
 }
 
-std::string CsvField(const std::string& text) {
-  bool quoted = text.find_first_of(",\"\r\n") != std::string::npos || (!text.empty() && text.front() == ' ');
+// A text field that a spreadsheet would take for a formula (OWASP's list of
+// first characters) is quoted with an apostrophe in front, so that it stays text.
+bool LooksLikeFormula(const std::string& text) {
+  return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
+std::string CsvField(const std::string& text, bool numeric) {
+  const bool formula = !numeric && LooksLikeFormula(text);
+  bool quoted = formula || text.find_first_of(",\"\r\n") != std::string::npos || (!text.empty() && text.front() == ' ');
   if (!quoted) return text;
-  std::string out = "\"";
+  std::string out = formula ? "\"'" : "\"";
   for (char c : text) {
     if (c == '"') out += '"';
     out += c;
@@ -57,7 +65,7 @@ std::string CsvField(const std::string& text) {
 
 void WriteCsv(const std::vector<Row>& rows, std::ostream& out) {
   auto writeRow = [&](const Row& row) {
-    for (std::size_t f = 0; f < FieldCount; ++f) out << (f ? "," : "") << CsvField(row[f]);
+    for (std::size_t f = 0; f < FieldCount; ++f) out << (f ? "," : "") << CsvField(row[f], Numeric[f]);
     out << "\r\n";
   };
   writeRow(Header);

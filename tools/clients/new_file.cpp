@@ -1,14 +1,12 @@
 // A temporary file, flushed, linked to a free name.
 #include "tools/clients/new_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 
-#include "platform/fd_io.h"
+#include "platform/file_change.h"
 
 namespace clienttool {
 namespace {
@@ -27,25 +25,22 @@ bool WriteNewFile(const std::string& path, std::string_view bytes, std::string& 
   std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
   std::string hidden(1, '.');
   hidden.append(target.filename().string()).append(".XXXXXX");
-  std::string temporary = (folder / hidden).string();
-  int fd = mkstemp(temporary.data());  // mode 0600, created exclusively
-  if (fd < 0) return false;
-  int saved = fd_io::WriteAll(fd, bytes);
-  if (saved == 0 && fsync(fd) != 0) saved = errno;
-  bool ok = saved == 0;
-  close(fd);
-  for (int number = 1; ok; ++number) {
-    written = NumberedName(path, number);
-    if (link(temporary.c_str(), written.c_str()) == 0) break;
-    if (errno != EEXIST) {
-      saved = errno;
-      ok = false;
+  std::string temporary;
+  std::string step;
+  int saved = files::WriteTemporary((folder / hidden).string(),
+                                    std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0600,
+                                    temporary, step);
+  if (saved == 0) {
+    for (int number = 1;; ++number) {
+      written = NumberedName(path, number);
+      saved = files::LinkTemporary(temporary, written);
+      if (saved != EEXIST) break;
     }
+    if (saved != 0) unlink(temporary.c_str());
   }
-  unlink(temporary.c_str());
+  if (saved != 0) written.clear();
   errno = saved;
-  if (!ok) written.clear();
-  return ok;
+  return saved == 0;
 }
 
 }  // namespace clienttool

@@ -153,7 +153,7 @@ int WritePaperForm(const Command& command, const std::string& dir, std::ostream&
   if (ReadOwner(dir, ownerRecord)) owner = Trimmed(ownerRecord.FirstName).append(" ").append(Trimmed(ownerRecord.LastName));
   int number = 1;
   std::string written;
-  if (!printer_port::WritePdfFile(PaperFormBytes(questionnaire, owner), command.pdfPath, number, written)) {
+  if (!printer_port::WritePdfFile(PaperFormBytes(questionnaire, owner), command.pdfPath, number, written, 0600)) {
     err << "pimo-clients: " << Printable(command.pdfPath) << ": cannot write: " << std::strerror(errno) << "\n";
     return ExitUsage;
   }
