@@ -25,7 +25,7 @@
 #include "tests/report/report_files.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/temp_dir.h"
-#include "tests/terminal/vterm_screen.h"
+#include "replay/vterm_screen.h"
 #include "viewer/viewer.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/terminal/vterm_screen.h"
+#include "replay/vterm_screen.h"
 
 namespace {
 

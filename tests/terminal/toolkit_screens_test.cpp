@@ -11,7 +11,7 @@
 #include "screen/video.h"
 #include "screen/writer.h"
 #include "screen/test_seam.h"
-#include "tests/terminal/vterm_screen.h"
+#include "replay/vterm_screen.h"
 
 namespace {
 
