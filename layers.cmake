@@ -11,20 +11,20 @@
 # table does not allow, and the shared-layer build (PIMO_SHARED_LAYERS, run by
 # ./test) fails on a use that a library does not link.
 set(PIMO_LAYERS
-  platform platform/terminal platform/printer platform/graphics
-  screen records report printing viewer clients evaluation shell billboard tools)
+  platform records report platform/terminal platform/printer platform/graphics
+  screen printing viewer clients evaluation shell billboard tools)
 
 set(PIMO_LAYER_USES_platform)
+set(PIMO_LAYER_USES_records           platform)
+set(PIMO_LAYER_USES_report            records)
 set(PIMO_LAYER_USES_platform/terminal platform)
 set(PIMO_LAYER_USES_platform/printer  platform)
 set(PIMO_LAYER_USES_platform/graphics platform/terminal)
-set(PIMO_LAYER_USES_screen            platform/graphics)
-set(PIMO_LAYER_USES_records           screen)
-set(PIMO_LAYER_USES_report            records)
-set(PIMO_LAYER_USES_printing          report platform/printer)
+set(PIMO_LAYER_USES_screen            platform/terminal)
+set(PIMO_LAYER_USES_printing          report platform/printer screen)
 set(PIMO_LAYER_USES_viewer            printing)
 set(PIMO_LAYER_USES_clients           viewer)
-set(PIMO_LAYER_USES_evaluation        report)
+set(PIMO_LAYER_USES_evaluation        report screen)
 set(PIMO_LAYER_USES_shell             clients evaluation)
-set(PIMO_LAYER_USES_billboard         screen)
-set(PIMO_LAYER_USES_tools             evaluation printing)
+set(PIMO_LAYER_USES_billboard         platform/graphics screen)
+set(PIMO_LAYER_USES_tools             printing evaluation)

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "screen/text.h"
+#include "platform/text.h"
 
 namespace billboard {
 

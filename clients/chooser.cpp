@@ -36,14 +36,6 @@ int LetterTarget(const std::vector<records::SubjectRecord>& list, int count, cha
   return count;
 }
 
-// The report reads the client by its place in the file, which another program
-// may have changed since the list was read: the place is looked up anew by
-// names and sex. A client removed meanwhile has no report to show.
-void ViewChosenReport(const records::SubjectRecord& client) {
-  if (std::size_t record = records::FindClient(records::ReadWorkingCopy(), client))
-    viewer::ViewReport(static_cast<int>(record));
-}
-
 }  // namespace
 
 Str80 ClientListLine(const std::vector<records::SubjectRecord>& list, int j) {
@@ -103,7 +95,9 @@ void ChooseClient(Purpose purpose) {
 
   if (key == keys::Esc) return;
   if (purpose == Purpose::Remove) RemoveClient(list, current, count);
-  if (purpose == Purpose::Report) ViewChosenReport(list[static_cast<std::size_t>(current)]);
+  // The report is composed from the records the list was read with: another
+  // program may have changed the file since, and a place in it names no one.
+  if (purpose == Purpose::Report) viewer::ViewReport(list[0], list[static_cast<std::size_t>(current)]);
 }
 
 }  // namespace clients

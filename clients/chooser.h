@@ -3,8 +3,8 @@
 #pragma once
 #include <vector>
 
+#include "platform/text.h"
 #include "records/subject_record.h"
-#include "screen/text.h"
 
 namespace clients {
 

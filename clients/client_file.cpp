@@ -3,8 +3,9 @@
 #include "clients/client_file.h"
 
 #include "clients/change_wait.h"
-#include "platform/files.h"
+#include "platform/file_change.h"
 #include "records/subject_record.h"
+#include "records/working_copy.h"
 #include "screen/attributes.h"
 #include "screen/console.h"
 #include "screen/prompts.h"
@@ -13,13 +14,7 @@
 namespace clients {
 namespace {
 
-long StoredRecords() {
-  files::RecordFile file;
-  files::Open(file, records::ClientFileName, records::RecordSize, files::Access::ReadOnly);
-  long records = files::Size(file);
-  files::Close(file);
-  return records;
-}
+long StoredRecords() { return static_cast<long>(records::ReadClientFile().size()); }
 
 }  // namespace
 
@@ -48,15 +43,8 @@ void SaveOwner(const records::Subject& owner, int code) {
   console::GetWholeKey();
 }
 
-bool HasClients() {
-  files::RecordFile file;
-  files::Open(file, records::ClientFileName, records::RecordSize, files::Access::ReadOnly);
-  records::RecordBytes owner;
-  files::Read(file, owner.data());  // an empty file ends here with the report
-  bool more = !files::AtEnd(file);
-  files::Close(file);
-  return more;
-}
+// An empty file ends with the read error, as reading its owner would.
+bool HasClients() { return records::ReadWorkingCopy().size() > 1; }
 
 bool CheckRoom() {
   screen::ParkCursor();
@@ -73,12 +61,7 @@ void NoRoomNotice() {
 }
 
 Str255 OwnerName() {
-  files::RecordFile file;
-  files::Open(file, records::ClientFileName, records::RecordSize, files::Access::ReadOnly);
-  records::RecordBytes bytes;
-  files::Read(file, bytes.data());
-  files::Close(file);
-  records::SubjectRecord owner = records::Decode(bytes.data());
+  const records::SubjectRecord owner = records::ReadWorkingCopy()[0];
   return screen::TrimRight(owner.FirstName) + " " + screen::TrimRight(owner.LastName);
 }
 

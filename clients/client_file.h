@@ -2,8 +2,8 @@
 // owner evaluation, whether there are clients, whether there is room for one
 // more evaluation, and the owner's name for the main menu.
 #pragma once
+#include "platform/text.h"
 #include "records/subject.h"
-#include "screen/text.h"
 
 namespace clients {
 

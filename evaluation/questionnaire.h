@@ -5,9 +5,9 @@
 #include <array>
 #include <string_view>
 
+#include "platform/text.h"
 #include "records/subject.h"
 #include "records/subject_record.h"
-#include "screen/text.h"
 
 namespace evaluation {
 

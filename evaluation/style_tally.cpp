@@ -3,7 +3,7 @@
 
 #include "evaluation/profile_index.h"
 #include "platform/files.h"
-#include "screen/text.h"
+#include "platform/text.h"
 
 namespace evaluation {
 

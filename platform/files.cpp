@@ -2,8 +2,10 @@
 // for every failure of a checked operation.
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -68,22 +70,66 @@ off_t ByteSize(int fd) {
 
 }  // namespace
 
-int TryReadAll(std::string_view name, std::size_t limit, std::vector<std::uint8_t>& bytes) {
-  bytes.clear();
+namespace {
+
+// A file that could not be opened, in the words a tool shows.
+std::string OpenFailure(std::string_view name, int err) {
+  std::string path(name);
+  struct stat st {};
+  if (err == ENOENT && ::lstat(path.c_str(), &st) == 0) return "a link to a missing file";
+  if (err == EACCES && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return "not a regular file";
+  return std::strerror(err);
+}
+
+// The first buffer holds a file of the size fstat gives, up to this much; a
+// larger one is read on in doubling buffers.
+constexpr std::size_t FirstBufferLimit = std::size_t{1} << 24;
+
+}  // namespace
+
+WholeFile ReadWholeFile(std::string_view name, std::size_t limit) {
+  WholeFile file;
   int fd = OpenRegular(name, O_RDONLY);
-  if (fd < 0) return runtime_error::FromErrno(-fd, false);
-  std::uint8_t buffer[8192];
-  int code = 0;
-  while (bytes.size() <= limit) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+  if (fd < 0) {
+    file.code = runtime_error::FromErrno(-fd, false);
+    file.step = "open";
+    file.reason = OpenFailure(name, -fd);
+    struct stat st {};
+    file.missing = fd == -ENOENT && ::lstat(std::string(name).c_str(), &st) != 0;
+    return file;
+  }
+  off_t size = ByteSize(fd);
+  const std::size_t expected = size > 0 ? static_cast<std::size_t>(size) : 0;
+  // One byte more than the file holds, so that the first read also finds its end.
+  file.bytes.resize(std::min({expected, limit, FirstBufferLimit}) + 1);
+  std::size_t got = 0;
+  for (;;) {
+    ssize_t n = ::read(fd, file.bytes.data() + got, file.bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) code = runtime_error::FromErrno(errno, false);
-    if (n <= 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + n);
+    if (n < 0) {
+      file.code = runtime_error::FromErrno(errno, false);
+      file.step = "read";
+      file.reason = std::strerror(errno);
+      runtime_error::NoteCause(name, errno, file.code, false);
+      break;
+    }
+    got += static_cast<std::size_t>(n);
+    if (n == 0 || got > limit) break;
+    if (got < file.bytes.size()) {
+      if (got >= expected) break;  // all that fstat saw: the read stopped at the end
+      continue;
+    }
+    file.bytes.resize(std::min(limit + 1, file.bytes.size() * 2));
   }
   ::close(fd);
-  if (bytes.size() > limit + 1) bytes.resize(limit + 1);
-  return code;
+  file.bytes.resize(file.code == 0 ? std::min(got, limit + 1) : 0);
+  return file;
+}
+
+int TryReadAll(std::string_view name, std::size_t limit, std::vector<std::uint8_t>& bytes) {
+  WholeFile file = ReadWholeFile(name, limit);
+  bytes = std::move(file.bytes);
+  return file.code;
 }
 
 int TryOpen(RecordFile& file, std::string_view name, std::size_t recordSize, Access access) {

@@ -32,6 +32,18 @@ long Size(RecordFile& file);      // in whole records
 bool AtEnd(RecordFile& file);     // no whole record left to read
 void Close(RecordFile& file);
 
+// A whole regular file as one read finds it: the size the file has when it is
+// opened is read in one read (a file that grows meanwhile is read on).
+struct WholeFile {
+  std::vector<std::uint8_t> bytes;  // at most limit + 1: one more shows a longer file
+  int code = 0;                     // the DOS error number; 0 when read
+  std::string_view step;            // the failed operation, "open" or "read"
+  std::string reason;               // why, in words, for a tool's message
+  bool missing = false;             // no file of that name at all, not even a link
+};
+inline constexpr std::size_t NoLimit = static_cast<std::size_t>(-1) / 2;
+WholeFile ReadWholeFile(std::string_view name, std::size_t limit);
+
 // The whole of a regular file, at most limit bytes of it (a longer file gives
 // limit + 1, so that the caller can tell); the DOS error number, 0 on success.
 int TryReadAll(std::string_view name, std::size_t limit, std::vector<std::uint8_t>& bytes);

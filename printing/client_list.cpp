@@ -4,11 +4,12 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
-#include "platform/files.h"
 #include "printing/printer_lines.h"
 #include "printing/report_printing.h"
 #include "records/subject_record.h"
+#include "records/working_copy.h"
 #include "screen/prompts.h"
 
 namespace printing {
@@ -40,16 +41,14 @@ void PrintListHeader(std::int16_t& pageNumber) {
   for (int i = 0; i < 4; ++i) PrintLine("");
 }
 
-// One page: up to 50 entries, the left column taking the odd one.
-void PrintListPage(files::RecordFile& file, std::int16_t& pageNumber, std::int32_t& charsSent, std::int32_t charsTotal) {
+// One page: the next clients from next on, up to 50, the left column taking
+// the odd one.
+void PrintListPage(const std::vector<records::SubjectRecord>& people, std::size_t& next, std::int16_t& pageNumber,
+                   std::int32_t& charsSent, std::int32_t charsTotal) {
   PrintListHeader(pageNumber);
   std::array<ListEntry, EntriesPerPage> entries{};
   int n = 0;
-  for (int place = 0; place < EntriesPerPage && !files::AtEnd(file); ++place) {
-    records::RecordBytes bytes;
-    files::Read(file, bytes.data());
-    entries[n++] = FormEntry(records::Decode(bytes.data()));
-  }
+  for (; n < EntriesPerPage && next < people.size(); ++next) entries[n++] = FormEntry(people[next]);
   if (n == 0) return;
   int h = (n + 1) / 2;
   std::array<ListEntry, RowsPerPage> left{};
@@ -75,16 +74,11 @@ void PrintClientList() {
   std::int16_t pageNumber = 0;
   std::int32_t charsSent = 0;
   ShowPrintMonitor();
-  files::RecordFile file;
-  files::Open(file, records::ClientFileName, records::RecordSize, files::Access::ReadOnly);
-  std::int32_t charsTotal = static_cast<std::int32_t>(files::Size(file) - 1) * CharsPerClient;
-  // Opened again to start over at record 0, the owner, who is not listed.
-  files::Close(file);
-  files::Open(file, records::ClientFileName, records::RecordSize, files::Access::ReadOnly);
-  records::RecordBytes owner;
-  files::Read(file, owner.data());
-  while (!files::AtEnd(file)) PrintListPage(file, pageNumber, charsSent, charsTotal);
-  files::Close(file);
+  // The list as one read finds it; record 0, the owner, is not listed.
+  const std::vector<records::SubjectRecord> people = records::ReadWorkingCopy();
+  std::int32_t charsTotal = static_cast<std::int32_t>(people.size() - 1) * CharsPerClient;
+  std::size_t next = 1;
+  while (next < people.size()) PrintListPage(people, next, pageNumber, charsSent, charsTotal);
   if (!PrintCanceled) EndPrintJob();
   // EndPrintJob's error box may have canceled the job.
   if (PrintCanceled) {

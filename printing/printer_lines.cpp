@@ -4,12 +4,13 @@
 #include "printing/printer_lines.h"
 
 #include "platform/printer/printer_port.h"
+#include "platform/text.h"
+#include "printing/report_pages.h"
 #include "screen/attributes.h"
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/prompts.h"
 #include "screen/screen_table.h"
-#include "screen/text.h"
 #include "screen/writer.h"
 
 namespace printing {
@@ -120,11 +121,6 @@ void WaitForPrinter() {
     if (!PrintCanceled) screen::WriteAt(22, 7, attr::WhiteOnCyan, OnLineText);
     ClearLowerScreen();
   }
-}
-
-Str80 LineAsSent(std::string_view text) {
-  // The line end counts within the 80 characters: 79 keep the CR, 80 lose both.
-  return Str80(Str80(text) + "\r\n");
 }
 
 void PrintLine(std::string_view text) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "screen/text.h"
+#include "platform/text.h"
 
 namespace printing {
 
@@ -35,8 +35,6 @@ std::uint8_t PrinterStatus();
 void WaitForPrinter();
 // True when the user answers Y to "Cancel Print Job".
 bool AskCancelPrint();
-// The bytes of one printed line: text (cut to 80) with CR LF, the whole cut to 80.
-Str80 LineAsSent(std::string_view text);
 // Sends LineAsSent(text), checking the printer before and after every character.
 void PrintLine(std::string_view text);
 // Ends the port's print job as PrintCanceled says: a finished job goes to the

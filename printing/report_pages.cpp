@@ -5,10 +5,9 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "printing/printer_lines.h"
+#include "platform/text.h"
 #include "report/report_state.h"
 #include "report/template_codes.h"
-#include "screen/prompts.h"
 
 namespace printing {
 namespace {
@@ -27,9 +26,9 @@ void ClosePage(Layout& layout, const HeaderLines& header, bool endsJob, bool fol
   ReportPage& page = layout.page;
   page.number = static_cast<std::int16_t>(layout.pages.size() + 1);
   for (int i = 1; i <= HeaderLineCount; ++i) page.lines[2 + i] = header[i];
-  page.lines[3] = screen::PadRight(page.lines[3], " ", PageNumberColumn) + "Page: " + screen::IntToText(page.number, 2);
+  page.lines[3] = strings::PadRight(page.lines[3], " ", PageNumberColumn) + "Page: " + strings::IntToText(page.number, 2);
   for (int i = 3; i <= 5; ++i) {
-    page.lines[i] = screen::TrimRight(page.lines[i]);
+    page.lines[i] = strings::TrimRight(page.lines[i]);
     page.addedChars += static_cast<std::int32_t>(page.lines[i].size());
   }
   page.lines[SentPageLines] += FormFeed;
@@ -62,7 +61,7 @@ std::vector<ReportPage> LayOutReport(const HeaderLines& header, int lastLine) {
   for (int j = 1; j <= lastLine; ++j) {
     if (layout.pageLine == SentPageLines) ClosePage(layout, header, false, false);
     Str80& line = layout.page.lines[++layout.pageLine];
-    line = Repeat(' ', BodyIndent) + screen::TrimRight(report::ReportLines[j]);
+    line = Repeat(' ', BodyIndent) + strings::TrimRight(report::ReportLines[j]);
     layout.page.addedChars += BodyIndent;
     markClosedPage = line.view().find(report::PageBreakMark) != std::string_view::npos;
     if (markClosedPage) ClosePage(layout, header, false, false);
@@ -71,11 +70,16 @@ std::vector<ReportPage> LayOutReport(const HeaderLines& header, int lastLine) {
   return layout.pages;
 }
 
+Str80 LineAsSent(std::string_view text) {
+  // The line end counts within the 80 characters: 79 keep the CR, 80 lose both.
+  return Str80(Str80(text) + "\r\n");
+}
+
 std::string PrintedBytes(const std::vector<ReportPage>& pages) {
   std::string bytes;
   for (const ReportPage& page : pages)
     for (int i = 1; i <= SentPageLines; ++i) {
-      const Str80 output = LineAsSent(screen::TrimRight(page.lines[i]));
+      const Str80 output = LineAsSent(strings::TrimRight(page.lines[i]));
       bytes += output.view();
     }
   return bytes;

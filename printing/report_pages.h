@@ -5,9 +5,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "screen/text.h"
+#include "platform/text.h"
 
 namespace printing {
 
@@ -41,6 +42,9 @@ HeaderLines ReadHeaderLines();
 // body lines are full, after a line with the page-break mark, and after the
 // last line; an empty report is one page with the header alone.
 std::vector<ReportPage> LayOutReport(const HeaderLines& header, int lastLine);
+
+// The bytes of one printed line: text (cut to 80) with CR LF, the whole cut to 80.
+Str80 LineAsSent(std::string_view text);
 
 // The bytes the printer receives for the pages, each line as PrintLine sends it.
 std::string PrintedBytes(const std::vector<ReportPage>& pages);

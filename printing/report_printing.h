@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "screen/text.h"
+#include "platform/text.h"
 
 namespace printing {
 

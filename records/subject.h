@@ -2,7 +2,7 @@
 // the questionnaire fills its texts from these names and pronouns, and the
 // evaluation is stored under them.
 #pragma once
-#include "screen/text.h"
+#include "platform/text.h"
 
 namespace records {
 

@@ -3,7 +3,7 @@
 
 #include "platform/files.h"
 #include "platform/runtime_error.h"
-#include "screen/prompts.h"
+#include "platform/text.h"
 
 namespace records {
 namespace {
@@ -46,26 +46,44 @@ SubjectRecord Decode(const std::uint8_t* bytes) {
 
 SubjectRecord MakeRecord(std::string_view first, std::string_view last, std::string_view sex, int code) {
   SubjectRecord record;
-  record.FirstName = screen::PadRight(Str15(first), " ", 15);
-  record.LastName = screen::PadRight(Str15(last), " ", 15);
+  record.FirstName = strings::PadRight(Str15(first), " ", 15);
+  record.LastName = strings::PadRight(Str15(last), " ", 15);
   record.Sex = sex;
   record.ProfileCode = static_cast<std::int16_t>(code);
   return record;
 }
 
-std::vector<SubjectRecord> ReadClientFile() {
-  files::RecordFile file;
-  files::Open(file, ClientFileName, RecordSize, files::Access::ReadOnly);
+std::vector<SubjectRecord> DecodeAll(std::span<const std::uint8_t> bytes) {
   std::vector<SubjectRecord> records;
-  long count = files::Size(file);
-  records.reserve(static_cast<std::size_t>(count));
-  RecordBytes bytes;
-  for (long i = 0; i < count; ++i) {
-    files::Read(file, bytes.data());
-    records.push_back(Decode(bytes.data()));
-  }
-  files::Close(file);
+  records.reserve(bytes.size() / RecordSize);
+  for (std::size_t at = 0; at + RecordSize <= bytes.size(); at += RecordSize) records.push_back(Decode(&bytes[at]));
   return records;
+}
+
+files::WholeFile TryReadClientFile(std::size_t limit, const std::string& dir) {
+  if (dir == ".") return files::ReadWholeFile(ClientFileName, limit);
+  return files::ReadWholeFile(dir + (dir.ends_with('/') ? "" : "/") + std::string(ClientFileName), limit);
+}
+
+std::vector<SubjectRecord> ReadClientFile() {
+  files::WholeFile file = TryReadClientFile(files::NoLimit);
+  if (file.code != 0) runtime_error::Report(file.code, std::string(file.step) + " " + std::string(ClientFileName));
+  return DecodeAll(file.bytes);
+}
+
+bool OpenClientFile() {
+  files::RecordFile file;
+  int code = files::TryOpen(file, ClientFileName, RecordSize, files::Access::ReadWrite);
+  if (code == runtime_error::FileNotFound) {
+    files::CreateNew(file, ClientFileName, RecordSize);
+    files::Close(file);
+    files::Open(file, ClientFileName, RecordSize, files::Access::ReadWrite);
+  } else if (code != 0) {
+    runtime_error::Report(code, "open " + std::string(ClientFileName));
+  }
+  bool empty = files::AtEnd(file);
+  files::Close(file);
+  return empty;
 }
 
 files::LockResult LockClientFile(files::ChangeLock& lock) {

@@ -9,11 +9,14 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/file_change.h"
-#include "screen/text.h"
+#include "platform/files.h"
+#include "platform/text.h"
 
 namespace records {
 
@@ -38,9 +41,21 @@ SubjectRecord Decode(const std::uint8_t* bytes);
 // A record as an evaluation stores it: names padded with blanks to 15.
 SubjectRecord MakeRecord(std::string_view first, std::string_view last, std::string_view sex, int code);
 
-// Every whole record of "Pimo.Dat" (a short tail is ignored), with the run-time
-// error report on any failure.
+// Every whole record of "Pimo.Dat" (a short tail is ignored), read in one
+// read, with the run-time error report on any failure. Every part of the
+// programs reads the file through here, once for each thing it does, and
+// works on the records it read.
 std::vector<SubjectRecord> ReadClientFile();
+// "Pimo.Dat" of the folder dir in one read, at most limit bytes of it (a
+// longer file gives one byte more), for a tool that says itself what keeps it
+// from being read.
+files::WholeFile TryReadClientFile(std::size_t limit, const std::string& dir = ".");
+// Every whole record of the bytes of a client file.
+std::vector<SubjectRecord> DecodeAll(std::span<const std::uint8_t> bytes);
+// Opens "Pimo.Dat" for reading and writing, creating it empty where there is
+// none; whether it is empty. A file that is there but cannot be opened ends
+// the program with the run-time error report: creating it anew would empty it.
+bool OpenClientFile();
 // Every change of "Pimo.Dat" is read, change and replace under its change lock,
 // so that two programs on one file never lose each other's changes. Waits at
 // most files::ChangeWaitMs: Locked or Busy (a failure is reported).

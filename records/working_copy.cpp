@@ -11,6 +11,13 @@ std::vector<SubjectRecord> ReadWorkingCopy() {
   return list;
 }
 
+const SubjectRecord& RecordAt(const std::vector<SubjectRecord>& list, int n) {
+  if (n < 0) runtime_error::Report(runtime_error::DiskReadError, "seek " + std::string(ClientFileName));
+  if (static_cast<std::size_t>(n) >= list.size())
+    runtime_error::Report(runtime_error::DiskReadError, "read " + std::string(ClientFileName));
+  return list[static_cast<std::size_t>(n)];
+}
+
 int CompareStored(std::string_view a, std::string_view b) {
   std::size_t n = a.size() < b.size() ? a.size() : b.size();
   for (std::size_t i = 0; i < n; ++i) {

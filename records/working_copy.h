@@ -11,6 +11,10 @@ namespace records {
 // program with the read error, as reading record 0 of it would.
 std::vector<SubjectRecord> ReadWorkingCopy();
 
+// Record n of the list, as reading it from the file would give it: one that
+// is not there ends the program with the read error.
+const SubjectRecord& RecordAt(const std::vector<SubjectRecord>& list, int n);
+
 // Byte-wise comparison of stored strings: unsigned bytes, the first difference
 // decides, a proper prefix is the smaller. Negative, zero or positive.
 int CompareStored(std::string_view a, std::string_view b);

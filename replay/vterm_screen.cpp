@@ -57,8 +57,16 @@ void CheckCell(const VtScreen& vt, int row, int col, char32_t glyph, std::uint8_
     if (!blank && cell.attrs.blink != ((pen.flags & terminal::Blink) != 0)) problem += " blink";
   } else {
     int bg = border ? attribute & 15 : (attribute >> 4) & 7;
+    int fg = attribute & 15;
+    if (mode == ColourMode::Ansi8) {
+      bool invisible = false;
+      terminal::Pen pen = terminal::PenOf(attribute, mode, invisible);
+      if (border) bg &= 7;
+      fg = pen.fg;
+      if (!blank && cell.attrs.bold != ((pen.flags & terminal::Bold) != 0)) problem += " bold";
+    }
     if (!ColourIs(cell.bg, bg, mode)) problem += " background " + Describe(cell.bg);
-    if (!blank && !ColourIs(cell.fg, attribute & 15, mode)) problem += " foreground " + Describe(cell.fg);
+    if (!blank && !ColourIs(cell.fg, fg, mode)) problem += " foreground " + Describe(cell.fg);
     if (!blank && cell.attrs.blink != ((attribute & 0x80) != 0)) problem += " blink";
     if (cell.attrs.reverse || cell.attrs.underline) problem += " rendition";
   }

@@ -1,11 +1,11 @@
-// Report composition: the owner and the client from "Pimo.Dat", the eight
-// fragments loaded with the blank-line rule, paragraphs re-broken top down,
-// every line normalised to 66 columns, and the progress marks blanked as the
-// work goes on.
+// Report composition: the eight fragments loaded with the blank-line rule,
+// paragraphs re-broken top down, every line normalised to 66 columns, with
+// the progress told to the caller as the work goes on. One composition serves
+// the program's report table and the unlimited table of the tools.
 //
 // The re-break works on std::string lines, wider than a stored line, so that
 // no character is lost while a paragraph flows forward; only the normalised
-// 66-column lines are stored back into ReportLines.
+// 66-column lines are stored into ReportLines.
 #include "report/composition.h"
 
 #include <algorithm>
@@ -14,11 +14,10 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/text.h"
 #include "records/subject_record.h"
+#include "records/working_copy.h"
 #include "report/template_codes.h"
-#include "screen/attributes.h"
-#include "screen/prompts.h"
-#include "screen/writer.h"
 
 namespace report {
 namespace {
@@ -32,17 +31,6 @@ constexpr std::size_t JoinWidth = 161;
 // All steps of a first report: 9 of loading are counted apart, so the
 // formatting steps (749 + 750) reach 99 percent of this.
 constexpr double ProgressSteps = 1507.0;
-constexpr int ProgressRow = 16;
-constexpr int ProgressAttr = 14;
-
-// The marks vanish from both ends of the row towards its middle.
-struct ProgressMark {
-  int percent;
-  int column;
-};
-constexpr ProgressMark ProgressMarks[] = {
-    {10, 30}, {20, 48}, {30, 32}, {40, 46}, {50, 34}, {60, 44}, {70, 36}, {80, 42}, {90, 38}, {98, 40},
-};
 
 enum class Stem { OwnerCode, ClientCode, Styled, Fixed };
 constexpr PronounsOf Owner = PronounsOf::Subject1;
@@ -60,24 +48,11 @@ constexpr Fragment Fragments[] = {
 };
 static_assert(std::size(Fragments) == FragmentCount);
 
-void ReadSubjects(int recordNumber) {
-  files::RecordFile file;
-  records::RecordBytes bytes{};
-  files::Open(file, records::ClientFileName, records::RecordSize, files::Access::ReadOnly);
-  files::Read(file, bytes.data());
-  ReportOwner = records::Decode(bytes.data());
-  files::Seek(file, recordNumber);
-  files::Read(file, bytes.data());
-  ReportClient = records::Decode(bytes.data());
-  files::Close(file);
-
-  TrimNames(ReportOwner);
-  TrimNames(ReportClient);
-}
+// Lines from 1, as in ReportLines; entry 0 is unused.
+using Lines = std::vector<std::string>;
 
 // Never more than two empty lines in a row, across fragments too: whether the
-// line just loaded at last (lines count from 1) is a third one, to be dropped.
-template <typename Lines>
+// line just loaded at last is a third one, to be dropped.
 bool ThirdEmptyLineAt(const Lines& lines, std::size_t last) {
   return last > 2 && lines[last].empty() && lines[last - 1].empty() && lines[last - 2].empty();
 }
@@ -159,11 +134,11 @@ std::string Rebreak(Carried& carried, std::string_view next) {
 // The re-break down the lines (from 1): each line joined with the next where
 // a paragraph goes on. growing: the lines grow for as long as carried words
 // reach the last one; otherwise what the last line carries stays in it.
-void RebreakLines(std::vector<std::string>& lines, bool growing, int* progress) {
+void RebreakLines(std::vector<std::string>& lines, bool growing, int& counter, const Progress& progress) {
   Carried carried;
   Carry(carried, std::move(lines[1]));
   for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-    if (progress) AdvanceProgress(*progress);
+    AdvanceProgress(counter, progress);
     if (NeedsJoin(carried.View(), lines[i + 1])) {
       lines[i] = Rebreak(carried, lines[i + 1]);
     } else {
@@ -175,19 +150,83 @@ void RebreakLines(std::vector<std::string>& lines, bool growing, int* progress) 
   lines.back() = std::string(carried.View());
 }
 
-bool IsBlankLine(const Str80& line) { return line.view().find_first_not_of(' ') == std::string_view::npos; }
+// The program's table holds MaxReportLines lines; the tools' grows as far as
+// the text goes.
+enum class Table { Program, Unlimited };
+
+// One fragment line loaded: cut at 80, prepared, and dropped again when it is
+// a third empty line in a row. A full program table takes no more lines.
+void LoadLine(Lines& lines, std::string_view text, const records::SubjectRecord& owner,
+              const records::SubjectRecord& client, PronounsOf pronouns, Table table) {
+  if (table == Table::Program && lines.size() > static_cast<std::size_t>(MaxReportLines)) return;
+  lines.push_back(PrepareLine(text.substr(0, Str80::capacity), owner, client, pronouns).str());
+  if (ThirdEmptyLineAt(lines, lines.size() - 1)) lines.pop_back();
+}
+
+// Every line of a fragment file, read through its own text buffer and loaded
+// as it is read, so that a long file takes no more memory than the table.
+void LoadFragmentFile(Lines& lines, std::string_view fileName, const records::SubjectRecord& owner,
+                      const records::SubjectRecord& client, PronounsOf pronouns) {
+  std::vector<char> buffer(files::TextBufferSize);
+  files::TextFile file;
+  files::OpenText(file, Str80(fileName).view(), buffer);
+  while (!files::TextAtEnd(file))
+    LoadLine(lines, files::ReadLine(file, Str80::capacity), owner, client, pronouns, Table::Program);
+  files::CloseText(file);
+}
+
+// The composition: the owner and the client (names trimmed), the eight
+// fragments from their files (texts empty) or from texts in memory, loaded
+// with the blank-line rule, then the paragraphs re-broken and every line cut
+// to the report width without its trailing blanks, up to the last that holds
+// text. One progress step when the subjects are in hand and one per fragment;
+// the count starts again for the formatting, one step per re-break and one
+// per line.
+std::vector<std::string> Compose(std::span<const FragmentLines> texts, records::SubjectRecord owner,
+                                 records::SubjectRecord client, Table table, const Progress& progress) {
+  TrimNames(owner);
+  TrimNames(client);
+  int counter = 0;
+  AdvanceProgress(counter, progress);
+  Lines lines(1);
+  for (int order = 1; order <= FragmentCount; ++order) {
+    const PronounsOf pronouns = Fragments[order - 1].pronouns;
+    if (texts.empty())
+      LoadFragmentFile(lines, FragmentName(order, owner.ProfileCode, client.ProfileCode), owner, client, pronouns);
+    else
+      for (const std::string& text : texts[static_cast<std::size_t>(order - 1)])
+        LoadLine(lines, text, owner, client, pronouns, table);
+    AdvanceProgress(counter, progress);
+  }
+
+  if (progress.formattingBegins) progress.formattingBegins();
+  counter = 0;
+  // Lines after the loaded ones start empty: a paragraph may flow into them.
+  // The program's table ends at MaxReportLines, and what flows past its last
+  // line is lost; the unlimited table grows while carried words reach its end.
+  lines.resize(table == Table::Program ? MaxReportLines + 1
+                                       : std::max<std::size_t>(lines.size() + 1, MaxReportLines + 1));
+  RebreakLines(lines, table == Table::Unlimited, counter, progress);
+  lines.erase(lines.begin());
+  for (std::string& line : lines) {
+    line.resize(std::min<std::size_t>(line.size(), ReportWidth));
+    TrimRightInPlace(line);
+    AdvanceProgress(counter, progress);
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
 
 }  // namespace
 
 void TrimNames(records::SubjectRecord& subject) {
-  subject.FirstName = screen::TrimRight(subject.FirstName);
-  subject.LastName = screen::TrimRight(subject.LastName);
+  subject.FirstName = strings::TrimRight(subject.FirstName);
+  subject.LastName = strings::TrimRight(subject.LastName);
 }
 
-// One fragment line as the report keeps it: trailing blanks off, codes filled in.
 Str80 PrepareLine(std::string_view text, const records::SubjectRecord& owner, const records::SubjectRecord& client,
                   PronounsOf pronouns) {
-  Str80 line = screen::TrimRight(text);
+  Str80 line = strings::TrimRight(text);
   if (line.view().find('$') != std::string_view::npos)
     ExpandCodes(line, owner, client, CentreColumn, pronouns);
   return line;
@@ -206,8 +245,8 @@ std::string_view StyleLetter(int profileCode) {
 std::string FragmentName(int order, int ownerCode, int clientCode) {
   const Fragment& f = Fragments[order - 1];
   switch (f.stem) {
-    case Stem::OwnerCode: return screen::IntToText(ownerCode, 0).str() + std::string(f.text);
-    case Stem::ClientCode: return screen::IntToText(clientCode, 0).str() + std::string(f.text);
+    case Stem::OwnerCode: return strings::IntToText(ownerCode, 0).str() + std::string(f.text);
+    case Stem::ClientCode: return strings::IntToText(clientCode, 0).str() + std::string(f.text);
     case Stem::Styled: return std::string(f.text) + std::string(StyleLetter(clientCode)) + ".Dat";
     case Stem::Fixed: break;
   }
@@ -218,86 +257,47 @@ bool NeedsJoin(std::string_view a, std::string_view b) {
   return (!a.empty() && !b.empty()) || a.size() > static_cast<std::size_t>(ReportWidth);
 }
 
-void AdvanceProgress(int& counter) {
+void AdvanceProgress(int& counter, const Progress& progress) {
   ++counter;
   int percent = static_cast<int>(std::lround(counter / ProgressSteps * 100.0));
   if (percent <= LastPercentShown) return;
   if (percent > 100) percent = 100;
-  for (const ProgressMark& mark : ProgressMarks)
-    if (mark.percent == percent) screen::WriteAt(mark.column, ProgressRow, ProgressAttr, " ");
   LastPercentShown = percent;
-  screen::ParkCursor();
+  if (progress.percentReached) progress.percentReached(percent);
 }
 
 void LoadFragment(std::string_view fileName, PronounsOf pronouns) {
-  std::vector<char> buffer(files::TextBufferSize);
-  files::TextFile file;
-  files::OpenText(file, Str80(fileName).view(), buffer);
-  while (!files::TextAtEnd(file)) {
-    std::string text = files::ReadLine(file, Str80::capacity);
-    // The table holds 750 lines; what a fragment has beyond them is dropped.
-    if (ReportLineCount == MaxReportLines) continue;
-    ++ReportLineCount;
-    ReportLines[ReportLineCount] = PrepareLine(text, ReportOwner, ReportClient, pronouns);
-    if (ThirdEmptyLineAt(ReportLines, static_cast<std::size_t>(ReportLineCount))) --ReportLineCount;
-  }
-  files::CloseText(file);
+  Lines lines(1);
+  for (int i = 1; i <= ReportLineCount; ++i) lines.push_back(ReportLines[i].str());
+  LoadFragmentFile(lines, fileName, ReportOwner, ReportClient, pronouns);
+  ReportLineCount = static_cast<int>(lines.size()) - 1;
+  for (int i = 1; i <= ReportLineCount; ++i) ReportLines[i] = lines[i];
 }
 
-void ComposeReport(int recordNumber) {
+void ComposeReport(const records::SubjectRecord& owner, const records::SubjectRecord& client,
+                   const Progress& progress) {
+  ReportOwner = owner;
+  ReportClient = client;
+  TrimNames(ReportOwner);
+  TrimNames(ReportClient);
   ReportLineCount = 0;
-  int progress = 0;
-  ReadSubjects(recordNumber);
-  AdvanceProgress(progress);
-
-  for (int order = 1; order <= FragmentCount; ++order) {
-    LoadFragment(FragmentName(order, ReportOwner.ProfileCode, ReportClient.ProfileCode),
-                 Fragments[order - 1].pronouns);
-    AdvanceProgress(progress);
-  }
-
-  screen::WriteAt(27, 13, attr::YellowOnBlack, "Formatting!  Please Wait...");
-  progress = 0;
-
-  // Lines after the loaded ones start empty: a paragraph may flow into them.
-  std::vector<std::string> lines(MaxReportLines + 1);
-  for (int i = 1; i <= ReportLineCount; ++i) lines[i] = ReportLines[i].str();
-
-  RebreakLines(lines, false, &progress);
-
+  const std::vector<std::string> lines = Compose({}, ReportOwner, ReportClient, Table::Program, progress);
+  // Every line of the table is 66 characters, the report's and the blank ones after it.
   for (int i = 1; i <= MaxReportLines; ++i) {
-    lines[i].resize(ReportWidth, ' ');
-    ReportLines[i] = lines[i];
-    AdvanceProgress(progress);
+    const std::size_t at = static_cast<std::size_t>(i - 1);
+    ReportLines[i] = strings::PadRight(at < lines.size() ? lines[at] : std::string(), " ", ReportWidth);
   }
+  ReportLineCount = static_cast<int>(lines.size());
+}
 
-  ReportLineCount = MaxReportLines;
-  while (ReportLineCount > 0 && IsBlankLine(ReportLines[ReportLineCount])) --ReportLineCount;
+void ComposeReport(int recordNumber, const Progress& progress) {
+  const std::vector<records::SubjectRecord> people = records::ReadClientFile();
+  ComposeReport(records::RecordAt(people, 0), records::RecordAt(people, recordNumber), progress);
 }
 
 std::vector<std::string> ComposeFragments(std::span<const FragmentLines, FragmentCount> fragments,
                                           records::SubjectRecord owner, records::SubjectRecord client) {
-  TrimNames(owner);
-  TrimNames(client);
-  std::vector<std::string> lines(1);  // from 1, as in ReportLines
-  for (int order = 0; order < FragmentCount; ++order) {
-    for (const std::string& text : fragments[order]) {
-      Str80 cut(std::string_view(text).substr(0, Str80::capacity));
-      lines.push_back(PrepareLine(cut.view(), owner, client, Fragments[order].pronouns).str());
-      if (ThirdEmptyLineAt(lines, lines.size() - 1)) lines.pop_back();
-    }
-  }
-  // Where the table would end, carried words find empty lines; here the lines
-  // grow for as long as carried words reach the last one.
-  lines.resize(std::max<std::size_t>(lines.size() + 1, MaxReportLines + 1));
-  RebreakLines(lines, true, nullptr);
-  lines.erase(lines.begin());
-  for (std::string& line : lines) {
-    line.resize(std::min<std::size_t>(line.size(), ReportWidth));
-    TrimRightInPlace(line);
-  }
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
+  return Compose(fragments, std::move(owner), std::move(client), Table::Unlimited, {});
 }
 
 int MeasureReport(std::span<const FragmentLines, FragmentCount> fragments, records::SubjectRecord owner,

@@ -11,10 +11,24 @@
 
 namespace report {
 
-// Reads the owner (record 0) and the client (recordNumber) from "Pimo.Dat",
-// loads the eight fragments, expands their codes and re-breaks the paragraphs;
-// every one of the 750 lines is then 66 characters long.
-void ComposeReport(int recordNumber);
+// What a composition tells its caller while it works, each through a plain
+// function that may be null: a percentage of the work reached for the first
+// time in this run (see LastPercentShown), and the end of loading, when the
+// formatting begins. Composition itself never draws.
+struct Progress {
+  void (*percentReached)(int percent) = nullptr;
+  void (*formattingBegins)() = nullptr;
+};
+
+// The report of this owner and this client, as read from "Pimo.Dat" by the
+// caller: both go to ReportOwner and ReportClient without their trailing
+// blanks, the eight fragments are read, their codes expanded and the
+// paragraphs re-broken; every one of the 750 lines is then 66 characters long.
+void ComposeReport(const records::SubjectRecord& owner, const records::SubjectRecord& client,
+                   const Progress& progress = {});
+// The same for the owner (record 0) and the client at recordNumber, read from
+// "Pimo.Dat" in one read.
+void ComposeReport(int recordNumber, const Progress& progress = {});
 
 // Appends the lines of one fragment file to ReportLines; the owner's fragment
 // speaks of subject 1, the owner; all others of subject 2, the client.
@@ -23,9 +37,8 @@ void LoadFragment(std::string_view fileName, PronounsOf pronouns);
 // Whether line b is joined to line a when paragraphs are re-broken.
 bool NeedsJoin(std::string_view a, std::string_view b);
 
-// One step of the work: blanks a progress mark of row 16 when its percentage
-// is first reached in this run.
-void AdvanceProgress(int& counter);
+// One step of the work: tells progress of a percentage first reached in this run.
+void AdvanceProgress(int& counter, const Progress& progress);
 
 // "S", "A", "E" or "D" by the last digit of a client's profile code (1 to 4);
 // an empty text for any other digit.
@@ -39,10 +52,10 @@ inline constexpr int FragmentCount = 8;
 using FragmentLines = std::vector<std::string>;
 
 // The report of these eight fragments (in loading order) for this owner and
-// client, were the table unlimited: the loading, blank-line rule and re-break
-// of ComposeReport, on texts in memory, with no file and no screen. Its lines
-// are cut to the report width without trailing blanks, up to the last that
-// holds text. Above MaxReportLines the program's report loses text at its end.
+// client, were the table unlimited: the composition of ComposeReport on texts
+// in memory, with no file. Its lines are cut to the report width without
+// trailing blanks, up to the last that holds text. Above MaxReportLines the
+// program's report loses text at its end.
 std::vector<std::string> ComposeFragments(std::span<const FragmentLines, FragmentCount> fragments,
                                           records::SubjectRecord owner, records::SubjectRecord client);
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/text.h"
 #include "records/subject_record.h"
-#include "screen/text.h"
 
 namespace report {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "screen/prompts.h"
+#include "platform/text.h"
 
 namespace report {
 namespace {
@@ -60,7 +60,7 @@ Str80 ReplaceAll(std::string_view lineIn, std::string_view codeIn, std::string_v
 void ExpandCodes(Str80& line, const records::SubjectRecord& subject1, const records::SubjectRecord& subject2,
                  int centreColumn, PronounsOf pronouns) {
   if (!Contains(line, "$")) return;
-  line = screen::TrimRight(line);
+  line = strings::TrimRight(line);
 
   if (Contains(line, "$F")) {
     line = ReplaceAll(line, "$F1", subject1.FirstName);
@@ -91,7 +91,7 @@ void ExpandCodes(Str80& line, const records::SubjectRecord& subject1, const reco
     line = ReplaceAll(line, "$CL", " ");
     std::string_view text = line.view();
     std::size_t first = text.find_first_not_of(' ');
-    Str80 trimmed = screen::TrimRight(first == std::string_view::npos ? std::string_view() : text.substr(first));
+    Str80 trimmed = strings::TrimRight(first == std::string_view::npos ? std::string_view() : text.substr(first));
     int blanks = centreColumn - static_cast<int>(trimmed.size()) / 2;
     if (blanks < 0) blanks = 0;
     if (blanks > 70) blanks = 70;

@@ -5,8 +5,8 @@
 #pragma once
 #include <string_view>
 
+#include "platform/text.h"
 #include "records/subject_record.h"
-#include "screen/text.h"
 
 namespace report {
 

@@ -8,7 +8,6 @@
 #include <deque>
 #include <thread>
 
-#include "platform/graphics/graphics.h"
 #include "platform/runtime_error.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal.h"
@@ -21,6 +20,7 @@ std::uint8_t CurrentAttr = 7;
 Window ConsoleWindow;
 std::uint8_t SnowCheck = 0;
 bool BreakCheck = true;
+void (*AfterPresent)() = nullptr;
 
 namespace {
 
@@ -264,7 +264,7 @@ void WaitMs(int milliseconds) {
 void Present() {
   if (backend != Backend::Terminal || !started) return;
   terminal::Present(CurrentPageView());
-  graphics::ShowPending();
+  if (AfterPresent) AfterPresent();
 }
 
 void PresentIfDue() {

@@ -1,10 +1,10 @@
 // The small building blocks of every screen: a centred line, the parked
 // cursor, the cyan box with its shadow, one-key answers, the send-to-printer
-// question, the name field editor, and three string operations.
+// question and the name field editor.
 #pragma once
 #include <string_view>
 
-#include "screen/text.h"
+#include "platform/text.h"
 
 namespace screen {
 
@@ -17,8 +17,10 @@ char AskChoice(int col, int row, int attr, std::string_view allowed);
 char AskSendToPrinter();
 Str80 EditField(int row, int maxLen, bool sexOnly);
 
-Str255 IntToText(long value, int width);
-Str255 TrimRight(std::string_view text);
-Str255 PadRight(std::string_view text, std::string_view fill, int width);
+// The string operations live with the string type; screens know them by
+// these names as well.
+using strings::IntToText;
+using strings::PadRight;
+using strings::TrimRight;
 
 }  // namespace screen

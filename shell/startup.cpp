@@ -8,8 +8,6 @@
 #include "clients/client_file.h"
 #include "evaluation/questionnaire.h"
 #include "evaluation/style_tally.h"
-#include "platform/files.h"
-#include "platform/runtime_error.h"
 #include "records/subject_record.h"
 #include "screen/attributes.h"
 #include "screen/console.h"
@@ -29,21 +27,7 @@ void StartPause() {
   console::GetWholeKey();
 }
 
-bool OpenClientFile() {
-  files::RecordFile file;
-  int code = files::TryOpen(file, records::ClientFileName, records::RecordSize, files::Access::ReadWrite);
-  if (code == runtime_error::FileNotFound) {
-    files::CreateNew(file, records::ClientFileName, records::RecordSize);
-    files::Close(file);
-    files::Open(file, records::ClientFileName, records::RecordSize, files::Access::ReadWrite);
-  } else if (code != 0) {
-    // The file is there but cannot be opened: creating it anew would empty it.
-    runtime_error::Report(code, "open " + std::string(records::ClientFileName));
-  }
-  bool empty = files::AtEnd(file);
-  files::Close(file);
-  return empty;
-}
+bool OpenClientFile() { return records::OpenClientFile(); }
 
 void EvaluateOwner() {
   records::Subject owner = PersonalForm();

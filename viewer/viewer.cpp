@@ -56,6 +56,25 @@ constexpr int HelpRuleRow = 3;
 constexpr int HelpRows = 20;
 
 constexpr char ProgressMarkChar = static_cast<char>(248);
+constexpr int ProgressRow = 16;
+
+// The marks vanish from both ends of the row towards its middle, each when
+// the composition first reaches its percentage.
+struct ProgressMark {
+  int percent;
+  int column;
+};
+constexpr ProgressMark ProgressMarks[] = {
+    {10, 30}, {20, 48}, {30, 32}, {40, 46}, {50, 34}, {60, 44}, {70, 36}, {80, 42}, {90, 38}, {98, 40},
+};
+
+void BlankProgressMark(int percent) {
+  for (const ProgressMark& mark : ProgressMarks)
+    if (mark.percent == percent) screen::WriteAt(mark.column, ProgressRow, attr::YellowOnBlack, " ");
+  screen::ParkCursor();
+}
+
+void ShowFormatting() { screen::WriteAt(27, 13, attr::YellowOnBlack, "Formatting!  Please Wait..."); }
 
 using report::ReportLineCount;
 using report::ReportLines;
@@ -72,7 +91,8 @@ void DrawLoadingDisplay() {
   screen::FillWindow(1, 23, 80, 25, 30);
   screen::FillWindow(20, 13, 60, 13, 14);
   screen::WriteAt(35, 13, attr::YellowOnBlack, "Loading...");
-  for (int col = 30; col <= 48; col += 2) screen::WriteAt(col, 16, attr::WhiteOnBlack, std::string_view(&ProgressMarkChar, 1));
+  for (int col = 30; col <= 48; col += 2)
+    screen::WriteAt(col, ProgressRow, attr::WhiteOnBlack, std::string_view(&ProgressMarkChar, 1));
   screen::ParkCursor();
 }
 
@@ -100,6 +120,8 @@ void NextNonBlankLine() {
 }
 
 }  // namespace
+
+const report::Progress LoadingProgress{BlankProgressMark, ShowFormatting};
 
 void ViewerHelp() {
   constexpr int Columns = 80;
@@ -132,9 +154,10 @@ void ViewerHelp() {
   screen::ParkCursor();
 }
 
-void ViewReport(int recordNumber) {
-  DrawLoadingDisplay();
-  report::ComposeReport(recordNumber);
+namespace {
+
+// The composed report under the reader bar, until Enter or ESC.
+void ReadReport() {
   DrawReportWindow();
 
   std::uint8_t key = 0;
@@ -151,6 +174,20 @@ void ViewReport(int recordNumber) {
       screen::NavigateBar(ReportWindow, key, ReportLineCount, CurrentLine, BarRow);
     }
   } while (key != keys::Enter && key != keys::Esc);
+}
+
+}  // namespace
+
+void ViewReport(int recordNumber) {
+  DrawLoadingDisplay();
+  report::ComposeReport(recordNumber, LoadingProgress);
+  ReadReport();
+}
+
+void ViewReport(const records::SubjectRecord& owner, const records::SubjectRecord& client) {
+  DrawLoadingDisplay();
+  report::ComposeReport(owner, client, LoadingProgress);
+  ReadReport();
 }
 
 }  // namespace viewer

@@ -1,6 +1,8 @@
 // The report viewer ("Client Reporter Section"): the composed report in a
 // 14-row window with a reader bar, its keys, and the help screen.
 #pragma once
+#include "records/subject_record.h"
+#include "report/composition.h"
 
 namespace viewer {
 
@@ -9,8 +11,15 @@ namespace viewer {
 extern int CurrentLine;
 extern int BarRow;
 
-// Composes the report of the client at recordNumber in "Pimo.Dat" and lets
-// the user read it until Enter or ESC.
+// How the loading display follows a composition: each progress mark blanked
+// when its percentage is first reached, "Formatting!  Please Wait..." when
+// the formatting begins.
+extern const report::Progress LoadingProgress;
+
+// Composes the report of this owner and client, as the caller read them from
+// "Pimo.Dat", and lets the user read it until Enter or ESC.
+void ViewReport(const records::SubjectRecord& owner, const records::SubjectRecord& client);
+// The same for the client at recordNumber, read from "Pimo.Dat" with the owner.
 void ViewReport(int recordNumber);
 void ViewerHelp();
 

@@ -63,18 +63,19 @@ struct Result {
   std::vector<std::string> streams;  // what each frame sent
 };
 
-terminal::Presenter NewPresenter(ColourMode mode) {
+terminal::Presenter NewPresenter(ColourMode mode, int rows = 25) {
   terminal::Presenter p;
   terminal::TerminalFacts facts;  // xterm-256color: bce, scroll region, SU/SD
   facts.mode = mode;
+  facts.rows = rows;
   facts.backColourErase = true;
   terminal::PresenterSetFacts(p, facts);
   return p;
 }
 
-Result RunPresenter(const std::vector<Frame>& frames, ColourMode mode) {
+Result RunPresenter(const std::vector<Frame>& frames, ColourMode mode, int rows = 25) {
   Result result;
-  terminal::Presenter cold = NewPresenter(mode);
+  terminal::Presenter cold = NewPresenter(mode, rows);
   for (const Frame& f : frames) {
     std::string out;
     FlushCaches();
@@ -86,7 +87,7 @@ Result RunPresenter(const std::vector<Frame>& frames, ColourMode mode) {
     result.streams.push_back(std::move(out));
   }
   for (int pass = 0; pass < 5; ++pass) {
-    terminal::Presenter warm = NewPresenter(mode);
+    terminal::Presenter warm = NewPresenter(mode, rows);
     std::string out;
     for (const Frame& f : frames) {
       out.clear();
@@ -328,6 +329,12 @@ int main() {
   }
   bool same = Report("made-up", replay::MakeSession(), true);
   same = Report("recorded", recorded, false) && same;
+  // An 80 x 24 window shows the page without one row: what choosing the row costs.
+  Result full = RunPresenter(recorded, ColourMode::Palette256), shortWindow = RunPresenter(recorded, ColourMode::Palette256, 24);
+  double fullWarm = Median(full.warm), shortWarm = Median(shortWindow.warm);
+  std::printf("80x24 window, recorded session, 256 colours: %ld bytes (80x25: %ld), warm CPU/frame %.2f us (80x25: %.2f): "
+              "%.2f times\n\n",
+              shortWindow.total, full.total, shortWarm, fullWarm, Ratio(shortWarm, fullWarm));
   double oneLine = OneLineChangeMicros();
   std::printf("median CPU to present a one-line change (warm): %.2f us (bar: under 20 us) %s\n", oneLine,
               oneLine < 20 ? "met" : "MISSED");

@@ -58,9 +58,15 @@ std::string WrapForTmux(std::string_view sequence) {
 }
 
 std::string ProbeQueries(bool insideTmux) {
-  std::string outer = std::string(KittyQuery) + std::string(ColourRegistersQuery) + std::string(GeometryQuery);
-  std::string queries = insideTmux ? WrapForTmux(outer) : outer;
-  return queries + std::string(PrimaryAttributesQuery);
+  // Inside tmux the outer terminal is not known, and its answers come only to
+  // the wrapped queries: all of them go at once.
+  std::string sixel = std::string(ColourRegistersQuery) + std::string(GeometryQuery);
+  if (insideTmux) return WrapForTmux(std::string(KittyQuery) + sixel) + std::string(PrimaryAttributesQuery);
+  return std::string(KittyQuery) + std::string(PrimaryAttributesQuery);
+}
+
+std::string SixelQueries() {
+  return std::string(ColourRegistersQuery) + std::string(GeometryQuery) + std::string(PrimaryAttributesQuery);
 }
 
 }  // namespace graphics

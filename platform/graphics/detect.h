@@ -32,8 +32,11 @@ PixelArea CombineArea(int winWidth, int winHeight, int columns, int rows, const 
 // The pixels an image may cover: the text area but its last row.
 inline int ImageHeight(const PixelArea& area) { return area.height - area.cellHeight; }
 
-// The queries sent to the terminal, DA1 last (every terminal answers it).
+// The queries sent to the terminal first, DA1 last (every terminal answers it).
 std::string ProbeQueries(bool insideTmux);
+// The graphics-attribute questions (XTSMGRAPHICS: colour registers, geometry)
+// and DA1, sent outside tmux only once DA1 has said the terminal shows sixel images.
+std::string SixelQueries();
 // Wraps a sequence for tmux's passthrough: ESC P tmux; ... ESC \ with every ESC doubled.
 std::string WrapForTmux(std::string_view sequence);
 

@@ -46,6 +46,7 @@ struct Kit {
   bool probeOpen = false;
   bool tmux = false;
   int probeQuestion = 0;  // QuestionsAsked() after asking them
+  bool sixelAsked = false;  // the sixel questions have gone out
 };
 
 Kit kit;
@@ -163,6 +164,19 @@ TerminalReplies ProbeAnswers(bool& complete) {
   return replies;
 }
 
+// Waiting is bounded, and only where the terminal is known to answer (it has
+// answered the start-up question), for its answer to the questions asked last.
+void WaitForProbeAnswers() {
+  terminal::ReadInput(0);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ProbeTimeoutMs);
+  auto owed = [] { return terminal::QuestionsAnswered() > 0 && terminal::QuestionsAnswered() < kit.probeQuestion; };
+  while (owed()) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    terminal::ReadInput(static_cast<int>(left.count()));
+  }
+}
+
 // Starts graphics from the answers once they are all in: true when a picture
 // can show; the result says why not otherwise (NoImageSupport until they come).
 bool StartFromAnswers() {
@@ -170,6 +184,16 @@ bool StartFromAnswers() {
   TerminalReplies replies = ProbeAnswers(complete);
   kit.result = NoImageSupport;
   if (!complete) return false;
+  // The sixel questions (XTSMGRAPHICS) only to a terminal whose DA1 lists
+  // sixel: others (kitty) report them as errors. Their answers refine the
+  // size; without them in time the window's own pixel size serves.
+  if (!kit.tmux && !kit.sixelAsked && HasSixelAttribute(replies)) {
+    kit.sixelAsked = true;
+    terminal::AskTerminal(SixelQueries());
+    kit.probeQuestion = terminal::QuestionsAsked();
+    WaitForProbeAnswers();
+    replies = ProbeAnswers(complete);
+  }
   kit.probeOpen = false;
   Probe probe = ChooseProtocol(replies, kit.tmux);
   int fd = terminal::Descriptor();
@@ -214,22 +238,14 @@ void Start() {
   if (!isatty(STDOUT_FILENO) || terminal::Descriptor() < 0) { kit.result = NoTerminal; return; }
 
   kit.tmux = InsideTmux();
+  kit.sixelAsked = false;
   terminal::AskTerminal(ProbeQueries(kit.tmux));
   kit.probeQuestion = terminal::QuestionsAsked();
   kit.probeOpen = true;
-  // Waiting is bounded, and only where the terminal is known to answer (it has
-  // answered the start-up question), for its answer to these: one that says
-  // nothing gets the error screen at once, and its title should the answers
-  // come later (StartLate). So does tmux's outer terminal, whose answers
-  // follow tmux's own.
-  terminal::ReadInput(0);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ProbeTimeoutMs);
-  auto owed = [] { return terminal::QuestionsAnswered() > 0 && terminal::QuestionsAnswered() < kit.probeQuestion; };
-  while (owed()) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    terminal::ReadInput(static_cast<int>(left.count()));
-  }
+  // A terminal that says nothing gets the error screen at once, and its title
+  // should the answers come later (StartLate). So does tmux's outer terminal,
+  // whose answers follow tmux's own.
+  WaitForProbeAnswers();
   StartFromAnswers();
 }
 

@@ -54,6 +54,7 @@ void AppendColour(std::string& params, bool background, int colour, ColourMode m
     AppendParam(params, 5);
     AppendParam(params, Nearest256(colour));
   } else {
+    if (mode == ColourMode::Ansi8) colour &= 7;
     int base = colour < 8 ? (background ? 40 : 30) : (background ? 100 : 90);
     AppendParam(params, base + Ansi[colour & 7]);
   }
@@ -97,33 +98,46 @@ int AnsiOf(int colour) { return Ansi[colour & 7]; }
 
 int Nearest256(int colour) { return Nearest256Table[colour & 15]; }
 
+namespace {
+
+// Green, cyan, brown and light grey: backgrounds brighter than text in the
+// terminal's own colours usually is.
+bool LightBackground(int bg) { return bg == 2 || bg == 3 || bg == 6 || bg == 7; }
+
+// Without colours, by brightness: a light background shows reversed (the box
+// and its text alike), bright text bold, and blue on black underlined as on
+// the monochrome adapter. Only text in its own background colour is invisible.
+Pen MonochromePen(int fg, int bg, Pen pen, bool& invisible) {
+  if (LightBackground(bg)) pen.flags |= Reverse;
+  if (fg >= 8) pen.flags |= Bold;
+  if ((fg & 7) == 1 && bg == 0) pen.flags |= Underline;
+  invisible = fg == bg;
+  return pen;
+}
+
+}  // namespace
+
 Pen PenOf(std::uint8_t attribute, ColourMode mode, bool& invisible) {
   invisible = false;
   Pen pen;
   if (attribute & 0x80) pen.flags |= Blink;
-  if (mode != ColourMode::Monochrome) {
-    pen.fg = attribute & 15;
-    pen.bg = (attribute >> 4) & 7;
-    return pen;
-  }
-  // A monochrome adapter knows only normal, intense, underlined and reverse;
-  // other colour bits leave the cell normal.
-  int fg = attribute & 7, bg = (attribute >> 4) & 7;
-  if (fg == 0 && bg == 7) {
-    pen.flags |= Reverse;
-  } else if (fg == 0) {
-    invisible = true;
-    pen.flags = 0;
-  } else {
-    if (attribute & 8) pen.flags |= Bold;
-    if (fg == 1) pen.flags |= Underline;
+  int fg = attribute & 15, bg = (attribute >> 4) & 7;
+  if (mode == ColourMode::Monochrome) return MonochromePen(fg, bg, pen, invisible);
+  pen.fg = static_cast<std::uint8_t>(fg);
+  pen.bg = static_cast<std::uint8_t>(bg);
+  if (mode == ColourMode::Ansi8 && fg >= 8) {
+    // Bright text as bold text of its colour; where that is the background's
+    // own colour, in the one of black and light grey that stands out.
+    pen.flags |= Bold;
+    pen.fg = static_cast<std::uint8_t>(fg & 7);
+    if (pen.fg == bg) pen.fg = bg == 7 ? 0 : 7;
   }
   return pen;
 }
 
 Pen BorderPen(std::uint8_t colour, ColourMode mode) {
   Pen pen;
-  if (mode != ColourMode::Monochrome) pen.bg = colour & 15;
+  if (mode != ColourMode::Monochrome) pen.bg = colour & (mode == ColourMode::Ansi8 ? 7 : 15);
   return pen;
 }
 

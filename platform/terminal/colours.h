@@ -8,9 +8,10 @@
 
 namespace terminal {
 
-enum class ColourMode : std::uint8_t { Monochrome, Ansi16, Palette256, TrueColour };
+// Ansi8: a terminal of eight colours, where bright text is bold instead.
+enum class ColourMode : std::uint8_t { Monochrome, Ansi16, Palette256, TrueColour, Ansi8 };
 
-// Rendition flags; colour modes use only Blink.
+// Rendition flags; colour modes use only Blink, and Bold for bright text in Ansi8.
 constexpr std::uint8_t Bold = 1, Underline = 2, Reverse = 4, Blink = 8;
 
 // What the terminal draws a cell in. Colour modes hold PC colours 0..15;
@@ -30,7 +31,9 @@ int Nearest256(int colour);
 // The ANSI colour number 0..7 of a PC colour 0..7 (their orders differ).
 int AnsiOf(int colour);
 
-// The pen of a PC attribute. invisible is set for monochrome attributes that show nothing.
+// The pen of a PC attribute. invisible is set where the text shows nothing in
+// colour either (text in its own background colour): every other text stays
+// readable in every mode.
 Pen PenOf(std::uint8_t attribute, ColourMode mode, bool& invisible);
 // Appends the SGR sequence that turns pen `from` into `to`; from == nullptr when
 // the terminal's rendition is unknown. Appends nothing when they are equal.

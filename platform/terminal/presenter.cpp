@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/terminal/narrow_glyphs.h"
 
 namespace terminal {
 namespace {
@@ -131,9 +132,35 @@ void AdvanceCursor(Presenter& p) {
   if (p.cursorCol >= p.facts.columns) p.cursorCol = -1;
 }
 
+// Switches the terminal's line-drawing set on or off; the first time (and after
+// a redraw) it sets the set up too.
+void UseLineDrawing(Presenter& p, std::string& out, bool on) {
+  if (p.lineDrawingShown == (on ? 1 : 0)) return;
+  if (p.lineDrawingShown < 0) out += p.facts.lineDrawingSetUp;
+  out += on ? p.facts.lineDrawingOn : p.facts.lineDrawingOff;
+  p.lineDrawingShown = on ? 1 : 0;
+}
+
+// One cell's glyph: UTF-8, or one byte of the line-drawing set or of ASCII.
+void AppendGlyph(Presenter& p, std::string& out, char32_t glyph) {
+  if (p.facts.utf8) {
+    cp437::AppendUtf8(out, glyph);
+    return;
+  }
+  NarrowGlyph narrow = NarrowGlyphOf(glyph);
+  char drawn = narrow.lineDrawing > 0 && !p.facts.lineDrawingOn.empty() ? p.facts.lineDrawing[narrow.lineDrawing] : 0;
+  if (drawn != 0) {
+    UseLineDrawing(p, out, true);
+    out += drawn;
+  } else {
+    if (p.lineDrawingShown != 0 && !p.facts.lineDrawingOff.empty()) UseLineDrawing(p, out, false);
+    out += narrow.ascii;
+  }
+}
+
 void WriteCell(Presenter& p, std::string& out, int row, int col, const Cell& c) {
   SetPen(p, out, PenFor(p, c));
-  cp437::AppendUtf8(out, c.glyph);
+  AppendGlyph(p, out, c.glyph);
   p.shown[row * p.columns + col] = c;
   AdvanceCursor(p);
 }
@@ -154,7 +181,7 @@ int RewriteCost(Presenter& p, const Cell* row, int from, int to) {
       known = true;
     }
     char32_t g = row[c].glyph;
-    cost += g < 0x80 ? 1 : g < 0x800 ? 2 : 3;
+    cost += g < 0x80 || !p.facts.utf8 ? 1 : g < 0x800 ? 2 : 3;
   }
   return cost;
 }
@@ -290,11 +317,13 @@ void ClearScreen(Presenter& p, const PageView& page, std::string& out) {
 }
 
 void ShowNotice(Presenter& p, std::string& out) {
+  if (!p.facts.utf8 && !p.facts.lineDrawingOff.empty()) UseLineDrawing(p, out, false);
   out += "\x1b[0m\x1b[H\x1b[2J";
   p.penKnown = false;
   std::string size = "(it is " + std::to_string(p.facts.columns) + " x " + std::to_string(p.facts.rows) + ")";
+  // A window one row short shows the page too: that is the least it needs.
   std::string wanted = "Please enlarge the terminal to " + std::to_string(p.columns) + " x " +
-                       std::to_string(p.rows) + ".";
+                       std::to_string(std::max(1, p.rows - 1)) + ".";
   const std::string lines[] = {"The terminal is too small.", wanted, size};
   int top = std::max(0, (p.facts.rows - 3) / 2);
   for (int i = 0; i < 3 && top + i < p.facts.rows; ++i) {
@@ -337,7 +366,9 @@ void ScrollRows(Presenter& p, const PageView& page, std::string& out, int top, i
     for (int i = 0; i < count; ++i) out += "\x1bM";
   }
   if (!whole) out += "\x1b[r";
-  p.cursorRow = p.cursorCol = 0;
+  // Resetting the region homes the cursor; a scroll of the whole screen leaves it
+  // where it was, which a line feed may have moved: unknown then.
+  p.cursorRow = p.cursorCol = whole ? -1 : 0;
 
   const int cols = p.columns;
   Cell blank = known ? Cell{U' ', erase} : Cell{};
@@ -512,7 +543,72 @@ void PlaceCursor(Presenter& p, const PageView& page, std::string& out) {
   p.cursorVisible = 1;
 }
 
+// A window one row short of the page: what the page holds row by row, to
+// choose the row it can do without.
+bool ShowsNoGlyph(std::uint8_t code) { return code == 0 || code == ' ' || code == 255; }
+
+bool CursorShown(const PageView& page) {
+  return CursorStyleOf(page.cursorShape) != 0 && page.cursorRow >= 0 && page.cursorRow < page.rows &&
+         page.cursorColumn >= 0 && page.cursorColumn < page.columns;
+}
+
+// Blank glyphs on one background; cells the program never wrote hold nothing of its own.
+bool RowShowsNothing(const PageView& page, int row) {
+  const std::uint8_t* bytes = page.cells + row * page.columns * 2;
+  const std::uint8_t* written = page.written ? page.written + row * page.columns : nullptr;
+  int background = -1;
+  for (int c = 0; c < page.columns; ++c) {
+    if (written && !written[c]) continue;
+    if (!ShowsNoGlyph(bytes[2 * c])) return false;
+    int bg = (bytes[2 * c + 1] >> 4) & 7;
+    if (background >= 0 && bg != background) return false;
+    background = bg;
+  }
+  return true;
+}
+
+bool RowChanged(const Presenter& p, const PageView& page, int row) {
+  const std::size_t rowBytes = static_cast<std::size_t>(page.columns) * 2;
+  if (p.lastPage.size() != rowBytes * page.rows) return true;
+  return std::memcmp(page.cells + row * rowBytes, &p.lastPage[row * rowBytes], rowBytes) != 0;
+}
+
+// The page without one row, as the shorter window shows it.
+PageView FittedPage(Presenter& p, const PageView& page, int dropped) {
+  const std::size_t rowCells = static_cast<std::size_t>(page.columns);
+  const std::size_t before = dropped * rowCells, after = (dropped + 1) * rowCells, all = page.rows * rowCells;
+  p.fittedCells.assign(page.cells, page.cells + before * 2);
+  p.fittedCells.insert(p.fittedCells.end(), page.cells + after * 2, page.cells + all * 2);
+  PageView fitted = page;
+  fitted.rows = page.rows - 1;
+  fitted.cells = p.fittedCells.data();
+  if (page.written) {
+    p.fittedWritten.assign(page.written, page.written + before);
+    p.fittedWritten.insert(p.fittedWritten.end(), page.written + after, page.written + all);
+    fitted.written = p.fittedWritten.data();
+  }
+  if (page.cursorRow == dropped) {
+    fitted.cursorRow = fitted.rows;  // hidden; never the case when the cursor shows
+  } else if (page.cursorRow > dropped) {
+    --fitted.cursorRow;
+  }
+  return fitted;
+}
+
 }  // namespace
+
+int RowToDrop(const Presenter& p, const PageView& page) {
+  if (page.rows < 2 || p.facts.rows != page.rows - 1 || p.facts.columns < page.columns) return -1;
+  const int cursor = CursorShown(page) ? page.cursorRow : -1;
+  for (int r = 0; r < page.rows; ++r)
+    if (r != cursor && RowShowsNothing(page, r)) return r;
+  const int last = page.rows - 1;
+  if (cursor == 0) return last;
+  if (cursor == last) return 0;
+  bool firstChanged = RowChanged(p, page, 0), lastChanged = RowChanged(p, page, last);
+  if (firstChanged != lastChanged) return firstChanged ? last : 0;
+  return p.droppedRow == last ? last : 0;
+}
 
 Cell CellOf(std::uint8_t code, std::uint8_t attribute, ColourMode mode) {
   bool invisible = false;
@@ -539,10 +635,16 @@ void PresenterRedraw(Presenter& p) {
   p.cursorRow = p.cursorCol = -1;
   p.penKnown = false;
   p.cursorVisible = -1;
+  p.lineDrawingShown = -1;
 }
 
-void PresenterRender(Presenter& p, const PageView& page, std::string& out) {
-  if (page.cells == nullptr || page.columns <= 0 || page.rows <= 0) return;
+void PresenterRender(Presenter& p, const PageView& whole, std::string& out) {
+  if (whole.cells == nullptr || whole.columns <= 0 || whole.rows <= 0) return;
+  const int dropped = RowToDrop(p, whole);
+  if (dropped >= 0 || p.droppedRow >= 0)
+    p.lastPage.assign(whole.cells, whole.cells + static_cast<std::size_t>(whole.columns) * whole.rows * 2);
+  p.droppedRow = dropped;
+  const PageView page = dropped < 0 ? whole : FittedPage(p, whole, dropped);
   if (page.columns != p.columns || page.rows != p.rows || page.monochrome != p.monochrome) {
     bool first = p.columns == 0;
     Resize(p, page);
@@ -598,6 +700,7 @@ int LeaveRow(const Presenter& p) { return std::min(PageRows(p), p.facts.rows - 1
 }  // namespace
 
 void PresenterLeave(const Presenter& p, std::string& out) {
+  if (!p.facts.utf8) out += p.facts.lineDrawingOff;
   out += "\x1b[0m";
   if (p.cursorStyle >= 0) out += "\x1b[0 q";
   out += "\x1b[?25h";

@@ -1,6 +1,7 @@
 // The presenter: keeps a model of what the terminal shows and turns a text
 // page into the bytes that bring the terminal up to date. Pure: no tty here.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,12 @@ struct TerminalFacts {
   bool scrollCommands = true;    // CSI n S / CSI n T (indn, rin)
   bool eraseCharacters = true;   // CSI n X (ech)
   bool cursorShapes = true;      // CSI n SP q
+  // Glyphs: UTF-8 where the locale says so; otherwise the terminal's
+  // line-drawing set (terminfo enacs, smacs, rmacs and acsc: VT100 name to the
+  // terminal's character, 0 where it has none) and ASCII for the rest.
+  bool utf8 = true;
+  std::string lineDrawingSetUp, lineDrawingOn, lineDrawingOff;
+  std::array<char, 128> lineDrawing{};
 };
 
 struct Presenter {
@@ -53,8 +60,15 @@ struct Presenter {
   Pen pen;
   int cursorVisible = -1;  // -1 unknown, 0 hidden, 1 shown
   int cursorStyle = -1;    // DECSCUSR style sent, -1 none
+  int lineDrawingShown = -1;  // the line-drawing set is on: -1 unknown, 0 off, 1 on
   bool notice = false;     // the "too small" notice is up
   bool clearFirst = false; // the next frame starts from a cleared screen
+  // A window one row short of the page shows all rows but one: the page row
+  // left out (-1: none), and the page as last handed in, to see what changed.
+  int droppedRow = -1;
+  std::vector<std::uint8_t> lastPage;
+  std::vector<std::uint8_t> fittedCells;
+  std::vector<std::uint8_t> fittedWritten;
   // Scratch space reused between frames.
   std::vector<Cell> target;
   std::vector<std::uint8_t> dirty;
@@ -76,6 +90,11 @@ void PresenterLeave(const Presenter& p, std::string& out);
 // reports the signal where the cursor is, so it gets a fresh line of its own
 // when the cursor's row still holds the page's text.
 void PresenterLeaveForSignal(const Presenter& p, std::string& out);
+// The page row a window one row shorter than the page leaves out: the topmost
+// row that shows nothing (every cell blank on one background, the cursor not
+// on it); when every row shows something, the first or the last, so that the
+// rows holding the cursor and the most recent change stay. -1 when it fits.
+int RowToDrop(const Presenter& p, const PageView& page);
 // The cell the terminal should show for a page cell.
 Cell CellOf(std::uint8_t code, std::uint8_t attribute, ColourMode mode);
 

@@ -9,6 +9,7 @@
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/presenter.h"
 #include "platform/terminal/replies.h"
+#include "platform/terminal/screen_handoff.h"
 #include "platform/terminal/terminfo.h"
 #include "platform/terminal/tty.h"
 
@@ -50,6 +51,12 @@ std::vector<std::uint8_t> gCells;
 std::vector<std::uint8_t> gWritten;
 PageView gLastView;
 bool gHaveView = false;
+
+// What the previous program left on this terminal, and whether the terminal
+// has lost it since (then it is drawn where the page was never written).
+LeftScreen gBeneath;
+bool gBeneathLost = false;
+std::vector<std::uint8_t> gMerged;
 
 // The restore bytes depend on the terminal's height and on whether the cursor
 // shape was changed; they are rebuilt whenever either changes.
@@ -94,9 +101,42 @@ bool SameAsShown(const PageView& view) {
   return view.written == nullptr || std::memcmp(view.written, last.written, cells) == 0;
 }
 
+// The page with the previous program's screen where it was never written.
+PageView MergeBeneath(const PageView& view) {
+  if (view.written == nullptr || gBeneath.columns != view.columns || gBeneath.rows != view.rows) return view;
+  const std::size_t cells = static_cast<std::size_t>(view.columns) * view.rows;
+  gMerged.assign(view.cells, view.cells + cells * 2);
+  for (std::size_t i = 0; i < cells; ++i) {
+    if (view.written[i]) continue;
+    gMerged[2 * i] = gBeneath.cells[2 * i];
+    gMerged[2 * i + 1] = gBeneath.cells[2 * i + 1];
+  }
+  PageView merged = view;
+  merged.cells = gMerged.data();
+  merged.written = nullptr;
+  return merged;
+}
+
+// That, once the terminal has lost what it showed; the page itself before.
+PageView WithBeneath(const PageView& view) {
+  if (gPresenter.clearFirst || gPresenter.notice) gBeneathLost = !gBeneath.cells.empty();
+  return gBeneathLost ? MergeBeneath(view) : view;
+}
+
+// Leaves the last page, over what it was drawn on, for the next program.
+void LeaveLastPage() {
+  if (!gHaveView) return;
+  LeftScreen screen;
+  screen.columns = gLastView.columns;
+  screen.rows = gLastView.rows;
+  PageView whole = MergeBeneath(gLastView);
+  screen.cells.assign(whole.cells, whole.cells + static_cast<std::size_t>(whole.columns) * whole.rows * 2);
+  LeaveScreen(TtyDevice(), screen);
+}
+
 void Draw(const PageView& view) {
   gOut.clear();
-  PresenterRender(gPresenter, view, gOut);
+  PresenterRender(gPresenter, WithBeneath(view), gOut);
   TtyWrite(gOut);
   gLastPresentMs = NowMs();
   UpdateRestoreIfChanged();
@@ -143,7 +183,7 @@ void FeedKeys(const std::uint8_t* bytes, std::size_t count) {
 // colours come with the answer, however late. Through tmux, tmux answers for itself.
 void AskForDirectColour() {
   ColourMode mode = gPresenter.facts.mode;
-  if (mode != ColourMode::Palette256 && mode != ColourMode::Ansi16) return;
+  if (mode != ColourMode::Palette256 && mode != ColourMode::Ansi16 && mode != ColourMode::Ansi8) return;
   gColourAnswer = DirectColour::Pending;
   AskTerminal(DirectColourQuery);
 }
@@ -174,6 +214,28 @@ void ChoosePasteModes() {
   const char* off = TerminfoString("BD");
   gPasteOn = on && off ? on : "";
   gPasteOff = on && off ? off : "";
+}
+
+// The last page has not reached the terminal while the "too small" notice
+// shows. It is what the program leaves behind (BILLBOARD's information screen
+// is the page PIMO pauses over): wait for a size it fits in, draw it, and only
+// then give the terminal back. Keys are dropped as behind the notice; Ctrl-Z
+// still suspends, and Ctrl-C or a hang-up leave without it.
+void ShowLastPageBeforeLeaving() {
+  while (gPresenter.notice && gHaveView && !gHeld) {
+    std::uint8_t buffer[256];
+    int n = TtyRead(buffer, sizeof(buffer), -1);
+    if (n == -2) return;
+    if (n == -1) {
+      HandleEvents();
+      continue;
+    }
+    for (int i = 0; i < n; ++i)
+      if (buffer[i] == 3) return;
+    std::size_t before = gDecoder.codes.size();
+    FeedKeys(buffer, static_cast<std::size_t>(n));  // Ctrl-Z suspends; the keys go
+    gDecoder.codes.resize(before);
+  }
 }
 
 }  // namespace
@@ -210,6 +272,8 @@ bool Start() {
   gPresenter.facts = ReadFacts(columns, rows);
   gDecoder = KeyDecoder{};
   gDecoder.strings = TerminfoKeys();
+  gBeneath = TakeLeftScreen(TtyDevice());
+  gBeneathLost = false;
   gQuestionsAsked = gQuestionsAnswered = 0;
   gRepliesSeen = 0;
   gAnswered = false;
@@ -247,6 +311,8 @@ void ReadInput(int timeoutMs) {
 
 void Stop() {
   if (!gStarted) return;
+  ShowLastPageBeforeLeaving();
+  LeaveLastPage();
   gStarted = false;
   UpdateRestore();
   TtyClose();

@@ -3,9 +3,13 @@
 #include "platform/terminal/tty.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -78,9 +82,16 @@ void RestoreTerminal(bool endingBySignal = false) {
   tcsetattr(gFd, TCSADRAIN, &gSaved);
 }
 
+// Whether the terminal takes xterm's "Alt sends Esc" mode: terminfo gives it
+// xterm's meta mode (smm \E[?1034h), which xterm's entries have and others
+// (kitty, VTE, tmux, the console) do not; they send Esc before Alt keys anyway,
+// and some log every mode they do not know.
+bool gAltModeKnown = false;
+bool gTakesAltMode = false;
+
 void EnterRaw() {
   tcsetattr(gFd, TCSANOW, &gRaw);
-  WriteAll(EnterModes, sizeof(EnterModes) - 1);
+  if (gTakesAltMode) WriteAll(EnterModes, sizeof(EnterModes) - 1);
 }
 
 void OnFatal(int sig) {
@@ -169,6 +180,43 @@ bool LoadTerminfo() { return TerminfoLoad(gFd >= 0 ? gFd : STDOUT_FILENO); }
 
 bool HasString(const char* name) { return TerminfoString(name) != nullptr; }
 
+bool TakesAltMode() {
+  if (!gAltModeKnown) {
+    gAltModeKnown = true;
+    const char* metaMode = LoadTerminfo() ? TerminfoString("smm") : nullptr;
+    gTakesAltMode = metaMode != nullptr && std::string_view(metaMode) == "\x1b[?1034h";
+  }
+  return gTakesAltMode;
+}
+
+// The locale's character set is UTF-8 (LC_ALL, LC_CTYPE or LANG), asked
+// without changing the program's own locale.
+bool LocaleIsUtf8() {
+  locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (user == static_cast<locale_t>(0)) return false;
+  std::string_view codeset = nl_langinfo_l(CODESET, user);
+  bool utf8 = codeset == "UTF-8" || codeset == "utf8" || codeset == "UTF8";
+  freelocale(user);
+  return utf8;
+}
+
+// The terminal's line-drawing set from terminfo: acsc pairs a VT100 name with
+// the character the terminal draws it with, inside smacs ... rmacs.
+void ReadLineDrawing(TerminalFacts& facts) {
+  const char* on = TerminfoString("smacs");
+  const char* off = TerminfoString("rmacs");
+  const char* pairs = TerminfoString("acsc");
+  if (on == nullptr || off == nullptr || pairs == nullptr) return;
+  for (const char* c = pairs; c[0] != '\0' && c[1] != '\0'; c += 2) {
+    unsigned char name = static_cast<unsigned char>(c[0]), drawn = static_cast<unsigned char>(c[1]);
+    // Only printable characters: a byte of the table never acts as a control.
+    if (name < 0x80 && drawn > 0x20 && drawn < 0x7F) facts.lineDrawing[name] = static_cast<char>(drawn);
+  }
+  facts.lineDrawingOn = on;
+  facts.lineDrawingOff = off;
+  if (const char* setUp = TerminfoString("enacs")) facts.lineDrawingSetUp = setUp;
+}
+
 bool EnvironmentSays(const char* name, std::initializer_list<std::string_view> values) {
   const char* v = std::getenv(name);
   if (v == nullptr) return false;
@@ -230,6 +278,7 @@ bool TtyOpen() {
   gRaw.c_cc[VMIN] = 1;
   gRaw.c_cc[VTIME] = 0;
   InstallSignals();
+  TakesAltMode();
   EnterRaw();
   return true;
 }
@@ -253,7 +302,9 @@ void TtySetRestore(const std::string& bytes, const std::string& afterSignal) {
   static constexpr std::string_view LeaveModes = "\x1b[?1036l\x1b[?1036r";
   // CAN first: it ends any escape sequence a signal may have cut short. The
   // modes go before the cursor is placed, so the cursor has the last word.
-  std::string all = "\x18" + std::string(LeaveModes) + bytes;
+  std::string all = "\x18";
+  if (TakesAltMode()) all += LeaveModes;
+  all += bytes;
   if (all.size() > sizeof(gRestore)) return;
   gRestoreLength = 0;
   std::memcpy(gRestore, all.data(), all.size());
@@ -325,6 +376,12 @@ void TtySize(int& columns, int& rows) {
   }
 }
 
+std::string TtyDevice() {
+  struct stat st {};
+  if (gFd < 0 || fstat(gFd, &st) != 0 || !S_ISCHR(st.st_mode)) return "";
+  return std::to_string(major(st.st_rdev)) + "-" + std::to_string(minor(st.st_rdev));
+}
+
 TerminalFacts ReadFacts(int columns, int rows) {
   TerminalFacts facts;
   facts.columns = columns;
@@ -332,7 +389,8 @@ TerminalFacts ReadFacts(int columns, int rows) {
   const char* noColour = std::getenv("NO_COLOR");
   bool colourWanted = noColour == nullptr || *noColour == '\0';
   int colours = 8;
-  if (LoadTerminfo()) {
+  bool known = LoadTerminfo();
+  if (known) {
     colours = TerminfoNumber("colors");
     facts.backColourErase = TerminfoFlag("bce");
     facts.scrollRegion = HasString("csr");
@@ -341,6 +399,8 @@ TerminalFacts ReadFacts(int columns, int rows) {
   } else {
     facts.scrollCommands = false;  // plain VT100 moves only
   }
+  facts.utf8 = LocaleIsUtf8();
+  if (!facts.utf8 && known) ReadLineDrawing(facts);
   const char* term = std::getenv("TERM");
   facts.cursorShapes = term == nullptr || std::strncmp(term, "linux", 5) != 0;
   if (!colourWanted || colours < 8) {
@@ -349,6 +409,8 @@ TerminalFacts ReadFacts(int columns, int rows) {
     facts.mode = ColourMode::TrueColour;
   } else if (colours >= 256) {
     facts.mode = ColourMode::Palette256;
+  } else if (colours < 16 && known) {
+    facts.mode = ColourMode::Ansi8;
   } else {
     facts.mode = ColourMode::Ansi16;
   }

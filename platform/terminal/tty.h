@@ -40,6 +40,8 @@ bool TtySuspend();
 void TtyTakeEvents(bool& resized, bool& resumed);
 // The terminal's size, from TIOCGWINSZ (80 x 25 when it cannot be read).
 void TtySize(int& columns, int& rows);
+// The terminal device as "major-minor", empty when it cannot be told.
+std::string TtyDevice();
 
 // What the terminal can do, from terminfo and the environment, at the given size.
 TerminalFacts ReadFacts(int columns, int rows);

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <fcntl.h>
+#include <filesystem>
+#include <string>
 
 #include "platform/files.h"
 #include "tests/support/temp_dir.h"
@@ -33,6 +35,43 @@ TEST(RecordFiles, TryOpenReportsTheErrorInsteadOfEnding) {
   testdir::Scope dir;
   files::RecordFile f;
   EXPECT_EQ(files::TryOpen(f, "missing.dat", 36, Access::ReadWrite), 2);
+}
+
+// A whole file in one read: what it holds up to the limit and one byte more,
+// or the DOS number, the failed step and the cause in words.
+TEST(WholeFiles, ReadUpToOneBytePastTheLimitOrSayWhyNot) {
+  testdir::Scope dir;
+  const std::string large(100000, 'x');  // larger than the first buffer of a small limit
+  testdir::WriteFile("empty", "");
+  testdir::WriteFile("small", "abc");
+  testdir::WriteFile("large", large);
+  std::filesystem::create_directory("folder");
+  std::filesystem::create_symlink("gone", "dangling");
+  struct Case {
+    const char* name;
+    std::size_t limit;
+    std::string bytes;
+    int code;
+    std::string_view step;
+    std::string reason;
+  };
+  for (const Case& c : {Case{"empty", files::NoLimit, "", 0, "", ""},
+                        Case{"small", files::NoLimit, "abc", 0, "", ""},
+                        Case{"small", 3, "abc", 0, "", ""},
+                        Case{"small", 2, "abc", 0, "", ""},
+                        Case{"small", 1, "ab", 0, "", ""},
+                        Case{"large", files::NoLimit, large, 0, "", ""},
+                        Case{"large", 70000, large.substr(0, 70001), 0, "", ""},
+                        Case{"missing", files::NoLimit, "", 2, "open", "No such file or directory"},
+                        Case{"dangling", files::NoLimit, "", 2, "open", "a link to a missing file"},
+                        Case{"folder", files::NoLimit, "", 5, "open", "not a regular file"}}) {
+    files::WholeFile file = files::ReadWholeFile(c.name, c.limit);
+    EXPECT_EQ(std::string(file.bytes.begin(), file.bytes.end()), c.bytes) << c.name << " " << c.limit;
+    EXPECT_EQ(file.code, c.code) << c.name;
+    EXPECT_EQ(file.step, c.step) << c.name;
+    EXPECT_EQ(file.reason, c.reason) << c.name;
+    EXPECT_EQ(file.missing, std::string(c.name) == "missing") << c.name;
+  }
 }
 
 TEST(RunTimeErrorReport, EndsWithTheDosNumberAndNamesTheOperation) {

@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "records/subject_record.h"
 #include "report/composition.h"
 #include "report/report_state.h"
 #include "screen/prompts.h"
 #include "tests/report/report_files.h"
 #include "tests/support/page.h"
 #include "tests/support/temp_dir.h"
+#include "viewer/viewer.h"
 
 namespace {
 
@@ -198,6 +200,19 @@ TEST(Composition, MeasureCountsWordsCarriedPastTheEndOfTheTable) {
   EXPECT_EQ(report::MeasureReport(fewer, owner, owner), (600 * 14 + 12) / 13);
 }
 
+// The report of the records in hand: "Pimo.Dat" is not read, and the names
+// lose their padding as they would from the file.
+TEST(Composition, OfTheRecordsInHandReadsNoClientFile) {
+  ReportFiles files;
+  files.Fragment(1, {"A report on $F2 $L2 for $F1."});
+  std::remove("Pimo.Dat");
+  report::ComposeReport(records::MakeRecord("Olga", "Owner", "F", reporttest::OwnerCode),
+                        records::MakeRecord("Zed", "Aaa", "M", reporttest::ClientCode));
+  EXPECT_EQ(ComposedLines(), Lines{"A report on Zed Aaa for Olga."});
+  EXPECT_EQ(report::ReportClient.LastName.str(), "Aaa");
+  EXPECT_EQ(report::ReportOwner.FirstName.str(), "Olga");
+}
+
 // The ten marks of row 16, as the viewer draws them.
 void DrawMarks() {
   for (int col = 30; col <= 48; col += 2) screen::WriteAt(col, 16, 15, "\xF8");
@@ -210,7 +225,7 @@ TEST(Progress, MarksVanishFromBothEndsTowardsTheMiddle) {
   std::vector<int> blanked;
   int counter = 0;
   while (counter < 1600) {
-    report::AdvanceProgress(counter);
+    report::AdvanceProgress(counter, viewer::LoadingProgress);
     for (int col = 30; col <= 48; col += 2)
       if (page::At(col, 16).ch == ' ' && std::find(blanked.begin(), blanked.end(), col) == blanked.end()) {
         EXPECT_EQ(page::At(col, 16).attr, 14);
@@ -226,13 +241,13 @@ TEST(Progress, FirstReportOfARunBlanksEveryMarkAndLaterOnesNone) {
   report::LastPercentShown = 0;  // as at the start of the program
   DrawMarks();
   int record = 1;
-  report::ComposeReport(record);
+  report::ComposeReport(record, viewer::LoadingProgress);
   for (int col = 30; col <= 48; col += 2) EXPECT_TRUE(page::Shows(col, 16, 14, " "));
   EXPECT_TRUE(page::Shows(27, 13, 14, "Formatting!  Please Wait..."));
   EXPECT_EQ(report::LastPercentShown, 99);
 
   DrawMarks();
-  report::ComposeReport(record);
+  report::ComposeReport(record, viewer::LoadingProgress);
   for (int col = 30; col <= 48; col += 2) EXPECT_TRUE(page::Shows(col, 16, 15, "\xF8"));
 }
 

@@ -156,7 +156,8 @@ bool TmuxStart(TmuxSession& s, const std::string& command, const TmuxOptions& op
   s.server = UniqueName();
   // tmux does not always know a dead pane's status, so the shell writes it to a file.
   s.statusFile = "/tmp/" + s.server + ".status";
-  std::string line = "env -u NO_COLOR -u COLORTERM -u TMUX TERM=" + Quote(options.term);
+  // No screen is handed from one test's program to the next unless a test asks for it.
+  std::string line = "env -u NO_COLOR -u COLORTERM -u TMUX -u XDG_RUNTIME_DIR TERM=" + Quote(options.term);
   for (const auto& [name, value] : options.environment) line += " " + name + "=" + Quote(value);
   line += " sh -c " + Quote(command) + "; echo $? > " + Quote(s.statusFile + ".part") + "; mv " +
           Quote(s.statusFile + ".part") + " " + Quote(s.statusFile);

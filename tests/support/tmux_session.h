@@ -28,7 +28,7 @@ struct TmuxOptions {
   int columns = 80;
   int rows = 25;
   std::string directory;  // empty: the test's current directory
-  // Set in the program's environment; NO_COLOR and COLORTERM are unset unless given here.
+  // Set in the program's environment; NO_COLOR, COLORTERM and XDG_RUNTIME_DIR are unset unless given here.
   std::vector<std::pair<std::string, std::string>> environment;
   std::string term = "tmux-256color";
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -275,7 +276,7 @@ TEST(Presenter, SmallTerminalGetsANoticeAndThePageComesBackWhole) {
   rig.Resize(60, 20);
   const std::string& out = rig.Show(page.View());
   EXPECT_NE(out.find("The terminal is too small."), std::string::npos);
-  EXPECT_NE(out.find("80 x 25"), std::string::npos);
+  EXPECT_NE(out.find("80 x 24"), std::string::npos) << "the least size that shows the page";
   EXPECT_EQ(rig.Show(page.View()), "") << "the notice is drawn once";
   rig.Resize(90, 28);
   rig.Show(page.View());
@@ -368,6 +369,159 @@ TEST(Presenter, CursorShapeVisibilityAndLeaving) {
   EXPECT_NE(leave.find("\x1b[0m"), std::string::npos);
   EXPECT_NE(leave.find("\x1b[0 q"), std::string::npos);
   EXPECT_NE(leave.find("\x1b[?25h"), std::string::npos);
+}
+
+// A window one row short of the page (80 x 24) shows every row but one.
+struct ShortPage {
+  std::vector<std::uint8_t> cells, written;
+  PageView view;
+};
+
+// The page as the short window should show it: without the row the presenter dropped.
+ShortPage WithoutRow(TestPage& page, int dropped) {
+  PageView whole = page.View();
+  ShortPage fitted;
+  fitted.view = whole;
+  fitted.view.rows = whole.rows - 1;
+  for (int r = 0; r < whole.rows; ++r) {
+    if (r == dropped) continue;
+    fitted.cells.insert(fitted.cells.end(), whole.cells + r * 160, whole.cells + (r + 1) * 160);
+    fitted.written.insert(fitted.written.end(), page.written.begin() + r * 80, page.written.begin() + (r + 1) * 80);
+  }
+  fitted.view.cells = fitted.cells.data();
+  fitted.view.written = whole.written ? fitted.written.data() : nullptr;
+  if (whole.cursorRow == dropped) fitted.view.cursorRow = fitted.view.rows;
+  if (whole.cursorRow > dropped) --fitted.view.cursorRow;
+  return fitted;
+}
+
+TEST(ShortWindow, TheRowLeftOutIsTheFirstThatShowsNothingElseTheOneAwayFromCursorAndChange) {
+  struct Case {
+    const char* what;
+    std::vector<int> textRows;     // rows given text; all others blank on blue
+    int twoColourRow;              // a blank row of two backgrounds (-1 none)
+    int cursorRow;                 // 25: hidden
+    int changedRow;                // the row changed since the frame before (-1 none)
+    int dropped;
+  };
+  const Case cases[] = {
+      {"the menu's blank first row", {2, 5, 24}, -1, 25, -1, 0},
+      {"the first blank row further down", {0, 1, 2}, -1, 25, -1, 3},
+      {"two backgrounds show a shape", {0, 1, 2}, 3, 25, -1, 4},
+      {"the cursor on a blank row shows", {1, 2}, -1, 0, -1, 3},
+      {"full page, cursor on the last row", {}, -1, 24, -1, 0},
+      {"full page, cursor on the first row", {}, -1, 0, -1, 24},
+      {"full page, the last row changed", {}, -1, 25, 24, 0},
+      {"full page, the first row changed", {}, -1, 25, 0, 24},
+  };
+  for (const Case& c : cases) {
+    terminal::Presenter presenter;
+    terminal::TerminalFacts facts;
+    facts.rows = 24;
+    terminal::PresenterSetFacts(presenter, facts);
+    TestPage page;
+    page.Fill(0, 0, 79, 24, 0x1F);
+    bool full = c.textRows.empty();
+    for (int r = 0; r < 25; ++r)
+      if (full || std::find(c.textRows.begin(), c.textRows.end(), r) != c.textRows.end())
+        page.Write(3, r, 0x1E, "Row " + std::to_string(r));
+    if (c.twoColourRow >= 0) page.Fill(0, c.twoColourRow, 39, c.twoColourRow, 0x3F);
+    page.view.cursorRow = c.cursorRow;
+    page.view.cursorColumn = 10;
+    std::string out;
+    if (c.changedRow >= 0) {
+      terminal::PresenterRender(presenter, page.View(), out);
+      page.Write(3, c.changedRow, 0x1E, "Changed");
+    }
+    EXPECT_EQ(terminal::RowToDrop(presenter, page.View()), c.dropped) << c.what;
+  }
+  terminal::Presenter fits;
+  TestPage page;
+  EXPECT_EQ(terminal::RowToDrop(fits, page.View()), -1) << "80 x 25 shows every row";
+}
+
+TEST(ShortWindow, RandomPageChangesShowExactlyWithoutTheDroppedRow) {
+  for (ColourMode mode : {ColourMode::TrueColour, ColourMode::Ansi16, ColourMode::Monochrome}) {
+    for (bool trackWritten : {false, true}) {
+      Rig rig({mode, mode == ColourMode::TrueColour, 80, 24});
+      TestPage page;
+      page.trackWritten = trackWritten;
+      page.Fill(0, 0, 79, 25, 0x1F);
+      std::mt19937 rng(99);
+      for (int step = 0; step < 300; ++step) {
+        RandomChange(page, rng);
+        rig.Show(page.View());
+        int dropped = rig.presenter.droppedRow;
+        ASSERT_GE(dropped, 0);
+        ShortPage expected = WithoutRow(page, dropped);
+        ASSERT_EQ(rig.Check(expected.view), "") << "step " << step << ", row " << dropped << " left out, mode " << static_cast<int>(mode) << " written " << trackWritten;
+      }
+    }
+  }
+}
+
+TEST(ShortWindow, ThePageFollowsTheWindowBetweenShortFullAndTooSmall) {
+  Rig rig({ColourMode::Palette256, true, 80, 25});
+  TestPage page;
+  page.Fill(0, 0, 79, 25, 0x1F);
+  page.Write(10, 3, 0x1E, "Main menu");
+  page.Write(26, 24, 0x1F, "Press Any Key To Continue");
+  page.view.cursorRow = 25;
+  rig.Show(page.View());
+  ASSERT_EQ(rig.Check(page.View()), "");
+  rig.Resize(80, 24);
+  rig.Show(page.View());
+  EXPECT_EQ(rig.presenter.droppedRow, 0);
+  EXPECT_EQ(rig.Check(WithoutRow(page, 0).view), "");
+  EXPECT_EQ(rig.Show(page.View()), "") << "an unchanged page sends nothing";
+  rig.Resize(80, 23);
+  EXPECT_NE(rig.Show(page.View()).find("The terminal is too small."), std::string::npos);
+  rig.Resize(80, 24);
+  rig.Show(page.View());
+  EXPECT_EQ(rig.Check(WithoutRow(page, 0).view), "");
+  rig.Resize(80, 25);
+  rig.Show(page.View());
+  EXPECT_EQ(rig.Check(page.View()), "");
+}
+
+// Without UTF-8 (LANG=C): xterm's line-drawing set from its acsc, ASCII for
+// the rest, one byte a cell; libvterm draws the set as the VT100 would.
+TEST(NarrowGlyphs, FramesInTheLineDrawingSetAndEveryCellInItsColumn) {
+  Rig rig({ColourMode::Ansi16, true, 80, 25});
+  terminal::TerminalFacts facts = rig.presenter.facts;
+  facts.utf8 = false;
+  facts.lineDrawingOn = "\x1b(0";
+  facts.lineDrawingOff = "\x1b(B";
+  const std::string acsc = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";  // xterm's
+  for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) facts.lineDrawing[static_cast<unsigned char>(acsc[i])] = acsc[i + 1];
+  terminal::PresenterSetFacts(rig.presenter, facts);
+  TestPage page;
+  page.Fill(0, 0, 79, 25, 0x1F);
+  // ╔═╦═╗ / ║é█░♦° ║ / ╚═╩═╝ as code page 437 bytes.
+  const std::string top = "\xC9\xCD\xCB\xCD\xBB", middle = "\xBA\x82\xDB\xB0\x04\xF8\xBA", bottom = "\xC8\xCD\xCA\xCD\xBC";
+  page.Write(10, 3, 0x1F, top);
+  page.Write(10, 4, 0x1F, middle);
+  page.Write(10, 5, 0x1F, bottom);
+  page.Write(20, 4, 0x1E, "Text after");
+  page.view.cursorRow = 25;
+  const std::string& out = rig.Show(page.View());
+  for (unsigned char b : out) EXPECT_LT(b, 0x80);
+  const std::u32string wantTop = U"┌─┬─┐", wantMiddle = U"│e#▒◆°│", wantBottom = U"└─┴─┘";
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 3, 10 + i), wantTop[i]) << i;
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 4, 10 + i), wantMiddle[i]) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 5, 10 + i), wantBottom[i]) << i;
+  EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 4, 20), U'T') << "text after the frame in its column, in ASCII";
+  // Changes and a redraw keep the set in step: text never comes out as line drawing.
+  page.Write(11, 4, 0x1F, "\xCD");
+  page.Write(30, 10, 0x1F, "plain q x");
+  rig.Show(page.View());
+  terminal::PresenterRedraw(rig.presenter);
+  rig.Show(page.View());
+  EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 4, 11), U'─');
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 10, 30 + i), static_cast<char32_t>("plain q x"[i]));
+  std::string leave;
+  terminal::PresenterLeave(rig.presenter, leave);
+  EXPECT_EQ(leave.rfind("\x1b(B", 0), 0u) << "the set is left first";
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ TEST(TerminalInTmux, GlyphsAndColoursShowInEveryMode) {
   };
   const Mode modes[] = {{"tmux-256color", {{"COLORTERM", "truecolor"}}, terminal::ColourMode::TrueColour},
                         {"tmux-256color", {}, terminal::ColourMode::Palette256},
-                        {"screen", {}, terminal::ColourMode::Ansi16},
+                        {"screen-16color", {}, terminal::ColourMode::Ansi16},
+                        {"screen", {}, terminal::ColourMode::Ansi8},
                         {"tmux-256color", {{"NO_COLOR", "1"}}, terminal::ColourMode::Monochrome}};
   for (const Mode& m : modes) {
     TmuxSession s;
@@ -111,11 +112,18 @@ TEST(TerminalInTmux, GlyphsAndColoursShowInEveryMode) {
       EXPECT_TRUE(cells[top + 24][left + 3].reverse) << "black on grey shows reversed";
       continue;
     }
+    const bool eight = m.mode == terminal::ColourMode::Ansi8;
     for (int colour = 0; colour < 16; ++colour) {
       const tmux_test::TmuxCell& cell = cells[top + 8][left + 2 + 2 * colour];
       EXPECT_EQ(cell.glyph, "#");
       EXPECT_EQ(cell.bg, expected(colour & 7)) << m.term << " colour " << colour;
-      EXPECT_EQ(cell.fg, expected(15)) << m.term;
+      // Eight colours: bright white is bold light grey, and black on light grey.
+      EXPECT_EQ(cell.fg, eight ? expected((colour & 7) == 7 ? 0 : 7) : expected(15)) << m.term;
+      EXPECT_EQ(cell.bold, eight) << m.term;
+    }
+    if (eight) {
+      EXPECT_EQ(cells[3][87].bg, expected(1)) << m.term << ": overscan in the border colour";
+      continue;
     }
     EXPECT_EQ(cells[3][87].bg, expected(1)) << m.term << ": overscan right in the border colour";
     EXPECT_EQ(cells[3][2].bg, expected(1)) << m.term << ": overscan left";

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/text.h"
 #include "report/template_codes.h"
-#include "screen/prompts.h"
 #include "tools/check/checks.h"
 
 namespace check {
@@ -119,7 +119,7 @@ void CheckHeaderFile(const std::filesystem::path& dir, Problems& problems) {
       records::SubjectRecord subject = LongNamed(sex, 0);
       Str80 line(std::string_view(text.lines[0]).substr(0, 80));
       report::ExpandCodes(line, subject, subject, 40, report::PronounsOf::Subject1);
-      widest = std::max(widest, static_cast<int>(screen::TrimRight(line).size()));
+      widest = std::max(widest, static_cast<int>(strings::TrimRight(line).size()));
     }
     if (widest > 72)
       Add(problems, name, 1,

@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "records/client_file_check.h"
 #include "platform/cp437.h"
 #include "platform/printable.h"
+#include "records/client_file_check.h"
+#include "records/subject_record.h"
 #include "report/composition.h"
 #include "tools/check/data_files.h"
 #include "tools/clients/clients_tool.h"
@@ -70,20 +71,17 @@ bool ReadOwner(const std::string& dir, records::SubjectRecord& owner) {
 int LoadClientFile(const std::string& shownPath, std::vector<records::SubjectRecord>& people, std::ostream& err,
                    std::string_view consequence) {
   // One byte more than the largest valid file shows that a file is too long.
-  check::DataFile file =
-      check::ReadDataFile(".", std::string(records::ClientFileName), records::LargestClientFile + 1);
-  if (!file.present) {
-    err << "pimo-clients: " << Printable(shownPath) << ": " << CannotRead(file) << "\n";
+  const files::WholeFile file = records::TryReadClientFile(records::LargestClientFile);
+  if (file.code != 0) {
+    err << "pimo-clients: " << Printable(shownPath) << ": cannot read: " << file.reason << "\n";
     return ExitUsage;
   }
-  auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size());
-  std::string damage = records::FindDamage(bytes);
+  std::string damage = records::FindDamage(file.bytes);
   if (!damage.empty()) {
     err << "pimo-clients: " << Printable(shownPath) << " " << damage << "; " << consequence << "\n";
     return ExitProblems;
   }
-  people.clear();
-  for (std::size_t at = 0; at < bytes.size(); at += records::RecordSize) people.push_back(records::Decode(&bytes[at]));
+  people = records::DecodeAll(file.bytes);
   return ExitOk;
 }
 

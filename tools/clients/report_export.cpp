@@ -13,7 +13,6 @@
 #include "platform/printer/paper_size.h"
 #include "report/composition.h"
 #include "report/report_state.h"
-#include "screen/prompts.h"
 #include "tools/check/data_files.h"
 #include "tools/clients/client_data.h"
 #include "tools/clients/clients_tool.h"
@@ -109,7 +108,7 @@ int ExportReport(const std::vector<records::SubjectRecord>& people, const Comman
   std::set<std::string> checked;
   const bool pdf = !command.pdfPath.empty();
   if (!CheckReportFiles(people, client, pdf, checked, err)) return ExitUsage;
-  report::ComposeReport(client);
+  report::ComposeReport(people[0], people[static_cast<std::size_t>(client)]);
   if (!pdf) {
     out << ReportText();
     return ExitOk;
@@ -138,7 +137,7 @@ int ExportAllReports(const std::vector<records::SubjectRecord>& people, const Co
   for (std::size_t n = 1; n <= total; ++n) {
     const std::string name = ReportFileName(people[n]);
     if (terminal) DrawProgress(out, n - 1, total, name);
-    report::ComposeReport(static_cast<int>(n));
+    report::ComposeReport(people[0], people[n]);
     std::string written = WriteReportPdf((folder / name).string(), err);
     if (written.empty()) {
       if (terminal) out << "\n";

@@ -10,7 +10,10 @@
 
 namespace clienttool {
 
-// report "FIRST LAST" [--pdf FILE | --text]; people is the checked client file.
+// report "FIRST LAST" [--pdf FILE | --text]; people is the checked client file
+// as one read found it, and every report is composed from its records, so a
+// change another program makes meanwhile never puts one client's report under
+// another's name.
 int ExportReport(const std::vector<records::SubjectRecord>& people, const Command& command, std::ostream& out,
                  std::ostream& err);
 

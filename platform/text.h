@@ -87,3 +87,15 @@ inline std::string Repeat(char c, std::size_t n) { return std::string(n, c); }
 
 // Upper case of a..z only; every other byte stays as it is.
 constexpr char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+namespace strings {
+
+// The value in decimal, blanks in front up to width.
+Str255 IntToText(long value, int width);
+// The text without its trailing blanks.
+Str255 TrimRight(std::string_view text);
+// The text followed by copies of fill up to exactly width characters (cut to
+// width when it is longer).
+Str255 PadRight(std::string_view text, std::string_view fill, int width);
+
+}  // namespace strings
