@@ -1,5 +1,5 @@
 // Every change of "Pimo.Dat" that PIMO makes, run as the user makes it, with
-// the disk failing part-way through the write at each record in turn (full, or
+// the disk failing in the write at each record boundary in turn (full, or
 // an I/O error), at the flush and at the rename: the program ends with the
 // run-time error report, the old file stays byte for byte, and no temporary
 // file is left behind (rules (3) and (5) of platform/file_change.h).
