@@ -21,9 +21,7 @@ TEST(BillboardJourney, ErrorScreenThenKeyThenInformationScreen) {
   testdir::WriteFile("Screen.Dat", testdir::CrLf({"TITLE", "SECOND", "A LINE"}));
   testdir::WriteFile("Inform.Dat", testdir::CrLf({"Welcome to the program.", "Second line of text."}));
   tmux_test::TmuxSession s;
-  tmux_test::TmuxOptions options;
-  options.directory = dir.path;
-  ASSERT_TRUE(tmux_test::TmuxStart(s, PIMO_BINARY_DIR "/billboard", options));
+  ASSERT_TRUE(tmux_test::TmuxStartIn(s, dir.path, PIMO_BINARY_DIR "/billboard"));
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Press Any Key To Continue...")) << tmux_test::TmuxScreen(s);
   std::vector<std::string> lines = tmux_test::TmuxLines(s);
   ASSERT_GE(lines.size(), 5u);
@@ -53,9 +51,7 @@ TEST(BillboardJourney, MissingScreenDatIsNotReachedWithoutGraphics) {
   // Without graphics Screen.Dat is never opened: the journey ends normally.
   testdir::Scope dir;
   tmux_test::TmuxSession s;
-  tmux_test::TmuxOptions options;
-  options.directory = dir.path;
-  ASSERT_TRUE(tmux_test::TmuxStart(s, PIMO_BINARY_DIR "/billboard", options));
+  ASSERT_TRUE(tmux_test::TmuxStartIn(s, dir.path, PIMO_BINARY_DIR "/billboard"));
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Press Any Key To Continue..."));
   tmux_test::TmuxKeys(s, {"Enter"});
   std::vector<std::string> lines;
@@ -81,13 +77,10 @@ TEST(BillboardJourney, CtrlCEndsItWithStatus130AndTheTerminalBack) {
   testdir::WriteFile("Screen.Dat", testdir::CrLf({"TITLE", "SECOND", "A LINE"}));
   testdir::WriteFile("Inform.Dat", testdir::CrLf({"Welcome to the program."}));
   tmux_test::TmuxSession s;
-  tmux_test::TmuxOptions options;
-  options.directory = dir.path;
-  ASSERT_TRUE(tmux_test::TmuxStart(
-      s,
+  ASSERT_TRUE(tmux_test::TmuxStartIn(
+      s, dir.path,
       "stty -a > before; " PIMO_BINARY_DIR "/billboard; echo $? > status; stty -a > after; echo Ended.; "
-      "read x; echo \"[$x]\" | cat -v; read x",
-      options));
+      "read x; echo \"[$x]\" | cat -v; read x"));
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Press Any Key To Continue...")) << tmux_test::TmuxScreen(s);
   tmux_test::TmuxKeys(s, {"C-c"});
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Ended.")) << tmux_test::TmuxScreen(s);

@@ -13,10 +13,9 @@
 #include "platform/graphics/scaling.h"
 #include "tests/support/ppm_image.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tool_on_path.h"
 
 namespace {
-
-bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
 
 bool Near(const unsigned char* c, graphics::Rgb want) {
   // Sixel colours are percentages: 0xAA comes back as 171.
@@ -129,7 +128,7 @@ void ShootAndCompare(const Shot& r) {
 
 TEST(XtermScreenshot, TitleScreenIsTheScaledPictureInXterm) {
   for (const char* tool : {"xvfb-run", "xterm", "xdotool", "import", "compare", "convert", "tmux"})
-    if (!Have(tool)) GTEST_SKIP() << tool << " is not installed";
+    if (!testtools::OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
   const Shot runs[] = {
       {"default font: 640x200 scaled down", "", false},
       {"large font: 640x480 scaled up", "-fa 'DejaVu Sans Mono' -fs 20", false},

@@ -8,7 +8,7 @@
 #include "screen/list_window.h"
 #include "screen/prompts.h"
 #include "screen/test_seam.h"
-#include "tests/clients/client_fixture.h"
+#include "tests/support/client_fixture.h"
 #include "tests/support/page.h"
 #include "tests/support/report_data.h"
 

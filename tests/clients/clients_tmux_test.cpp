@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/terminal/colours.h"
-#include "records/subject_record.h"
+#include "tests/support/client_record.h"
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
@@ -17,10 +17,7 @@ namespace {
 
 using tmux_test::TmuxSession;
 
-std::string Record(const std::string& first, const std::string& last, const std::string& sex, int code) {
-  records::RecordBytes bytes = records::Encode(records::MakeRecord(first, last, sex, code));
-  return std::string(bytes.begin(), bytes.end());
-}
+using clientrecord::Record;
 
 using pimotmux::EvaluateClient;
 
@@ -31,9 +28,7 @@ TEST(ClientsInTmux, TwoClientsEvaluatedListedAndOneRemoved) {
   testdir::WriteFile("Pimo.Dat", owner);
 
   TmuxSession s;
-  tmux_test::TmuxOptions options;
-  options.directory = dir.path;
-  ASSERT_TRUE(tmux_test::TmuxStart(s, PIMO_BINARY_DIR "/pimo", options));
+  ASSERT_TRUE(tmux_test::TmuxStartIn(s, dir.path, PIMO_BINARY_DIR "/pimo"));
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Configured For Olga Owner!")) << tmux_test::TmuxScreen(s);
 
   EvaluateClient(s, "ray", "bo", "m");  // saved as Ray Bo

@@ -15,7 +15,7 @@
 #include "screen/keys.h"
 #include "screen/writer.h"
 #include "screen/test_seam.h"
-#include "tests/clients/client_fixture.h"
+#include "tests/support/client_fixture.h"
 #include "tests/support/headless_screen.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "screen/keys.h"
 #include "screen/test_seam.h"
 #include "screen/writer.h"
-#include "tests/clients/client_fixture.h"
+#include "tests/support/client_fixture.h"
 #include "tests/support/headless_screen.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/test_seam.h"
-#include "tests/clients/client_fixture.h"
+#include "tests/support/client_fixture.h"
 #include "tests/support/page.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/test_seam.h"
 #include "screen/console.h"
 #include "screen/test_seam.h"
-#include "tests/clients/client_fixture.h"
+#include "tests/support/client_fixture.h"
 #include "tests/support/page.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/clients/client_fixture.h"
+#include "tests/support/client_fixture.h"
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/report_data.h"
 #include "tests/support/tmux_session.h"

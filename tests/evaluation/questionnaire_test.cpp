@@ -11,7 +11,7 @@
 #include "screen/keys.h"
 #include "screen/writer.h"
 #include "screen/test_seam.h"
-#include "tests/evaluation/question_data.h"
+#include "tests/support/question_data.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
 #include "tests/support/temp_dir.h"

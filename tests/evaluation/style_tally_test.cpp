@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "evaluation/style_tally.h"
-#include "tests/evaluation/question_data.h"
+#include "tests/support/question_data.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/check/minimal_set.h"
+#include "tests/support/minimal_set.h"
 #include "tests/fuzz/support.h"
 #include "tools/check/check.h"
 

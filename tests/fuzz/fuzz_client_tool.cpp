@@ -16,7 +16,7 @@
 
 #include "records/client_file_check.h"
 #include "records/subject_record.h"
-#include "tests/check/minimal_set.h"
+#include "tests/support/minimal_set.h"
 #include "tests/fuzz/support.h"
 #include "tools/clients/clients_tool.h"
 

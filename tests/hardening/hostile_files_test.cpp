@@ -22,7 +22,7 @@
 #include "screen/writer.h"
 #include "screen/test_seam.h"
 #include "shell/main_menu.h"
-#include "tests/report/report_files.h"
+#include "tests/support/report_files.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/temp_dir.h"
 #include "replay/vterm_screen.h"

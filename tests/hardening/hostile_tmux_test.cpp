@@ -25,9 +25,7 @@ TEST(HostileInTmux, ControlsInTheOwnersNameShowAsGlyphs) {
   testdir::Scope dir;
   records::WriteClientFile({records::MakeRecord(first, last, "F", 7)});
   tmux_test::TmuxSession s;
-  tmux_test::TmuxOptions options;
-  options.directory = dir.path;
-  ASSERT_TRUE(tmux_test::TmuxStart(s, PIMO_BINARY_DIR "/pimo", options));
+  ASSERT_TRUE(tmux_test::TmuxStartIn(s, dir.path, PIMO_BINARY_DIR "/pimo"));
   std::string title = tmux_test::TmuxCommand(s, {"display-message", "-p", "-t", "app", "#{pane_title}"});
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Your Choice")) << tmux_test::TmuxScreen(s);
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Configured For")) << tmux_test::TmuxScreen(s);

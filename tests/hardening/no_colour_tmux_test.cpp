@@ -36,10 +36,8 @@ TEST(NoColourInTmux, TypedNamesAnswersAndAnsweredNumbersCanBeRead) {
   std::filesystem::copy(PIMO_BINARY_DIR "/data/Codes.Fmt", dir.path + "/Codes.Fmt");
   records::WriteClientFile({records::MakeRecord("Olga", "Owner", "F", 11)});
   TmuxSession s;
-  tmux_test::TmuxOptions options;
-  options.directory = dir.path;
-  options.environment = {{"NO_COLOR", "1"}, {"PIMO_PRINTER", dir.path + "/printed.txt"}};
-  ASSERT_TRUE(tmux_test::TmuxStart(s, PIMO_BINARY_DIR "/pimo", options));
+  ASSERT_TRUE(tmux_test::TmuxStartIn(s, dir.path, PIMO_BINARY_DIR "/pimo",
+                                     {{"NO_COLOR", "1"}, {"PIMO_PRINTER", dir.path + "/printed.txt"}}));
   ASSERT_NO_FATAL_FAILURE(WaitFor(s, "Your Choice"));
 
   // Key 2: the name field is black on cyan, which shows reversed.
@@ -92,10 +90,7 @@ TEST(NoColourInTmux, AnsweredQuestionNumbersStayReadable) {
   std::filesystem::copy(PIMO_BINARY_DIR "/data/Codes.Fmt", dir.path + "/Codes.Fmt");
   records::WriteClientFile({records::MakeRecord("Olga", "Owner", "F", 11)});
   TmuxSession s;
-  tmux_test::TmuxOptions options;
-  options.directory = dir.path;
-  options.environment = {{"NO_COLOR", "1"}};
-  ASSERT_TRUE(tmux_test::TmuxStart(s, PIMO_BINARY_DIR "/pimo", options));
+  ASSERT_TRUE(tmux_test::TmuxStartIn(s, dir.path, PIMO_BINARY_DIR "/pimo", {{"NO_COLOR", "1"}}));
   ASSERT_NO_FATAL_FAILURE(WaitFor(s, "Your Choice"));
   tmux_test::TmuxText(s, "1");
   tmux_test::TmuxKeys(s, {"Enter"});

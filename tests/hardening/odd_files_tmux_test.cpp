@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "records/subject_record.h"
+#include "tests/support/client_record.h"
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
@@ -22,10 +22,7 @@ namespace {
 
 using tmux_test::TmuxSession;
 
-std::string Record(const std::string& first, const std::string& last, const std::string& sex, int code) {
-  records::RecordBytes bytes = records::Encode(records::MakeRecord(first, last, sex, code));
-  return std::string(bytes.begin(), bytes.end());
-}
+using clientrecord::Record;
 
 const std::string Stored = Record("Olga", "Owner", "F", 7) + Record("Ray", "Bo", "M", 1);
 

@@ -17,17 +17,15 @@
 #include "screen/keys.h"
 #include "screen/test_seam.h"
 #include "shell/startup.h"
-#include "tests/evaluation/question_data.h"
+#include "tests/support/question_data.h"
+#include "tests/support/client_record.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace script = screen::test_seam;
 
-std::string Record(const std::string& first, const std::string& last, const std::string& sex, int code) {
-  records::RecordBytes bytes = records::Encode(records::MakeRecord(first, last, sex, code));
-  return std::string(bytes.begin(), bytes.end());
-}
+using clientrecord::Record;
 
 const std::string Owner = Record("Ann", "Lee", "F", 7);
 const std::string Stored =

@@ -25,7 +25,8 @@
 #include <thread>
 
 #include "platform/terminal/colours.h"
-#include "tests/printing/print_fixture.h"
+#include "tests/support/print_fixture.h"
+#include "tests/support/pause.h"
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/report_data.h"
 #include "tests/support/temp_dir.h"
@@ -37,7 +38,7 @@ namespace tmux = tmux_test;
 using pimotmux::Answer;
 using pimotmux::WaitFor;
 
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+using testpause::Pause;
 
 // The row's text from a column on (both 1-based), as the terminal shows it.
 std::string TextAt(tmux::TmuxSession& s, int column, int row, std::size_t length) {
@@ -55,51 +56,7 @@ void ExpectAttribute(tmux::TmuxSession& s, int column, int row, int attribute) {
   EXPECT_EQ(cell.bg, terminal::Nearest256(attribute >> 4)) << "column " << column << " row " << row;
 }
 
-struct Pimo {
-  testdir::Scope dir;
-  tmux::TmuxSession s;
-  explicit Pimo(const std::string& printer) {
-    reportdata::WriteOwnerAndTwoClients();
-    tmux::TmuxOptions options;
-    options.directory = dir.path;
-    options.environment = {{"PIMO_PRINTER", printer}};
-    EXPECT_TRUE(tmux::TmuxStart(s, PIMO_BINARY_DIR "/pimo; echo $? > status", options));
-    WaitFor(s, "Your Choice :");
-  }
-  void PrintClientList() {
-    Answer(s, "4");
-    WaitFor(s, "Send Report To Printer ( Y / N ) :");
-    Answer(s, "y");
-  }
-  // The second client's report in the viewer.
-  void OpenReport() {
-    Answer(s, "5");
-    WaitFor(s, "Klm, Defg");
-    tmux::TmuxKeys(s, {"Down"});
-    tmux::TmuxKeys(s, {"Enter"});
-    WaitFor(s, "To EXIT");
-  }
-  // P in the viewer, and Y.
-  void PrintReport() {
-    tmux::TmuxText(s, "p");
-    WaitFor(s, "Send Report To Printer ( Y / N ) :");
-    Answer(s, "y");
-  }
-  void Cancel() {
-    tmux::TmuxKeys(s, {"Escape"});
-    WaitFor(s, "Cancel Print Job ( Y/N )?");
-    Answer(s, "y");
-    WaitFor(s, "PRINT JOB Canceled At User's Request!");
-  }
-  // Back in the main menu, and out with exit code 0.
-  void Leave() {
-    WaitFor(s, "Exit PIMO Program");
-    Answer(s, "e");
-    int status = -1;
-    ASSERT_TRUE(tmux::TmuxWaitExit(s, status)) << tmux::TmuxScreen(s);
-    EXPECT_EQ(testdir::ReadFile(dir.path + "/status"), "0\n");
-  }
-};
+using Pimo = pimotmux::PrintingPimo;
 
 const std::string ClientList =
     printtest::ListPage(1, {printtest::ListEntry("Abc", "Hij", "M"), printtest::ListEntry("Klm", "Defg", "F")});

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "records/subject_record.h"
+#include "tests/support/pause.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
@@ -29,7 +30,7 @@ std::string Read(const std::string& path) {
   return text.str();
 }
 
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+using testpause::Pause;
 
 // The process of that name under the pane's shell (the harness runs the
 // command in a shell of its own), or 0.
@@ -65,12 +66,9 @@ void ExpectTerminalBackAfter(const Program& program, int sig, bool checkOwnModeF
   records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 7)});
   testdir::WriteFile("Inform.Dat", testdir::CrLf({"Welcome."}));
   tmux_test::TmuxSession s;
-  tmux_test::TmuxOptions options;
-  options.directory = dir.path;
-  ASSERT_TRUE(tmux_test::TmuxStart(s,
+  ASSERT_TRUE(tmux_test::TmuxStartIn(s, dir.path,
                                    std::string("ulimit -c 0; stty -a > before; ") + program.command +
-                                       "; echo $? > status; stty -a > after.part; mv after.part after; sleep 10",
-                                   options));
+                                       "; echo $? > status; stty -a > after.part; mv after.part after; sleep 10"));
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, program.waitingFor)) << tmux_test::TmuxScreen(s);
   int pid = ProgramPid(s, program.name);
   ASSERT_GT(pid, 0);
@@ -106,12 +104,9 @@ TEST(SignalsInTmux, TheTerminalComesBackBeforeTheRunTimeErrorReport) {
   testdir::Scope dir;
   std::filesystem::create_directory("Pimo.Dat");
   tmux_test::TmuxSession s;
-  tmux_test::TmuxOptions options;
-  options.directory = dir.path;
-  ASSERT_TRUE(tmux_test::TmuxStart(s,
+  ASSERT_TRUE(tmux_test::TmuxStartIn(s, dir.path,
                                    "stty -a > before; " PIMO_BINARY_DIR
-                                   "/pimo; echo $? > status; stty -a > after.part; mv after.part after; sleep 10",
-                                   options));
+                                   "/pimo; echo $? > status; stty -a > after.part; mv after.part after; sleep 10"));
   for (int i = 0; i < 250 && access("after", F_OK) != 0; ++i) Pause(20);
   EXPECT_EQ(Read("after"), Read("before"));
   EXPECT_EQ(Read("status"), "5\n");
@@ -136,10 +131,6 @@ TEST(SignalsInTmux, EveryTerminatingSignalPutsTheTerminalBack) {
     SCOPED_TRACE(std::string(c.program.name) + " signal " + std::to_string(c.sig));
     ExpectTerminalBackAfter(c.program, c.sig, false);
   }
-}
-
-bool Shows(tmux_test::TmuxSession& s, const std::string& text) {
-  return tmux_test::TmuxScreen(s).find(text) != std::string::npos;
 }
 
 // Under a shell with job control, Ctrl-Z stops the program with the terminal
@@ -176,7 +167,8 @@ TEST(SignalsInTmux, CtrlZSuspendsUnderJobControlAndFgRedraws) {
     ASSERT_TRUE(tmux_test::TmuxWaitFor(s, j.shown)) << tmux_test::TmuxScreen(s);
     ASSERT_TRUE(tmux_test::TmuxWaitFor(s, j.program.waitingFor)) << tmux_test::TmuxScreen(s);
     if (j.program.name == std::string("pimo")) {
-      EXPECT_TRUE(Shows(s, "(P)ersonal (I)nner (M)otivational (O)bjectives")) << tmux_test::TmuxScreen(s);
+      EXPECT_TRUE(tmux_test::TmuxShows(s, "(P)ersonal (I)nner (M)otivational (O)bjectives"))
+          << tmux_test::TmuxScreen(s);
       tmux_test::TmuxKeys(s, {"C-c"});
       // The next key shows only once Ctrl-C has been read.
       tmux_test::TmuxText(s, j.keysToEnd);
@@ -202,10 +194,8 @@ TEST(SignalsInTmux, WithoutJobControlAStopIsIgnoredAndRawModeStays) {
   testdir::Scope dir;
   records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 7)});
   tmux_test::TmuxSession s;
-  tmux_test::TmuxOptions options;
-  options.directory = dir.path;
-  ASSERT_TRUE(tmux_test::TmuxStart(s, "stty -a > before; " PIMO_BINARY_DIR "/pimo; echo $? > status; stty -a > after",
-                                   options));
+  ASSERT_TRUE(tmux_test::TmuxStartIn(s, dir.path,
+                                     "stty -a > before; " PIMO_BINARY_DIR "/pimo; echo $? > status; stty -a > after"));
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Your Choice")) << tmux_test::TmuxScreen(s);
   int pid = ProgramPid(s, "pimo");
   ASSERT_GT(pid, 0);

@@ -27,9 +27,7 @@ TEST(SmallTerminalInTmux, KeysBehindTheNoticeAreDroppedAndItFollowsTheSize) {
                             records::MakeRecord("Cy", "Fox", "M", 11)});
   const std::string saved = testdir::ReadFile("Pimo.Dat");
   tmux_test::TmuxSession s;
-  tmux_test::TmuxOptions options;
-  options.directory = dir.path;
-  ASSERT_TRUE(tmux_test::TmuxStart(s, PIMO_BINARY_DIR "/pimo; echo $? > status", options));
+  ASSERT_TRUE(tmux_test::TmuxStartIn(s, dir.path, PIMO_BINARY_DIR "/pimo; echo $? > status"));
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Your Choice")) << tmux_test::TmuxScreen(s);
 
   tmux_test::TmuxResize(s, 60, 20);

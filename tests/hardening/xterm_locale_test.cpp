@@ -10,12 +10,9 @@
 
 #include "tests/support/ppm_image.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tool_on_path.h"
 
 namespace {
-
-bool Have(const char* tool) {
-  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 struct CellBox {
   int left, top, width, height;
@@ -61,7 +58,7 @@ bool AllBackground(const ppm::Image& shot, const CellBox& cell) {
 
 TEST(XtermLocale, WithLangCTheFrameIsDrawnAsLinesInItsColumns) {
   for (const char* tool : {"xvfb-run", "xterm", "xdotool", "import"})
-    ASSERT_TRUE(Have(tool)) << tool << " is not installed (tools/packages lists it)";
+    ASSERT_TRUE(testtools::OnPath(tool)) << tool << " is not installed (tools/packages lists it)";
   testdir::Scope dir;
   std::filesystem::copy(PIMO_SOURCE_DIR "/data/Questions.Dat", dir.path + "/Questions.Dat");
   // The first start's form, typed once the blue screen shows; then the

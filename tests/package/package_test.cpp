@@ -176,10 +176,6 @@ TEST_F(PackageTest, InstalledClientToolWritesAReportAsPdf) {
   EXPECT_TRUE(ReadFile(scope.path + "/ann.pdf").starts_with("%PDF")) << out;
 }
 
-bool Shows(tmux_test::TmuxSession& s, const std::string& text) {
-  return tmux_test::TmuxScreen(s).find(text) != std::string::npos;
-}
-
 TEST_F(PackageTest, InstalledLauncherTakesANewUserThroughTheTitleProgramToTheFirstStart) {
   const std::string home = scope.path + "/home";
   const std::string start = scope.path + "/start";  // holds no data set
@@ -195,28 +191,26 @@ TEST_F(PackageTest, InstalledLauncherTakesANewUserThroughTheTitleProgramToTheFir
   ASSERT_FALSE(firstInformLine.empty());
 
   tmux_test::TmuxSession s;
-  tmux_test::TmuxOptions options;
-  options.directory = start;
-  ASSERT_TRUE(tmux_test::TmuxStart(
-      s, "env -u XDG_DATA_HOME HOME=" + Quote(home) + " " + Quote(root + "/usr/bin/pimo") + "; echo Ended $?", options));
+  ASSERT_TRUE(tmux_test::TmuxStartIn(
+      s, start, "env -u XDG_DATA_HOME HOME=" + Quote(home) + " " + Quote(root + "/usr/bin/pimo") + "; echo Ended $?"));
 
   // Without graphics in tmux the title program shows its error screen and waits.
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Press Any Key To Continue...", 10000)) << tmux_test::TmuxScreen(s);
-  EXPECT_TRUE(Shows(s, "A Graphics Error Has Occured!  Unable to Execute BILLBOARD.EXE"));
+  EXPECT_TRUE(tmux_test::TmuxShows(s, "A Graphics Error Has Occured!  Unable to Execute BILLBOARD.EXE"));
   tmux_test::TmuxKeys(s, {"x"});
 
   // The information screen of the installed data set, and over it the main program's pause.
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, firstInformLine)) << tmux_test::TmuxScreen(s);
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Press Any Key To Continue ")) << tmux_test::TmuxScreen(s);
-  EXPECT_TRUE(Shows(s, firstInformLine)) << tmux_test::TmuxScreen(s);
-  EXPECT_FALSE(Shows(s, "Graphics Error"));
+  EXPECT_TRUE(tmux_test::TmuxShows(s, firstInformLine)) << tmux_test::TmuxScreen(s);
+  EXPECT_FALSE(tmux_test::TmuxShows(s, "Graphics Error"));
   tmux_test::TmuxKeys(s, {"Enter"});
 
   // The first start asks for the user's own data, working in the filled data directory.
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "First Name : ")) << tmux_test::TmuxScreen(s);
-  EXPECT_TRUE(Shows(s, "Personal Inner Motivational Objectives"));
-  EXPECT_TRUE(Shows(s, "Is This Data Correct (Y/N) ?"));
-  EXPECT_FALSE(Shows(s, "Ended")) << tmux_test::TmuxScreen(s);
+  EXPECT_TRUE(tmux_test::TmuxShows(s, "Personal Inner Motivational Objectives"));
+  EXPECT_TRUE(tmux_test::TmuxShows(s, "Is This Data Correct (Y/N) ?"));
+  EXPECT_FALSE(tmux_test::TmuxShows(s, "Ended")) << tmux_test::TmuxScreen(s);
   for (const char* name : {"Questions.Dat", "Codes.Fmt", "Inform.Dat", "Scrn790.Dat"})
     EXPECT_EQ(ReadFile(work + "/" + name), ReadFile(root + "/usr/share/pimo/" + name)) << name;
   EXPECT_TRUE(fs::is_empty(start));

@@ -14,7 +14,7 @@
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/test_seam.h"
-#include "tests/printing/print_fixture.h"
+#include "tests/support/print_fixture.h"
 #include "tests/support/env_guard.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/page.h"

@@ -14,6 +14,7 @@
 #include "tests/support/report_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
+#include "tests/support/tool_on_path.h"
 
 namespace {
 
@@ -58,10 +59,9 @@ Counts CountSession(const std::string& answer, std::string& printed) {
   testdir::WriteFile("Header.Dat", testdir::CrLf({"PIMO report on $F2 $L2"}));
 
   tmux::TmuxSession s;
-  tmux::TmuxOptions options;
-  options.directory = dir.path;
-  options.environment = {{"PIMO_PRINTER", dir.path + "/lpt1.prn"}};
-  EXPECT_TRUE(tmux::TmuxStart(s, "strace -f -c -o trace.txt -P '" + dir.path + "/lpt1.prn' " PIMO_BINARY_DIR "/pimo", options));
+  EXPECT_TRUE(tmux::TmuxStartIn(s, dir.path,
+                                "strace -f -c -o trace.txt -P '" + dir.path + "/lpt1.prn' " PIMO_BINARY_DIR "/pimo",
+                                {{"PIMO_PRINTER", dir.path + "/lpt1.prn"}}));
   WaitFor(s, "Your Choice :");
   Answer(s, "5");
   WaitFor(s, "Klm, Defg");
@@ -88,7 +88,7 @@ Counts CountSession(const std::string& answer, std::string& printed) {
 // The job's one write per character and nothing more on the file while it
 // prints: the file is opened once for the job (and once at start, to create it).
 TEST(PrintSyscalls, OneWritePerCharacterAndLittleElse) {
-  if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  if (!testtools::OnPath("strace")) GTEST_SKIP() << "strace is not installed";
   std::string printed, nothing;
   Counts job = CountSession("y", printed);
   Counts none = CountSession("n", nothing);

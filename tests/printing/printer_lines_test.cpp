@@ -12,7 +12,7 @@
 #include "screen/keys.h"
 #include "screen/writer.h"
 #include "screen/test_seam.h"
-#include "tests/printing/print_fixture.h"
+#include "tests/support/print_fixture.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
 

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/printing/print_fixture.h"
+#include "tests/support/print_fixture.h"
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/report_data.h"
 #include "tests/support/temp_dir.h"
@@ -37,39 +37,7 @@ const std::string JobComplete = "Print Job Complete!  When Ready To Proceed...";
 const std::string ClientList =
     printtest::ListPage(1, {printtest::ListEntry("Abc", "Hij", "M"), printtest::ListEntry("Klm", "Defg", "F")});
 
-// PIMO in the current directory (a fresh Scope) with the owner and two
-// clients; stderr goes to the file "stderr", the exit code to "status".
-struct Pimo {
-  testdir::Scope dir;
-  tmux::TmuxSession s;
-  explicit Pimo(const std::string& printer) {
-    reportdata::WriteOwnerAndTwoClients();
-    tmux::TmuxOptions options;
-    options.directory = dir.path;
-    options.environment = {{"PIMO_PRINTER", printer}};
-    EXPECT_TRUE(tmux::TmuxStart(s, PIMO_BINARY_DIR "/pimo 2>stderr; echo $? > status", options));
-    WaitFor(s, "Your Choice :");
-  }
-  void PrintClientList() {
-    Answer(s, "4");
-    WaitFor(s, "Send Report To Printer ( Y / N ) :");
-    Answer(s, "y");
-  }
-  void FinishJob() {
-    WaitFor(s, JobComplete);
-    tmux::TmuxText(s, "x");
-    WaitFor(s, "Exit PIMO Program");
-  }
-  // Out with E and exit code 0; what the program said on stderr.
-  std::string Leave() {
-    WaitFor(s, "Exit PIMO Program");
-    Answer(s, "e");
-    int status = -1;
-    EXPECT_TRUE(tmux::TmuxWaitExit(s, status)) << tmux::TmuxScreen(s);
-    EXPECT_EQ(testdir::ReadFile(dir.path + "/status"), "0\n");
-    return testdir::ReadFile(dir.path + "/stderr");
-  }
-};
+using Pimo = pimotmux::PrintingPimo;
 
 TEST(PrinterTargetsInTmux, AFileIsOpenedForEachJob) {
   testdir::Scope out;

@@ -8,11 +8,12 @@
 #include <string>
 #include <thread>
 
-#include "tests/printing/print_fixture.h"
+#include "tests/support/print_fixture.h"
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/report_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
+#include "tests/support/tool_on_path.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ using pimotmux::WaitFor;
 using printtest::ListEntry;
 
 TEST(PrintingJourney, ReportFromTheViewerAndTheClientListIntoAFile) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  if (!testtools::OnPath("tmux")) GTEST_SKIP() << "tmux is not installed";
   testdir::Scope dir;
   reportdata::WriteOwnerAndTwoClients();
   reportdata::WriteEmptyFragments();
@@ -31,10 +32,7 @@ TEST(PrintingJourney, ReportFromTheViewerAndTheClientListIntoAFile) {
   testdir::WriteFile("Header.Dat", testdir::CrLf({"PIMO report on $F2 $L2", "for $F1 $L1"}));
 
   tmux::TmuxSession s;
-  tmux::TmuxOptions options;
-  options.directory = dir.path;
-  options.environment = {{"PIMO_PRINTER", dir.path + "/lpt1.prn"}};
-  ASSERT_TRUE(tmux::TmuxStart(s, PIMO_BINARY_DIR "/pimo", options));
+  ASSERT_TRUE(tmux::TmuxStartIn(s, dir.path, PIMO_BINARY_DIR "/pimo", {{"PIMO_PRINTER", dir.path + "/lpt1.prn"}}));
   WaitFor(s, "Your Choice :");
 
   Answer(s, "5");

@@ -14,7 +14,7 @@
 #include "report/composition.h"
 #include "report/report_state.h"
 #include "screen/prompts.h"
-#include "tests/report/report_files.h"
+#include "tests/support/report_files.h"
 #include "tests/support/page.h"
 #include "tests/support/temp_dir.h"
 #include "viewer/viewer.h"

@@ -9,6 +9,7 @@
 #include "tests/support/report_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
+#include "tests/support/tool_on_path.h"
 
 namespace {
 
@@ -16,12 +17,8 @@ namespace tmux = tmux_test;
 
 const std::string Pimo = PIMO_BINARY_DIR "/pimo";
 
-bool Shows(tmux::TmuxSession& s, const std::string& text) {
-  return tmux::TmuxScreen(s).find(text) != std::string::npos;
-}
-
 TEST(ReportJourney, Key5ChooserReportHelpAndBack) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  if (!testtools::OnPath("tmux")) GTEST_SKIP() << "tmux is not installed";
   testdir::Scope dir;
   reportdata::WriteOwnerAndTwoClients();
   reportdata::WriteEmptyFragments();
@@ -29,9 +26,7 @@ TEST(ReportJourney, Key5ChooserReportHelpAndBack) {
   testdir::WriteFile("42-2.Typ", testdir::CrLf({"", "$CS1 likes  order", "and  quiet."}));
 
   tmux::TmuxSession s;
-  tmux::TmuxOptions options;
-  options.directory = dir.path;
-  ASSERT_TRUE(tmux::TmuxStart(s, Pimo, options));
+  ASSERT_TRUE(tmux::TmuxStartIn(s, dir.path, Pimo));
   ASSERT_TRUE(tmux::TmuxWaitFor(s, "Your Choice :")) << tmux::TmuxScreen(s);
 
   tmux::TmuxText(s, "5");
@@ -43,21 +38,21 @@ TEST(ReportJourney, Key5ChooserReportHelpAndBack) {
   tmux::TmuxKeys(s, {"Enter"});
   ASSERT_TRUE(tmux::TmuxWaitFor(s, "Client Reporter Section")) << tmux::TmuxScreen(s);
   ASSERT_TRUE(tmux::TmuxWaitFor(s, "To EXIT")) << tmux::TmuxScreen(s);
-  EXPECT_TRUE(Shows(s, "Dear Ann,")) << tmux::TmuxScreen(s);
-  EXPECT_TRUE(Shows(s, "this is what we know of Defg Klm.")) << tmux::TmuxScreen(s);
-  EXPECT_TRUE(Shows(s, "She likes order and quiet.")) << tmux::TmuxScreen(s);
+  EXPECT_TRUE(tmux::TmuxShows(s, "Dear Ann,")) << tmux::TmuxScreen(s);
+  EXPECT_TRUE(tmux::TmuxShows(s, "this is what we know of Defg Klm.")) << tmux::TmuxScreen(s);
+  EXPECT_TRUE(tmux::TmuxShows(s, "She likes order and quiet.")) << tmux::TmuxScreen(s);
 
   tmux::TmuxKeys(s, {"C-h"});
   ASSERT_TRUE(tmux::TmuxWaitFor(s, "Report Viewer Help Screen")) << tmux::TmuxScreen(s);
   ASSERT_TRUE(tmux::TmuxWaitFor(s, "Press Any Key To Continue")) << tmux::TmuxScreen(s);
-  EXPECT_TRUE(Shows(s, "Space Bar             Scrolls the Reader Bar to the next Non-Blank Line."));
+  EXPECT_TRUE(tmux::TmuxShows(s, "Space Bar             Scrolls the Reader Bar to the next Non-Blank Line."));
 
   tmux::TmuxText(s, "x");
   ASSERT_TRUE(tmux::TmuxWaitFor(s, "To EXIT")) << tmux::TmuxScreen(s);
-  for (int i = 0; i < 50 && Shows(s, "Report Viewer Help Screen"); ++i)
+  for (int i = 0; i < 50 && tmux::TmuxShows(s, "Report Viewer Help Screen"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_FALSE(Shows(s, "Report Viewer Help Screen")) << tmux::TmuxScreen(s);
-  EXPECT_TRUE(Shows(s, "Dear Ann,")) << tmux::TmuxScreen(s);
+  EXPECT_FALSE(tmux::TmuxShows(s, "Report Viewer Help Screen")) << tmux::TmuxScreen(s);
+  EXPECT_TRUE(tmux::TmuxShows(s, "Dear Ann,")) << tmux::TmuxScreen(s);
 
   tmux::TmuxKeys(s, {"Enter"});
   ASSERT_TRUE(tmux::TmuxWaitFor(s, "Exit PIMO Program")) << tmux::TmuxScreen(s);

@@ -11,12 +11,11 @@
 #include "records/subject_record.h"
 #include "tests/support/ppm_image.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tool_on_path.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
 
 // The PC colour behind the text of a cell (column and row from 1), read at the
 // cell's top left corner, where no glyph reaches, in an 80 x 25 window with a
@@ -35,7 +34,7 @@ long PixelsOf(const ppm::Image& shot, int colour) {
 
 TEST(Screenshots, TitleMainMenuAndReportViewerInXterm) {
   for (const char* tool : {"xvfb-run", "xterm", "xdotool", "import", "compare", "convert", "identify"})
-    if (!Have(tool)) GTEST_SKIP() << tool << " is not installed";
+    if (!testtools::OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
   testdir::Scope dir;
   for (const auto& entry : fs::directory_iterator(PIMO_BINARY_DIR "/data")) fs::copy_file(entry.path(), entry.path().filename());
   records::WriteClientFile({records::MakeRecord("Pat", "Morgan", "F", 23), records::MakeRecord("Chris", "Bauer", "M", 31),

@@ -9,12 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "records/subject_record.h"
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/test_seam.h"
 #include "shell/startup.h"
-#include "tests/evaluation/question_data.h"
+#include "tests/support/question_data.h"
+#include "tests/support/client_record.h"
 #include "tests/support/page.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,14 +22,11 @@ namespace {
 
 using screen::test_seam::Type;
 
-std::string Record(const std::string& first, const std::string& last, char sex, int code) {
-  records::RecordBytes bytes = records::Encode(records::MakeRecord(first, last, std::string(1, sex), code));
-  return std::string(bytes.begin(), bytes.end());
-}
+using clientrecord::Record;
 
 std::string Clients(int count) {
   std::string all;
-  for (int i = 0; i < count; ++i) all += Record("Client", "Number", 'M', i % 200);
+  for (int i = 0; i < count; ++i) all += Record("Client", "Number", "M", i % 200);
   return all;
 }
 
@@ -64,7 +61,7 @@ TEST_F(Journey, FirstStartEvaluatesTheOwnerBeforeTheMenu) {
   EXPECT_TRUE(shell::FirstRun);
   EXPECT_TRUE(page::Shows(14, 25, 30, "NOTE:  This Software Is Only Configured For Ann Lee!"));
   EXPECT_TRUE(page::Shows(36, 4, 63, "Main Menu"));
-  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), Record("Ann", "Lee", 'F', testdata::CodeAt(AnsweredIndex)));
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), Record("Ann", "Lee", "F", testdata::CodeAt(AnsweredIndex)));
   struct stat st {};
   ASSERT_EQ(stat("Pimo.Dat", &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -78,25 +75,25 @@ TEST_F(Journey, AShortFileIsAFirstStartToo) {
   Type("x" "e\r");
   EXPECT_EQ(shell::RunPimo(1), 0);
   EXPECT_TRUE(shell::FirstRun);
-  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), Record("Bo", "Ray", 'M', testdata::CodeAt(AnsweredIndex)));
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), Record("Bo", "Ray", "M", testdata::CodeAt(AnsweredIndex)));
 }
 
 TEST_F(Journey, KeyOneReevaluatesTheOwnerAndTheNoteNamesTheNewOne) {
   WriteQuestionnaire();
   std::string clients = Clients(3);
-  testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", 'F', 7) + clients);
+  testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", "F", 7) + clients);
   Type("1\r" "carl\rmoor\rm\ry\r");
   for (int i = 0; i < 4; ++i) Type("\r");  // S four times: S level 5
   Type("x");
   EXPECT_THROW(shell::RunPimo(1), screen::test_seam::KeysExhausted);
   EXPECT_FALSE(shell::FirstRun);
   EXPECT_TRUE(page::Shows(13, 25, 30, "NOTE:  This Software Is Only Configured For Carl Moor!"));
-  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), Record("Carl", "Moor", 'M', testdata::CodeAt(6656)) + clients);
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), Record("Carl", "Moor", "M", testdata::CodeAt(6656)) + clients);
 }
 
 TEST_F(Journey, AFullFileRefusesBothEvaluations) {
   WriteQuestionnaire();
-  std::string full = Record("Ann", "Lee", 'F', 7) + Clients(500);
+  std::string full = Record("Ann", "Lee", "F", 7) + Clients(500);
   testdir::WriteFile("Pimo.Dat", full);
   Type("1\r");
   EXPECT_THROW(shell::RunPimo(1), screen::test_seam::KeysExhausted);
@@ -119,7 +116,7 @@ TEST_F(Journey, AFullFileRefusesBothEvaluations) {
 }
 
 TEST_F(Journey, MenuKeysComeBackToTheMenuAndEEndsWithTheFarewell) {
-  testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", 'F', 7));
+  testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", "F", 7));
   Type("3\rx" "4\rx" "5\rx" "e\r");  // no clients: each key shows its notice, takes a key and returns
   EXPECT_EQ(shell::RunPimo(1), 0);
   EXPECT_EQ(screen::test_seam::Remaining(), 0u);
@@ -128,7 +125,7 @@ TEST_F(Journey, MenuKeysComeBackToTheMenuAndEEndsWithTheFarewell) {
   EXPECT_EQ(page::Border(), 0);
 
   // With a client, key 4 asks about the printer; N prints nothing.
-  testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", 'F', 7) + Clients(1));
+  testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", "F", 7) + Clients(1));
   screen::test_seam::StartHeadless(3);
   Type("4\r" "n\r");
   EXPECT_THROW(shell::RunPimo(1), screen::test_seam::KeysExhausted);
@@ -137,7 +134,7 @@ TEST_F(Journey, MenuKeysComeBackToTheMenuAndEEndsWithTheFarewell) {
 }
 
 TEST_F(Journey, AParameterMakesThePauseThatSwallowsOneKey) {
-  testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", 'F', 7));
+  testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", "F", 7));
   Type("1" "e\r");  // the 1 only ends the pause
   EXPECT_EQ(shell::RunPimo(2), 0);
   EXPECT_EQ(screen::test_seam::Remaining(), 0u);
@@ -166,7 +163,7 @@ TEST_F(Journey, APimoDatThatCannotBeOpenedIsNeverReplaced) {
 
 TEST_F(Journey, AnUnreadablePimoDatKeepsItsRecords) {
   if (geteuid() == 0) GTEST_SKIP() << "root opens any file; the directory case covers this here";
-  std::string owner = Record("Ann", "Lee", 'F', 7);
+  std::string owner = Record("Ann", "Lee", "F", 7);
   testdir::WriteFile("Pimo.Dat", owner);
   chmod("Pimo.Dat", 0200);
   EXPECT_EXIT(shell::RunPimo(1), ::testing::ExitedWithCode(5), "Runtime error 5 at open Pimo.Dat");
@@ -189,7 +186,7 @@ TEST_F(Journey, AMissingOrShortProfileTableStoresNothing) {
   EXPECT_EXIT(shell::RunPimo(1), ::testing::ExitedWithCode(100), "Runtime error 100 at read Codes.Fmt");
   EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), "");
 
-  std::string stored = Record("Ann", "Lee", 'F', 7) + Clients(2);
+  std::string stored = Record("Ann", "Lee", "F", 7) + Clients(2);
   testdir::WriteFile("Pimo.Dat", stored);
   std::filesystem::remove("Codes.Fmt");
   screen::test_seam::Clear();

@@ -6,15 +6,11 @@
 #include <string>
 
 #include "records/subject_record.h"
-#include "tests/evaluation/question_data.h"
+#include "tests/support/question_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
 namespace {
-
-bool Shows(tmux_test::TmuxSession& s, const std::string& text) {
-  return tmux_test::TmuxScreen(s).find(text) != std::string::npos;
-}
 
 TEST(PimoInTmux, FirstStartThroughTheOwnerEvaluationToTheMenuAndOut) {
   testdir::Scope dir;
@@ -22,20 +18,18 @@ TEST(PimoInTmux, FirstStartThroughTheOwnerEvaluationToTheMenuAndOut) {
   testdata::WriteCodes();
 
   tmux_test::TmuxSession s;
-  tmux_test::TmuxOptions options;
-  options.directory = dir.path;
-  ASSERT_TRUE(tmux_test::TmuxStart(
-      s, "stty -a > before; " PIMO_BINARY_DIR "/pimo; echo $? > status; stty -a > after; echo Ended.; read x",
-      options));
+  ASSERT_TRUE(tmux_test::TmuxStartIn(
+      s, dir.path,
+      "stty -a > before; " PIMO_BINARY_DIR "/pimo; echo $? > status; stty -a > after; echo Ended.; read x"));
 
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "First Name : ")) << tmux_test::TmuxScreen(s);
-  EXPECT_TRUE(Shows(s, "Personal Inner Motivational Objectives"));
+  EXPECT_TRUE(tmux_test::TmuxShows(s, "Personal Inner Motivational Objectives"));
   for (const char* field : {"ann", "lee", "f", "y"}) {
     tmux_test::TmuxText(s, field);
     tmux_test::TmuxKeys(s, {"Enter"});
   }
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Is Ann quick?")) << tmux_test::TmuxScreen(s);
-  EXPECT_TRUE(Shows(s, "Question : 1 2 3 4 5 6 7 8 9 10 11"));
+  EXPECT_TRUE(tmux_test::TmuxShows(s, "Question : 1 2 3 4 5 6 7 8 9 10 11"));
   tmux_test::TmuxKeys(s, {"Down", "Enter"});  // E
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Is she calm?")) << tmux_test::TmuxScreen(s);
   tmux_test::TmuxKeys(s, {"Up", "Enter"});  // D
@@ -44,14 +38,14 @@ TEST(PimoInTmux, FirstStartThroughTheOwnerEvaluationToTheMenuAndOut) {
 
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "NOTE:  This Software Is Only Configured For Ann Lee!"))
       << tmux_test::TmuxScreen(s);
-  EXPECT_TRUE(Shows(s, "(P)ersonal (I)nner (M)otivational (O)bjectives"));
-  EXPECT_TRUE(Shows(s, "E.  Exit PIMO Program"));
+  EXPECT_TRUE(tmux_test::TmuxShows(s, "(P)ersonal (I)nner (M)otivational (O)bjectives"));
+  EXPECT_TRUE(tmux_test::TmuxShows(s, "E.  Exit PIMO Program"));
 
   tmux_test::TmuxText(s, "e");
   tmux_test::TmuxKeys(s, {"Enter"});
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Ended.")) << tmux_test::TmuxScreen(s);
   EXPECT_EQ(testdir::ReadFile("status"), "0\n");
-  EXPECT_TRUE(Shows(s, "Thank You For Using PIMO.  Have A Nice Day!")) << tmux_test::TmuxScreen(s);
+  EXPECT_TRUE(tmux_test::TmuxShows(s, "Thank You For Using PIMO.  Have A Nice Day!")) << tmux_test::TmuxScreen(s);
 
   // The terminal is back as it was: the same modes, the cursor shown, the
   // normal screen. Asked while the shell still waits: a dead pane has no cursor,

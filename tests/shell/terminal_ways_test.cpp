@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "records/subject_record.h"
+#include "tests/support/client_record.h"
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
@@ -22,10 +22,7 @@ namespace {
 
 using pimotmux::WaitFor;
 
-std::string Record(const std::string& first, const std::string& last, char sex, int code) {
-  records::RecordBytes bytes = records::Encode(records::MakeRecord(first, last, std::string(1, sex), code));
-  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
+using clientrecord::Record;
 
 // The screen row that holds the text, or an empty string.
 std::string LineWith(tmux_test::TmuxSession& s, const std::string& text) {
@@ -37,7 +34,7 @@ std::string LineWith(tmux_test::TmuxSession& s, const std::string& text) {
 TEST(PimoStartedWithoutControllingTerminal, RunsOnStandardInputAndOutput) {
   testdir::Scope dir;
   pimotmux::WriteDataSet();
-  testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", 'F', 7));
+  testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", "F", 7));
   tmux_test::TmuxSession s;
   tmux_test::TmuxOptions options;
   options.directory = dir.path;
@@ -123,9 +120,7 @@ TEST(PimoKeys, AnArrowAtThePauseAndAltShiftOTypeNothing) {
   testdir::Scope dir;
   pimotmux::WriteDataSet();
   tmux_test::TmuxSession s;
-  tmux_test::TmuxOptions options;
-  options.directory = dir.path;
-  ASSERT_TRUE(tmux_test::TmuxStart(s, PIMO_BINARY_DIR "/pimo 1", options));
+  ASSERT_TRUE(tmux_test::TmuxStartIn(s, dir.path, PIMO_BINARY_DIR "/pimo 1"));
   WaitFor(s, "Press Any Key To Continue");
   tmux_test::TmuxKeys(s, {"Down"});
   WaitFor(s, "First Name : ");
@@ -141,7 +136,7 @@ TEST(PimoKeys, AnArrowAtThePauseAndAltShiftOTypeNothing) {
 TEST(PimoKeys, AltBracketLeavesNothing) {
   testdir::Scope dir;
   pimotmux::WriteDataSet();
-  testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", 'F', 7) + Record("Bob", "Ray", 'M', 9));
+  testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", "F", 7) + Record("Bob", "Ray", "M", 9));
   tmux_test::TmuxSession s;
   ASSERT_TRUE(pimotmux::StartPimo(s, dir.path));
   pimotmux::OpenRemovalChooser(s);
@@ -155,7 +150,7 @@ TEST(PimoKeys, AltBracketLeavesNothing) {
 TEST(PimoKeys, ASplitAnswerIsNoKey) {
   testdir::Scope dir;
   pimotmux::WriteDataSet();
-  testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", 'F', 7));
+  testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", "F", 7));
   tmux_test::TmuxSession s;
   ASSERT_TRUE(pimotmux::StartPimo(s, dir.path));
   tmux_test::TmuxBytes(s, "\x1bP1$r0;48;2;1");
@@ -171,7 +166,7 @@ TEST(PimoKeys, ASplitAnswerIsNoKey) {
 TEST(PimoKeys, PastesAreDroppedInChoicesAndTypedInNameFields) {
   testdir::Scope dir;
   pimotmux::WriteDataSet();
-  testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", 'F', 7));
+  testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", "F", 7));
   tmux_test::TmuxSession s;
   ASSERT_TRUE(pimotmux::StartPimo(s, dir.path));
   auto paste = [&s](const std::string& text) {

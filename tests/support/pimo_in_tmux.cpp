@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/evaluation/question_data.h"
+#include "tests/support/question_data.h"
+#include "tests/support/report_data.h"
 
 namespace pimotmux {
 
@@ -42,9 +43,7 @@ void WriteDataSet() {
 int CodeAfterEnters() { return testdata::CodeAt(6656); }
 
 bool StartPimo(tmux_test::TmuxSession& s, const std::string& directory) {
-  tmux_test::TmuxOptions options;
-  options.directory = directory;
-  return tmux_test::TmuxStart(s, PIMO_BINARY_DIR "/pimo", options) && tmux_test::TmuxWaitFor(s, "Your Choice");
+  return tmux_test::TmuxStartIn(s, directory, PIMO_BINARY_DIR "/pimo") && tmux_test::TmuxWaitFor(s, "Your Choice");
 }
 
 void TypeForm(tmux_test::TmuxSession& s, const std::string& first, const std::string& last,
@@ -85,6 +84,55 @@ void OpenRemovalChooser(tmux_test::TmuxSession& s) {
   tmux_test::TmuxText(s, "1");
   tmux_test::TmuxKeys(s, {"Enter"});
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Client Chooser Section")) << tmux_test::TmuxScreen(s);
+}
+
+PrintingPimo::PrintingPimo(const std::string& printer) {
+  reportdata::WriteOwnerAndTwoClients();
+  EXPECT_TRUE(tmux_test::TmuxStartIn(s, dir.path, PIMO_BINARY_DIR "/pimo 2>stderr; echo $? > status",
+                                     {{"PIMO_PRINTER", printer}}));
+  WaitFor(s, "Your Choice :");
+}
+
+void PrintingPimo::PrintClientList() {
+  Answer(s, "4");
+  WaitFor(s, "Send Report To Printer ( Y / N ) :");
+  Answer(s, "y");
+}
+
+void PrintingPimo::FinishJob() {
+  WaitFor(s, "Print Job Complete!  When Ready To Proceed...");
+  tmux_test::TmuxText(s, "x");
+  WaitFor(s, "Exit PIMO Program");
+}
+
+void PrintingPimo::OpenReport() {
+  Answer(s, "5");
+  WaitFor(s, "Klm, Defg");
+  tmux_test::TmuxKeys(s, {"Down"});
+  tmux_test::TmuxKeys(s, {"Enter"});
+  WaitFor(s, "To EXIT");
+}
+
+void PrintingPimo::PrintReport() {
+  tmux_test::TmuxText(s, "p");
+  WaitFor(s, "Send Report To Printer ( Y / N ) :");
+  Answer(s, "y");
+}
+
+void PrintingPimo::Cancel() {
+  tmux_test::TmuxKeys(s, {"Escape"});
+  WaitFor(s, "Cancel Print Job ( Y/N )?");
+  Answer(s, "y");
+  WaitFor(s, "PRINT JOB Canceled At User's Request!");
+}
+
+std::string PrintingPimo::Leave() {
+  WaitFor(s, "Exit PIMO Program");
+  Answer(s, "e");
+  int status = -1;
+  EXPECT_TRUE(tmux_test::TmuxWaitExit(s, status)) << tmux_test::TmuxScreen(s);
+  EXPECT_EQ(testdir::ReadFile(dir.path + "/status"), "0\n");
+  return testdir::ReadFile(dir.path + "/stderr");
 }
 
 }  // namespace pimotmux

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
 namespace pimotmux {
@@ -36,5 +37,26 @@ void EvaluateClient(tmux_test::TmuxSession& s, const std::string& first, const s
                     const std::string& sex);
 // Key 3, then 1: the chooser of the client to remove.
 void OpenRemovalChooser(tmux_test::TmuxSession& s);
+
+// PIMO printing to a given target, in a fresh current directory with the owner
+// and two clients of reportdata; stderr goes to the file "stderr", the exit code
+// to "status". Starts at the main menu.
+struct PrintingPimo {
+  testdir::Scope dir;
+  tmux_test::TmuxSession s;
+  explicit PrintingPimo(const std::string& printer);
+  // Key 4 and Y: the client list goes to the printer.
+  void PrintClientList();
+  // The end of a job that went well, the key that closes its box: the main menu.
+  void FinishJob();
+  // The second client's report in the viewer.
+  void OpenReport();
+  // P in the viewer, and Y.
+  void PrintReport();
+  // Esc during the job and Y: the job is cancelled.
+  void Cancel();
+  // Out with E and exit code 0; what the program said on stderr.
+  std::string Leave();
+};
 
 }  // namespace pimotmux

@@ -178,6 +178,14 @@ bool TmuxStart(TmuxSession& s, const std::string& command, const TmuxOptions& op
   return s.running;
 }
 
+bool TmuxStartIn(TmuxSession& s, const std::string& directory, const std::string& command,
+                 const std::vector<std::pair<std::string, std::string>>& environment) {
+  TmuxOptions options;
+  options.directory = directory;
+  options.environment = environment;
+  return TmuxStart(s, command, options);
+}
+
 bool TmuxStartShell(TmuxSession& s, const TmuxOptions& options) {
   if (!TmuxStart(s, "PS1='$ ' HISTFILE=/dev/null exec bash --norc --noprofile -i", options)) return false;
   return TmuxWaitFor(s, "$ ");
@@ -224,6 +232,8 @@ std::vector<std::string> TmuxLines(TmuxSession& s) {
   }
   return lines;
 }
+
+bool TmuxShows(TmuxSession& s, const std::string& text) { return TmuxScreen(s).find(text) != std::string::npos; }
 
 bool TmuxWaitFor(TmuxSession& s, const std::string& text, int timeoutMs) {
   long long deadline = NowMs() + timeoutMs;

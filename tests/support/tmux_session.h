@@ -56,6 +56,10 @@ struct TmuxCell {
 // Starts the command (a shell command line) in a new private server. The pane stays
 // after the program ends, so its last screen and exit status can be read.
 bool TmuxStart(TmuxSession& s, const std::string& command, const TmuxOptions& options = {});
+// The usual start: the command in a directory, the terminal as TmuxOptions has it,
+// with the given variables added to the program's environment.
+bool TmuxStartIn(TmuxSession& s, const std::string& directory, const std::string& command,
+                 const std::vector<std::pair<std::string, std::string>>& environment = {});
 // Starts an interactive bash with job control (prompt "$ ") as the pane's
 // program, for journeys that suspend with Ctrl-Z and come back with fg.
 bool TmuxStartShell(TmuxSession& s, const TmuxOptions& options = {});
@@ -66,6 +70,8 @@ void TmuxText(TmuxSession& s, const std::string& literal);
 void TmuxBytes(TmuxSession& s, const std::string& bytes);
 // Waits until the screen shows the text (bounded); false on timeout.
 bool TmuxWaitFor(TmuxSession& s, const std::string& text, int timeoutMs = 5000);
+// Whether the screen shows the text now (no waiting).
+bool TmuxShows(TmuxSession& s, const std::string& text);
 // The visible screen as text, rows joined by '\n', trailing blanks kept.
 std::string TmuxScreen(TmuxSession& s);
 std::vector<std::string> TmuxLines(TmuxSession& s);

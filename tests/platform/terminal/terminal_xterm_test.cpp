@@ -1,0 +1,151 @@
+// Keys typed into a real xterm (under Xvfb, driven by xdotool) arrive as PC codes.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/pause.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using testpause::Pause;
+
+using testdir::ReadFile;
+
+// Starts a program with DISPLAY set; its output goes to the given file.
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& display, const std::string& output) {
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  setenv("DISPLAY", display.c_str(), 1);
+  int out = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  int null = open("/dev/null", O_RDONLY);
+  if (out >= 0) {
+    dup2(out, STDOUT_FILENO);
+    dup2(out, STDERR_FILENO);
+  }
+  if (null >= 0) dup2(null, STDIN_FILENO);
+  setsid();
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
+// Runs a short command to its end, killed after ten seconds; returns its output.
+std::string RunX(const std::vector<std::string>& argv, const std::string& display, const std::string& dir) {
+  std::string output = dir + "/run.out";
+  std::remove(output.c_str());
+  pid_t pid = Spawn(argv, display, output);
+  int status = 0;
+  for (int i = 0; i < 500; ++i) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return ReadFile(output);
+    Pause(20);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return ReadFile(output);
+}
+
+void Kill(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  int status = 0;
+  for (int i = 0; i < 100; ++i) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return;
+    Pause(20);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+}
+
+// Starts Xvfb on a display number nobody uses; returns the display.
+std::string StartDisplay(const std::string& dir, pid_t& xvfb) {
+  int number = 100 + getpid() % 800;
+  while (access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0) ++number;
+  std::string display = std::to_string(number);
+  display.insert(0, 1, ':');
+  xvfb = Spawn({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, display, dir + "/xvfb.log");
+  for (int i = 0; i < 250 && access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) != 0; ++i) Pause(20);
+  return display;
+}
+
+// The xterm window, focused so that xdotool's keys reach it; empty if none came.
+std::string FocusXterm(const std::string& display, const std::string& dir) {
+  std::string window;
+  for (int i = 0; i < 100 && window.empty(); ++i, Pause(20)) {
+    window = RunX({"xdotool", "search", "--class", "xterm"}, display, dir);
+    window = window.substr(0, window.find('\n'));
+  }
+  if (!window.empty()) RunX({"xdotool", "windowfocus", "--sync", window}, display, dir);
+  return window;
+}
+
+TEST(TerminalInXterm, KeysArriveAsPcCodes) {
+  testdir::Folder folder;
+  const std::string dir = folder.path;
+  pid_t xvfb = 0;
+  std::string display = StartDisplay(dir, xvfb);
+  pid_t xterm = Spawn({"xterm", "-geometry", "80x25+0+0", "-tn", "xterm-256color", "-e", PIMO_BINARY_DIR "/tests/keyecho",
+                       "--pid-file", dir + "/pid", "--codes-file", dir + "/codes"},
+                      display, dir + "/xterm.log");
+  for (int i = 0; i < 250 && ReadFile(dir + "/pid").empty(); ++i) Pause(20);
+  std::string window = FocusXterm(display, dir);
+  ASSERT_FALSE(window.empty()) << ReadFile(dir + "/xterm.log") << ReadFile(dir + "/xvfb.log");
+  RunX({"xdotool", "key", "--delay", "60", "Up", "Home", "End", "Prior", "Next", "Insert", "Delete", "F1", "F10", "F11",
+       "F12", "alt+n", "alt+1", "BackSpace", "Return", "Tab", "ctrl+c", "ctrl+Up", "shift+F1", "KP_Home", "Escape"},
+      display, dir);
+  Pause(100);
+  RunX({"xdotool", "type", "--delay", "60", "a\xc3\xa9"}, display, dir);
+  RunX({"xdotool", "key", "q"}, display, dir);
+  for (int i = 0; i < 250 && ReadFile(dir + "/codes").empty(); ++i) Pause(20);
+  Kill(xterm);
+  Kill(xvfb);
+  EXPECT_EQ(ReadFile(dir + "/codes"),
+            "0 72 0 71 0 79 0 73 0 81 0 82 0 83 0 59 0 68 0 133 0 134 0 49 0 120 8 13 9 3 0 141 0 84 0 71 27 97 130 "
+            "113\n");
+}
+
+// The program makes Alt send Esc while it runs; afterwards Alt+n sends what the
+// user's own xterm setting says, whichever it was.
+TEST(TerminalInXterm, AltKeysSendWhatTheUserSetOnceTheProgramEnds) {
+  testdir::Folder folder;
+  const std::string dir = folder.path;
+  pid_t xvfb = 0;
+  std::string display = StartDisplay(dir, xvfb);
+  struct Case {
+    const char* metaSendsEscape;
+    const char* altN;  // the bytes of Alt+n, as od prints them
+  };
+  for (const Case& c : {Case{"true", " 1b 6e\n"}, Case{"false", " c3 ae\n"}}) {
+    std::string pidFile = dir + "/pid-" + c.metaSendsEscape;
+    std::string after = dir + "/after-" + c.metaSendsEscape;
+    std::string shell = std::string(PIMO_BINARY_DIR "/tests/keyecho --pid-file ") + pidFile +
+                        "; stty raw -echo; head -c 2 | od -An -tx1 > " + after + ".part; mv " + after + ".part " + after;
+    pid_t xterm = Spawn({"xterm", "-xrm", std::string("XTerm*metaSendsEscape: ") + c.metaSendsEscape, "-geometry",
+                         "80x25+0+0", "-tn", "xterm-256color", "-e", "sh", "-c", shell},
+                        display, dir + "/xterm.log");
+    for (int i = 0; i < 250 && ReadFile(pidFile).empty(); ++i) Pause(20);
+    std::string window = FocusXterm(display, dir);
+    ASSERT_FALSE(window.empty()) << ReadFile(dir + "/xterm.log");
+    RunX({"xdotool", "key", "q"}, display, dir);
+    Pause(300);  // the shell's stty comes before the key
+    RunX({"xdotool", "key", "alt+n"}, display, dir);
+    for (int i = 0; i < 250 && ReadFile(after).empty(); ++i) Pause(20);
+    Kill(xterm);
+    EXPECT_EQ(ReadFile(after), c.altN) << "metaSendsEscape " << c.metaSendsEscape;
+  }
+  Kill(xvfb);
+}
+
+}  // namespace
