@@ -6,10 +6,12 @@
 # include and link those, and everything they may use in turn, nothing else.
 # Layers that do not reach each other through these lines are siblings.
 #
-# Both sides are checked: tests/layers fails on an include the table does not
-# allow and on a line no include needs, the configuration fails on a link the
-# table does not allow, and the shared-layer build (PIMO_SHARED_LAYERS, run by
-# ./test) fails on a use that a library does not link.
+# The code and the table are checked against each other: tests/layers fails on
+# an include the table does not allow and on a line no include needs; the
+# configuration fails on a link the table does not allow and on a line no link
+# needs; the shared-layer build (PIMO_SHARED_LAYERS, run by ./test) fails on a
+# use that a library does not link. A line names only what the layer itself
+# uses directly, and nothing another line of it already brings.
 set(PIMO_LAYERS
   platform records report platform/terminal platform/printer platform/graphics
   screen printing viewer clients evaluation shell billboard tools)
