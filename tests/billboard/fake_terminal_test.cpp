@@ -14,6 +14,7 @@
 #include "platform/graphics/framebuffer.h"
 #include "tests/support/decoded_image.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ struct Outcome {
 // Runs build/billboard in dir; answers the probe, waits until the output has
 // been quiet for a while (the program waits for its key), sends the late reply,
 // resizes the window if asked (each time waiting for quiet again), presses a key, and
-// collects everything up to the end. Bounded: about 6 seconds at most.
+// collects everything up to the end; the run ends when the program does (a
+// minute at most, only so that a hang ends the test).
 Outcome RunBillboard(const Terminal& terminal, const std::string& dir) {
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(terminal.rows);
@@ -75,7 +77,7 @@ Outcome RunBillboard(const Terminal& terminal, const std::string& dir) {
   bool keySent = false, resized = terminal.resizeTo.ws_col == 0 && !terminal.continued;
   bool lateSent = terminal.lateReply.empty();
   long lastOutputMs = 0;
-  while (elapsedMs() < 6000) {
+  while (elapsedMs() < testwait::BoundMs) {
     pollfd p{master, POLLIN, 0};
     int ready = poll(&p, 1, 50);
     if (ready > 0) {
@@ -102,8 +104,7 @@ Outcome RunBillboard(const Terminal& terminal, const std::string& dir) {
       keySent = write(master, "x", 1) == 1;
     }
   }
-  for (int i = 0; i < 100 && waitpid(pid, &run.status, WNOHANG) == 0; ++i) usleep(20000);
-  if (waitpid(pid, &run.status, WNOHANG) == 0) {
+  if (!testwait::Until([&] { return waitpid(pid, &run.status, WNOHANG) == pid; })) {
     kill(pid, SIGKILL);
     waitpid(pid, &run.status, 0);
   }

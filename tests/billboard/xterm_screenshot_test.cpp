@@ -11,6 +11,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/test_seam.h"
 #include "platform/graphics/scaling.h"
+#include "tests/support/missing_part.h"
 #include "tests/support/ppm_image.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tool_on_path.h"
@@ -60,7 +61,8 @@ struct Shot {
 void ShootAndCompare(const Shot& r) {
   testdir::Scope dir;
   testdir::WriteFile("tmux.conf", "set -g allow-passthrough on\nset -g status off\n");
-  std::string program = "stty size >size.txt; " PIMO_BINARY_DIR "/billboard; sleep 2";
+  // The window stays until the last shot is taken.
+  std::string program = "stty size >size.txt; " PIMO_BINARY_DIR "/billboard; while [ ! -e shot-taken ]; do sleep 0.1; done";
   std::string command = r.throughTmux ? "tmux -L billboardshot$$ -f tmux.conf new-session \"" + program + "\""
                                       : "sh -c \"" + program + "\"";
   testdir::WriteFile("Screen.Dat", testdir::CrLf({"Personal Inner Motivational", "P I M O", "Copyright (c) 1991",
@@ -68,27 +70,37 @@ void ShootAndCompare(const Shot& r) {
   testdir::WriteFile("Inform.Dat", testdir::CrLf({"Information"}));
 
   // xterm's largest graphic is made larger than the window, so the image can
-  // fill it with the large font too. The picture is complete when two shots in a row are equal and the text
-  // area's corner is blue (xterm's own background is white).
+  // fill it with the large font too. The picture is complete when BILLBOARD
+  // waits for its key, two shots in a row are equal and the text area's corner
+  // is blue (xterm's own background is white). After the key the information
+  // screen is there once BILLBOARD has ended and two shots are equal again.
   testdir::WriteFile("shoot.sh",
-                     std::string("xterm -ti vt340 -xrm 'XTerm*maxGraphicSize: 2000x2000' -name billboardshot ") + r.fontOptions +
-                         " -geometry 80x26+0+0 -e " + command + " 2>/dev/null &\n"
-                     "WID=$(timeout 15 xdotool search --sync --classname billboardshot | head -1)\n"
+                     std::string(". '" PIMO_SOURCE_DIR "/tests/support/program_waits.sh'\n"
+                                 "xterm -ti vt340 -xrm 'XTerm*maxGraphicSize: 2000x2000' -name billboardshot ") +
+                         r.fontOptions + " -geometry 80x26+0+0 -e " + command + " 2>/dev/null &\n"
+                     "WID=$(timeout 60 xdotool search --sync --classname billboardshot | head -1)\n"
                      "[ -n \"$WID\" ] || exit 3\n"
-                     "for i in $(seq 1 80); do\n"
+                     "for i in $(seq 1 400); do\n"
                      "  sleep 0.15\n"
                      "  import -window $WID -depth 8 shot.ppm 2>/dev/null || continue\n"
                      "  corner=$(convert shot.ppm -crop 1x1+2+2 -depth 8 -format '%[hex:u]' info: 2>/dev/null)\n"
                      "  if [ -f previous.ppm ] && [ \"${corner#0000}\" != \"$corner\" ] &&\n"
-                     "     [ \"$(compare -metric AE previous.ppm shot.ppm null: 2>&1)\" = 0 ]; then break; fi\n"
+                     "     [ \"$(compare -metric AE previous.ppm shot.ppm null: 2>&1)\" = 0 ] && waits_for_key billboard; then break; fi\n"
                      "  cp shot.ppm previous.ppm\n"
                      "done\n"
                      "xdotool getwindowgeometry $WID | sed -n 's/.*Geometry: *//p' >geometry.txt\n"
-                     "xdotool windowfocus --sync $WID; xdotool key space; sleep 1\n"
-                     "import -window $WID -depth 8 after.ppm\n"
+                     "xdotool windowfocus --sync $WID; xdotool key space\n"
+                     "for i in $(seq 1 400); do\n"
+                     "  sleep 0.15\n"
+                     "  [ -n \"$(ours billboard)\" ] && continue\n"
+                     "  import -window $WID -depth 8 after.ppm 2>/dev/null || continue\n"
+                     "  [ -f before-after.ppm ] && [ \"$(compare -metric AE before-after.ppm after.ppm null: 2>&1)\" = 0 ] && break\n"
+                     "  cp after.ppm before-after.ppm\n"
+                     "done\n"
+                     ": > shot-taken\n"
                      "wait\n");
   std::string run = "unset TMUX; cd '" + dir.path +
-                    "' && timeout 90 xvfb-run -a -s '-screen 0 1600x1000x24' sh shoot.sh >log.txt 2>&1";
+                    "' && timeout 240 xvfb-run -a -s '-screen 0 1600x1000x24' sh shoot.sh >log.txt 2>&1";
   // A machine busy with other tests can start xterm too slowly for one run: a second try.
   ppm::Image shot;
   long wrong = -1;
@@ -128,7 +140,7 @@ void ShootAndCompare(const Shot& r) {
 
 TEST(XtermScreenshot, TitleScreenIsTheScaledPictureInXterm) {
   for (const char* tool : {"xvfb-run", "xterm", "xdotool", "import", "compare", "convert", "tmux"})
-    if (!testtools::OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    if (!testtools::OnPath(tool)) SKIP_FOR_MISSING_PART(tool << " is not installed");
   const Shot runs[] = {
       {"default font: 640x200 scaled down", "", false},
       {"large font: 640x480 scaled up", "-fa 'DejaVu Sans Mono' -fs 20", false},

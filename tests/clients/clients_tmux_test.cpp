@@ -12,6 +12,7 @@
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -100,13 +101,11 @@ TEST(ClientsInTmux, MainMenuSitsCentredInALargeWindow) {
     }
     // The page's rows as an 80x25 window shows them: "Main Menu" at row 4 column 36,
     // the answer's cursor at row 22 column 47.
-    bool placed = false;
     std::vector<std::vector<tmux_test::TmuxCell>> cells;
-    for (int i = 0; i < 100 && !placed; ++i) {
+    bool placed = testwait::Until([&] {
       cells = tmux_test::TmuxCells(s);
-      placed = static_cast<int>(cells.size()) == w.rows && FindInRow(cells[w.top + 3], "Main Menu") == w.left + 35;
-      if (!placed) usleep(20000);
-    }
+      return static_cast<int>(cells.size()) == w.rows && FindInRow(cells[w.top + 3], "Main Menu") == w.left + 35;
+    });
     ASSERT_TRUE(placed) << tmux_test::TmuxScreen(s);
     EXPECT_EQ(FindInRow(cells[w.top + 21], "Your Choice : "), w.left + 32);
     EXPECT_EQ(FindInRow(cells[w.top + 24], "NOTE:"), w.left + 12);

@@ -25,12 +25,14 @@
 #include <thread>
 
 #include "platform/terminal/colours.h"
-#include "tests/support/print_fixture.h"
+#include "tests/support/missing_part.h"
 #include "tests/support/pause.h"
+#include "tests/support/print_fixture.h"
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/report_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -80,14 +82,14 @@ TEST(PrinterTroubleInTmux, AFifoWithoutAReaderIsOffLineUntilOneComes) {
   // once it is, and held open it keeps the reader from seeing the end of the
   // data before the program has written.
   int held = -1;
-  for (int i = 0; i < 1000 && (held = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0; ++i) Pause(20);
+  testwait::Until([&] { return (held = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; });
   ASSERT_GE(held, 0) << "the reader never opened the FIFO";
   tmux::TmuxText(pimo.s, "x");
   WaitFor(pimo.s, "Print Job Complete!  When Ready To Proceed...");
   close(held);
   tmux::TmuxText(pimo.s, "x");
   pimo.Leave();
-  for (int i = 0; i < 1000 && access((fifoDir.path + "/got").c_str(), F_OK) != 0; ++i) Pause(20);
+  testwait::ForFile(fifoDir.path + "/got");
   EXPECT_EQ(testdir::ReadFile(fifoDir.path + "/got"), ClientList);
 }
 
@@ -118,7 +120,7 @@ TEST(PrinterTroubleInTmux, WithoutAPrinterTheCanceledJobKeepsItsTroubleInTheStat
 // A full disk under a file: out of paper, and the job goes on once there is room.
 TEST(PrinterTroubleInTmux, AFullDiskIsOutOfPaperUntilThereIsRoom) {
   testdir::Scope disk;
-  if (mount("tmpfs", disk.path.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a small tmpfs";
+  if (mount("tmpfs", disk.path.c_str(), "tmpfs", 0, "size=64k") != 0) SKIP_FOR_MISSING_PART("cannot mount a small tmpfs");
   struct Unmount {
     std::string path;
     ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
@@ -139,6 +141,14 @@ TEST(PrinterTroubleInTmux, AFullDiskIsOutOfPaperUntilThereIsRoom) {
   EXPECT_EQ(testdir::ReadFile(target), ClientList);
 }
 
+// The viewer is back from its help screen and reads keys again.
+bool HelpGone(tmux::TmuxSession& s) {
+  return testwait::Until([&] {
+    std::string screen = tmux::TmuxScreen(s);
+    return screen.find("Report Viewer Help Screen") == std::string::npos && screen.find("To EXIT") != std::string::npos;
+  });
+}
+
 // Dismissing the viewer's help with an arrow takes the whole key: Down's second
 // code is not "P".
 TEST(PrinterTroubleInTmux, AnArrowDismissesTheViewersHelpAndNothingElse) {
@@ -155,9 +165,15 @@ TEST(PrinterTroubleInTmux, AnArrowDismissesTheViewersHelpAndNothingElse) {
   WaitFor(pimo.s, "Report Viewer Help Screen");
   WaitFor(pimo.s, "Press Any Key To Continue");
   tmux::TmuxKeys(pimo.s, {"Down"});
-  WaitFor(pimo.s, "To EXIT");
-  Pause(300);
+  // The help rolls back from the bottom; its title goes last.
+  ASSERT_TRUE(HelpGone(pimo.s)) << tmux::TmuxScreen(pimo.s);
+  // The viewer takes keys in order: once the help key after Down has opened the
+  // help again, whatever Down left behind has been read, and it asked nothing.
+  tmux::TmuxKeys(pimo.s, {"BSpace"});
+  WaitFor(pimo.s, "Report Viewer Help Screen");
   EXPECT_EQ(tmux::TmuxScreen(pimo.s).find("Send Report To Printer"), std::string::npos) << tmux::TmuxScreen(pimo.s);
+  tmux::TmuxText(pimo.s, "x");
+  ASSERT_TRUE(HelpGone(pimo.s)) << tmux::TmuxScreen(pimo.s);
   tmux::TmuxKeys(pimo.s, {"Enter"});
   pimo.Leave();
 }
@@ -182,7 +198,7 @@ void WriteLongReport() {
 }
 
 const std::string JobComplete = "Print Job Complete!  When Ready To Proceed...";
-constexpr int JobTimeoutMs = 30000;
+constexpr int JobTimeoutMs = tmux::WaitBoundMs;
 
 // The long report as a plain file receives it.
 std::string LongReportPrintedIntoAFile() {
@@ -227,10 +243,6 @@ struct StallingReader {
     done = true;
     thread.join();
   }
-  static long long NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  }
   std::size_t Size() {
     std::lock_guard<std::mutex> lock(mutex);
     return got.size();
@@ -266,18 +278,12 @@ struct StallingReader {
     GoOn();
     drained = false;
     drainWanted = true;
-    long long deadline = NowMs() + 10000;
-    while (!drained && NowMs() < deadline) Pause(20);
+    testwait::Until([&] { return drained.load(); });
     drainWanted = false;
     return drained;
   }
-  bool WaitForBytes(std::size_t count, int timeoutMs) {
-    long long deadline = NowMs() + timeoutMs;
-    while (Size() < count) {
-      if (NowMs() > deadline) return false;
-      Pause(20);
-    }
-    return true;
+  bool WaitForBytes(std::size_t count) {
+    return testwait::Until([&] { return Size() >= count; });
   }
 };
 
@@ -351,15 +357,15 @@ TEST_P(PrinterStallInTmux, ShowsOffLineGoesOnWhenReadAgainAndCancelsCleanly) {
   pimo.PrintReport();
 
   // Never stuck in a write: the trouble shows while the reader is away.
-  ASSERT_TRUE(tmux::TmuxWaitFor(pimo.s, "PRINTER ERROR:", 10000)) << tmux::TmuxScreen(pimo.s);
+  ASSERT_TRUE(tmux::TmuxWaitFor(pimo.s, "PRINTER ERROR:")) << tmux::TmuxScreen(pimo.s);
   EXPECT_EQ(TextAt(pimo.s, 22, 7, 19), "Printer Off-Line   ");
   // The reader may still be on its way to where it stops; never past it.
-  EXPECT_TRUE(reader.WaitForBytes(c.readFirst, 10000));
+  EXPECT_TRUE(reader.WaitForBytes(c.readFirst));
   EXPECT_EQ(reader.Size(), c.readFirst);
   ASSERT_TRUE(reader.Drain());
   tmux::TmuxText(pimo.s, "x");
   ASSERT_TRUE(tmux::TmuxWaitFor(pimo.s, JobComplete, JobTimeoutMs)) << tmux::TmuxScreen(pimo.s);
-  EXPECT_TRUE(reader.WaitForBytes(whole.size(), 5000));
+  EXPECT_TRUE(reader.WaitForBytes(whole.size()));
   ASSERT_TRUE(reader.Drain());
   std::string first = reader.Got();
   EXPECT_EQ(first.size(), whole.size());
@@ -370,7 +376,7 @@ TEST_P(PrinterStallInTmux, ShowsOffLineGoesOnWhenReadAgainAndCancelsCleanly) {
   const std::size_t secondStart = first.size();
   reader.PauseAfter(secondStart + 3000);
   pimo.PrintReport();
-  ASSERT_TRUE(tmux::TmuxWaitFor(pimo.s, "PRINTER ERROR:", 10000)) << tmux::TmuxScreen(pimo.s);
+  ASSERT_TRUE(tmux::TmuxWaitFor(pimo.s, "PRINTER ERROR:")) << tmux::TmuxScreen(pimo.s);
   pimo.Cancel();
   tmux::TmuxText(pimo.s, "x");
   WaitFor(pimo.s, "To EXIT");

@@ -7,19 +7,18 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "records/subject_record.h"
 #include "tests/support/pause.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -29,8 +28,6 @@ std::string Read(const std::string& path) {
   text << in.rdbuf();
   return text.str();
 }
-
-using testpause::Pause;
 
 // The process of that name under the pane's shell (the harness runs the
 // command in a shell of its own), or 0.
@@ -68,7 +65,7 @@ void ExpectTerminalBackAfter(const Program& program, int sig, bool checkOwnModeF
   tmux_test::TmuxSession s;
   ASSERT_TRUE(tmux_test::TmuxStartIn(s, dir.path,
                                    std::string("ulimit -c 0; stty -a > before; ") + program.command +
-                                       "; echo $? > status; stty -a > after.part; mv after.part after; sleep 10"));
+                                       "; echo $? > status; stty -a > after.part; mv after.part after; exec sleep 3600"));
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, program.waitingFor)) << tmux_test::TmuxScreen(s);
   int pid = ProgramPid(s, program.name);
   ASSERT_GT(pid, 0);
@@ -79,7 +76,7 @@ void ExpectTerminalBackAfter(const Program& program, int sig, bool checkOwnModeF
   }
   ASSERT_EQ(kill(pid, sig), 0);
 
-  for (int i = 0; i < 250 && access("after", F_OK) != 0; ++i) Pause(20);
+  testwait::ForFile("after");
   std::string before = Read("before");
   ASSERT_FALSE(before.empty());
   EXPECT_EQ(Read("after"), before);
@@ -106,8 +103,8 @@ TEST(SignalsInTmux, TheTerminalComesBackBeforeTheRunTimeErrorReport) {
   tmux_test::TmuxSession s;
   ASSERT_TRUE(tmux_test::TmuxStartIn(s, dir.path,
                                    "stty -a > before; " PIMO_BINARY_DIR
-                                   "/pimo; echo $? > status; stty -a > after.part; mv after.part after; sleep 10"));
-  for (int i = 0; i < 250 && access("after", F_OK) != 0; ++i) Pause(20);
+                                   "/pimo; echo $? > status; stty -a > after.part; mv after.part after; exec sleep 3600"));
+  testwait::ForFile("after");
   EXPECT_EQ(Read("after"), Read("before"));
   EXPECT_EQ(Read("status"), "5\n");
   EXPECT_TRUE(tmux_test::TmuxWaitFor(s, "Runtime error 5 at open Pimo.Dat")) << tmux_test::TmuxScreen(s);
@@ -158,7 +155,7 @@ TEST(SignalsInTmux, CtrlZSuspendsUnderJobControlAndFgRedraws) {
     tmux_test::TmuxKeys(s, {"C-z"});
     ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Stopped")) << tmux_test::TmuxScreen(s);
     tmux_test::TmuxRun(s, "stty -a > suspended.part; mv suspended.part suspended");
-    for (int i = 0; i < 250 && access("suspended", F_OK) != 0; ++i) Pause(20);
+    testwait::ForFile("suspended");
     EXPECT_EQ(Read("suspended"), Read("before"));
     EXPECT_EQ(tmux_test::TmuxCommand(s, {"display-message", "-p", "-t", "app", "#{cursor_flag} #{alternate_on}"}),
               "1 0\n");
@@ -179,9 +176,9 @@ TEST(SignalsInTmux, CtrlZSuspendsUnderJobControlAndFgRedraws) {
       tmux_test::TmuxText(s, j.keysToEnd);
       ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Welcome.")) << tmux_test::TmuxScreen(s);
     }
-    for (int i = 0; i < 250 && ProgramPid(s, j.program.name) > 0; ++i) Pause(20);
+    testwait::Until([&] { return ProgramPid(s, j.program.name) <= 0; });
     tmux_test::TmuxRun(s, "echo $? > status; stty -a > after.part; mv after.part after");
-    for (int i = 0; i < 250 && access("after", F_OK) != 0; ++i) Pause(20);
+    testwait::ForFile("after");
     EXPECT_EQ(Read("status"), "0\n") << tmux_test::TmuxScreen(s);
     EXPECT_EQ(Read("after"), Read("before"));
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/missing_part.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
@@ -141,7 +142,7 @@ TEST_F(PackageTest, DependsOnThePackageOfEveryLibraryItsProgramsLoad) {
 // lintian finds nothing: every tag it would give is either fixed or overridden, with
 // the reason, in the package's own overrides file.
 TEST_F(PackageTest, LintianFindsNoErrorsAndNoWarnings) {
-  if (Shell("command -v lintian").empty()) GTEST_SKIP() << "lintian is not installed";
+  if (Shell("command -v lintian").empty()) SKIP_FOR_MISSING_PART("lintian is not installed");
   int status = -1;
   const std::string report = Shell("lintian --no-cfg --fail-on none " + Quote(deb) + " 2>&1", &status);
   EXPECT_EQ(status, 0) << report;
@@ -195,7 +196,7 @@ TEST_F(PackageTest, InstalledLauncherTakesANewUserThroughTheTitleProgramToTheFir
       s, start, "env -u XDG_DATA_HOME HOME=" + Quote(home) + " " + Quote(root + "/usr/bin/pimo") + "; echo Ended $?"));
 
   // Without graphics in tmux the title program shows its error screen and waits.
-  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Press Any Key To Continue...", 10000)) << tmux_test::TmuxScreen(s);
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Press Any Key To Continue...")) << tmux_test::TmuxScreen(s);
   EXPECT_TRUE(tmux_test::TmuxShows(s, "A Graphics Error Has Occured!  Unable to Execute BILLBOARD.EXE"));
   tmux_test::TmuxKeys(s, {"x"});
 

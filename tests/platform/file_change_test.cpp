@@ -38,19 +38,29 @@ const Odd OddFiles[] = {
     {"link to /dev/null", [] { ASSERT_EQ(symlink("/dev/null", "Odd.Dat"), 0); }},
 };
 
+// Refused without waiting: a FIFO without a writer or an endless device would
+// block an open or a read for ever, so the opens run in a child that a hang
+// cannot take the test with. The bound only ends such a hang; it is no speed.
 TEST(OddFiles, AreRefusedAtOnceAsRecordAndAsTextFiles) {
   for (const Odd& odd : OddFiles) {
     SCOPED_TRACE(odd.what);
     testdir::Scope dir;
     odd.make();
-    auto started = std::chrono::steady_clock::now();
-    files::RecordFile record;
-    EXPECT_EQ(files::TryOpen(record, "Odd.Dat", 36, files::Access::ReadOnly), 5);
-    EXPECT_EQ(files::TryOpen(record, "Odd.Dat", 36, files::Access::ReadWrite), 5);
-    std::array<char, 64> buffer;
-    files::TextFile text;
-    EXPECT_EQ(files::TryOpenText(text, "Odd.Dat", buffer), 5);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    pid_t child = fork();
+    if (child == 0) {
+      alarm(60);
+      files::RecordFile record;
+      bool refused = files::TryOpen(record, "Odd.Dat", 36, files::Access::ReadOnly) == 5 &&
+                     files::TryOpen(record, "Odd.Dat", 36, files::Access::ReadWrite) == 5;
+      std::array<char, 64> buffer;
+      files::TextFile text;
+      refused = refused && files::TryOpenText(text, "Odd.Dat", buffer) == 5;
+      _exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "the opens hung (ended by signal " << WTERMSIG(status) << ")";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "not refused with code 5";
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/missing_part.h"
 #include "tests/support/print_fixture.h"
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/report_data.h"
@@ -23,7 +24,7 @@ using pimotmux::WaitFor;
 using printtest::ListEntry;
 
 TEST(PrintingJourney, ReportFromTheViewerAndTheClientListIntoAFile) {
-  if (!testtools::OnPath("tmux")) GTEST_SKIP() << "tmux is not installed";
+  if (!testtools::OnPath("tmux")) SKIP_FOR_MISSING_PART("tmux is not installed");
   testdir::Scope dir;
   reportdata::WriteOwnerAndTwoClients();
   reportdata::WriteEmptyFragments();

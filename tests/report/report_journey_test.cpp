@@ -4,12 +4,13 @@
 
 #include <cstdlib>
 #include <string>
-#include <thread>
 
+#include "tests/support/missing_part.h"
 #include "tests/support/report_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 #include "tests/support/tool_on_path.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ namespace tmux = tmux_test;
 const std::string Pimo = PIMO_BINARY_DIR "/pimo";
 
 TEST(ReportJourney, Key5ChooserReportHelpAndBack) {
-  if (!testtools::OnPath("tmux")) GTEST_SKIP() << "tmux is not installed";
+  if (!testtools::OnPath("tmux")) SKIP_FOR_MISSING_PART("tmux is not installed");
   testdir::Scope dir;
   reportdata::WriteOwnerAndTwoClients();
   reportdata::WriteEmptyFragments();
@@ -49,9 +50,7 @@ TEST(ReportJourney, Key5ChooserReportHelpAndBack) {
 
   tmux::TmuxText(s, "x");
   ASSERT_TRUE(tmux::TmuxWaitFor(s, "To EXIT")) << tmux::TmuxScreen(s);
-  for (int i = 0; i < 50 && tmux::TmuxShows(s, "Report Viewer Help Screen"); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_FALSE(tmux::TmuxShows(s, "Report Viewer Help Screen")) << tmux::TmuxScreen(s);
+  EXPECT_TRUE(testwait::Until([&] { return !tmux::TmuxShows(s, "Report Viewer Help Screen"); })) << tmux::TmuxScreen(s);
   EXPECT_TRUE(tmux::TmuxShows(s, "Dear Ann,")) << tmux::TmuxScreen(s);
 
   tmux::TmuxKeys(s, {"Enter"});

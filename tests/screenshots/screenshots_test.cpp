@@ -9,6 +9,7 @@
 #include <string>
 
 #include "records/subject_record.h"
+#include "tests/support/missing_part.h"
 #include "tests/support/ppm_image.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tool_on_path.h"
@@ -34,7 +35,7 @@ long PixelsOf(const ppm::Image& shot, int colour) {
 
 TEST(Screenshots, TitleMainMenuAndReportViewerInXterm) {
   for (const char* tool : {"xvfb-run", "xterm", "xdotool", "import", "compare", "convert", "identify"})
-    if (!testtools::OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    if (!testtools::OnPath(tool)) SKIP_FOR_MISSING_PART(tool << " is not installed");
   testdir::Scope dir;
   for (const auto& entry : fs::directory_iterator(PIMO_BINARY_DIR "/data")) fs::copy_file(entry.path(), entry.path().filename());
   records::WriteClientFile({records::MakeRecord("Pat", "Morgan", "F", 23), records::MakeRecord("Chris", "Bauer", "M", 31),

@@ -6,15 +6,21 @@
 
 #include <filesystem>
 #include <string>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/test_seam.h"
 #include "shell/startup.h"
-#include "tests/support/question_data.h"
 #include "tests/support/client_record.h"
+#include "tests/support/missing_part.h"
+#include "tests/support/question_data.h"
 #include "tests/support/page.h"
 #include "tests/support/temp_dir.h"
 
@@ -161,12 +167,32 @@ TEST_F(Journey, APimoDatThatCannotBeOpenedIsNeverReplaced) {
   EXPECT_TRUE(testdir::Exists("Pimo.Dat/kept"));
 }
 
+// Root opens any file, so as root the program runs as "nobody", the owner of
+// the directory and of the file it may not read.
+void BecomeAnOrdinaryUser() {
+  if (geteuid() != 0) return;
+  const passwd* nobody = getpwnam("nobody");
+  if (!nobody || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) {
+    std::fprintf(stderr, "cannot become nobody\n");
+    _exit(125);
+  }
+  // Changing user makes the process undumpable; the leak checker of the
+  // sanitizer build needs to trace it at exit as before.
+  prctl(PR_SET_DUMPABLE, 1);
+}
+
 TEST_F(Journey, AnUnreadablePimoDatKeepsItsRecords) {
-  if (geteuid() == 0) GTEST_SKIP() << "root opens any file; the directory case covers this here";
   std::string owner = Record("Ann", "Lee", "F", 7);
   testdir::WriteFile("Pimo.Dat", owner);
   chmod("Pimo.Dat", 0200);
-  EXPECT_EXIT(shell::RunPimo(1), ::testing::ExitedWithCode(5), "Runtime error 5 at open Pimo.Dat");
+  if (geteuid() == 0) {
+    const passwd* nobody = getpwnam("nobody");
+    if (!nobody) SKIP_FOR_MISSING_PART("no user nobody to run as");
+    ASSERT_EQ(chown(".", nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_EQ(chown("Pimo.Dat", nobody->pw_uid, nobody->pw_gid), 0);
+  }
+  EXPECT_EXIT((BecomeAnOrdinaryUser(), shell::RunPimo(1)), ::testing::ExitedWithCode(5),
+              "Runtime error 5 at open Pimo.Dat");
   chmod("Pimo.Dat", 0600);
   EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), owner);
 }

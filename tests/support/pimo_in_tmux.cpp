@@ -29,7 +29,7 @@ void PrintFromViewer(tmux_test::TmuxSession& s) {
 void LeavePimo(tmux_test::TmuxSession& s) {
   Answer(s, "e");
   int status = -1;
-  ASSERT_TRUE(tmux_test::TmuxWaitExit(s, status, 20000)) << tmux_test::TmuxScreen(s);
+  ASSERT_TRUE(tmux_test::TmuxWaitExit(s, status)) << tmux_test::TmuxScreen(s);
   EXPECT_EQ(status, 0);
 }
 

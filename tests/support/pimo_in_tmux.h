@@ -11,7 +11,7 @@ namespace pimotmux {
 
 // Waits for a text on the page; the test fails with the screen when it never comes.
 // The bound is generous: a loaded machine is slow, and a passing step never waits it out.
-void WaitFor(tmux_test::TmuxSession& s, const std::string& text, int timeoutMs = 20000);
+void WaitFor(tmux_test::TmuxSession& s, const std::string& text, int timeoutMs = tmux_test::WaitBoundMs);
 // Types an answer and Enter.
 void Answer(tmux_test::TmuxSession& s, const std::string& text);
 // In the viewer: P and Y, the job to its end, the key that closes its box; back in the viewer.

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -16,8 +17,8 @@
 namespace tmux_test {
 namespace {
 
-// How long one tmux command may take before it is killed.
-constexpr int CommandTimeoutMs = 10000;
+// How long one tmux command may take before it is killed: only a hung one.
+constexpr int CommandTimeoutMs = 60000;
 
 long long NowMs() {
   timespec ts{};
@@ -29,6 +30,10 @@ void SleepMs(int ms) {
   timespec ts{ms / 1000, (ms % 1000) * 1000000L};
   nanosleep(&ts, nullptr);
 }
+
+// The pause between two looks at a condition: short at first, then longer, so
+// that a long wait does not spend the machine on starting tmux clients.
+int NextPollMs(int previous) { return previous < 100 ? previous + previous / 4 + 1 : 100; }
 
 // Runs argv, returns its standard output; status gets the exit status (-1 on failure).
 std::string Run(const std::vector<std::string>& argv, int* status = nullptr) {
@@ -214,7 +219,32 @@ void TmuxBytes(TmuxSession& s, const std::string& bytes) {
   TmuxCommand(s, args);
 }
 
+namespace {
+
+// Until tmux has read every byte the program has written to the pane (its
+// terminal's output queue is empty), for at most a moment: a program that
+// writes on and on is looked at as it is.
+void WaitUntilPaneRead(TmuxSession& s) {
+  if (!s.paneTtyAsked) {
+    s.paneTty = TmuxPaneTty(s);
+    s.paneTtyAsked = true;
+  }
+  if (s.paneTty.empty()) return;
+  int fd = open(s.paneTty.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;  // the pane's program has ended and its terminal is gone
+  long long deadline = NowMs() + 2000;
+  for (int pause = 1;; pause = NextPollMs(pause)) {
+    int unread = 0;
+    if (ioctl(fd, TIOCOUTQ, &unread) != 0 || unread == 0 || NowMs() > deadline) break;
+    SleepMs(pause);
+  }
+  close(fd);
+}
+
+}  // namespace
+
 std::string TmuxScreen(TmuxSession& s) {
+  WaitUntilPaneRead(s);
   std::string text = TmuxCommand(s, {"capture-pane", "-t", "app", "-p", "-N"});
   if (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
@@ -237,10 +267,10 @@ bool TmuxShows(TmuxSession& s, const std::string& text) { return TmuxScreen(s).f
 
 bool TmuxWaitFor(TmuxSession& s, const std::string& text, int timeoutMs) {
   long long deadline = NowMs() + timeoutMs;
-  for (;;) {
+  for (int pause = 10;; pause = NextPollMs(pause)) {
     if (TmuxScreen(s).find(text) != std::string::npos) return true;
     if (NowMs() > deadline) return false;
-    SleepMs(20);
+    SleepMs(pause);
   }
 }
 
@@ -276,12 +306,13 @@ std::vector<std::vector<TmuxCell>> TmuxCells(TmuxSession& s) {
   std::string size = TmuxCommand(s, {"display-message", "-p", "-t", "app", "#{pane_width} #{pane_height}"});
   int columns = 80, rows = 25;
   std::sscanf(size.c_str(), "%d %d", &columns, &rows);
+  WaitUntilPaneRead(s);
   return ParseCapture(TmuxCommand(s, {"capture-pane", "-t", "app", "-p", "-e", "-N"}), columns, rows);
 }
 
 bool TmuxWaitExit(TmuxSession& s, int& status, int timeoutMs) {
   long long deadline = NowMs() + timeoutMs;
-  for (;;) {
+  for (int pause = 10;; pause = NextPollMs(pause)) {
     if (FILE* f = std::fopen(s.statusFile.c_str(), "r")) {
       int code = -1;
       bool read = std::fscanf(f, "%d", &code) == 1;
@@ -292,7 +323,7 @@ bool TmuxWaitExit(TmuxSession& s, int& status, int timeoutMs) {
       }
     }
     if (NowMs() > deadline) return false;
-    SleepMs(20);
+    SleepMs(pause);
   }
 }
 
@@ -315,6 +346,8 @@ void TmuxStop(TmuxSession& s) {
   TmuxCommand(s, {"kill-server"});
   std::remove(s.statusFile.c_str());
   s.server.clear();
+  s.paneTty.clear();
+  s.paneTtyAsked = false;
   s.running = false;
 }
 

@@ -13,7 +13,9 @@
 //   auto cells = tmux_test::TmuxCells(s);                 // glyph and rendition per cell
 //   int status = -1;
 //   ASSERT_TRUE(tmux_test::TmuxWaitExit(s, status));
-// The server is killed when the session goes out of scope. Every wait is bounded.
+// The server is killed when the session goes out of scope. Every wait is for a
+// condition, bounded generously so that a loaded machine only makes it slower:
+// a passing step never waits the bound out.
 // tmux joins keys sent in one call: send a lone Escape in its own TmuxKeys call and
 // let the program's Esc timeout pass before the next key.
 #pragma once
@@ -22,7 +24,12 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/wait_until.h"
+
 namespace tmux_test {
+
+// How long a wait for a screen or for the program's end may take at most.
+constexpr int WaitBoundMs = testwait::BoundMs;
 
 struct TmuxOptions {
   int columns = 80;
@@ -36,6 +43,8 @@ struct TmuxOptions {
 struct TmuxSession {
   std::string server;  // the -L socket name, unique per session
   std::string statusFile;  // where the shell leaves the program's exit status
+  std::string paneTty;     // the pane's terminal, once asked for
+  bool paneTtyAsked = false;
   bool running = false;
   TmuxSession() = default;
   TmuxSession(const TmuxSession&) = delete;
@@ -69,16 +78,18 @@ void TmuxKeys(TmuxSession& s, std::initializer_list<std::string> names);
 void TmuxText(TmuxSession& s, const std::string& literal);
 void TmuxBytes(TmuxSession& s, const std::string& bytes);
 // Waits until the screen shows the text (bounded); false on timeout.
-bool TmuxWaitFor(TmuxSession& s, const std::string& text, int timeoutMs = 5000);
+bool TmuxWaitFor(TmuxSession& s, const std::string& text, int timeoutMs = WaitBoundMs);
 // Whether the screen shows the text now (no waiting).
 bool TmuxShows(TmuxSession& s, const std::string& text);
-// The visible screen as text, rows joined by '\n', trailing blanks kept.
+// The visible screen as text, rows joined by '\n', trailing blanks kept. Like
+// TmuxCells, taken once tmux has read all the program wrote so far, so that a
+// page written at once is never seen in part.
 std::string TmuxScreen(TmuxSession& s);
 std::vector<std::string> TmuxLines(TmuxSession& s);
 // The visible screen cell by cell, from capture-pane -e read as one stream.
 std::vector<std::vector<TmuxCell>> TmuxCells(TmuxSession& s);
 // Waits until the command has ended; status is its exit status (128 + n after signal n).
-bool TmuxWaitExit(TmuxSession& s, int& status, int timeoutMs = 5000);
+bool TmuxWaitExit(TmuxSession& s, int& status, int timeoutMs = WaitBoundMs);
 void TmuxResize(TmuxSession& s, int columns, int rows);
 // The pane's terminal device (for stty -F) and the pid of its shell.
 std::string TmuxPaneTty(TmuxSession& s);

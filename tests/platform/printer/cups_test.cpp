@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "platform/printer/page_layout.h"
 #include "platform/printer/printer_port.h"
@@ -18,7 +17,9 @@
 #include "tests/support/pdf_text.h"
 #include "tests/support/printer_test_util.h"
 #include "tests/support/env_guard.h"
+#include "tests/support/missing_part.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -26,7 +27,6 @@ using namespace printer_test;
 namespace pp = printer_port;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto WaitLimit = std::chrono::seconds(15);
 
 class Cups : public testing::Test {
  protected:
@@ -36,13 +36,13 @@ class Cups : public testing::Test {
 
   void SetUp() override {
     std::string script = std::string(PIMO_SOURCE_DIR) + "/tests/platform/printer/private_cupsd.sh ";
-    if (!Run("timeout 30 " + script + "prepare " + dir.path.string())) GTEST_SKIP() << "no print server here";
+    if (!Run("timeout 120 " + script + "prepare " + dir.path.string())) SKIP_FOR_MISSING_PART("no print server here (cupsd, lpadmin)");
     env.Set("CUPS_SERVER", dir / "run/cups.sock");
     serverPid = StartServer();
-    if (serverPid < 0) GTEST_SKIP() << "cupsd cannot be started here";
-    if (!Run("timeout 30 " + script + "queues " + dir.path.string())) {
+    if (serverPid < 0) SKIP_FOR_MISSING_PART("cupsd cannot be started here");
+    if (!Run("timeout 120 " + script + "queues " + dir.path.string())) {
       StopServer();
-      GTEST_SKIP() << "the print server did not come up";
+      SKIP_FOR_MISSING_PART("the print server did not come up: " << ReadFile(dir / "log/error_log") << ReadFile(dir / "log/cupsd.out") << ReadFile(dir / "log/lpadmin.out"));
     }
     env.Set("HOME", dir.path.string());  // no lpoptions of the user
     env.Set("LPDEST", std::nullopt);
@@ -107,18 +107,32 @@ class Cups : public testing::Test {
   }
 
   std::vector<std::string> WaitForJobFiles(std::size_t count) {
-    for (auto until = Clock::now() + WaitLimit; JobFiles().size() < count && Clock::now() < until;)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    testwait::Until([&] { return JobFiles().size() >= count; });
     return JobFiles();
   }
 
-  // Polls the port until it reports the status; false after the time limit.
+  // Polls the port until it reports the status.
   bool WaitForStatus(std::uint8_t wanted) {
-    for (auto until = Clock::now() + WaitLimit; Clock::now() < until;) {
-      if (pp::Status() == wanted) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return testwait::Until([&] { return pp::Status() == wanted; });
+  }
+
+  // How many requests of an operation the server has logged.
+  int Logged(const std::string& operation) {
+    int count = 0;
+    for (const std::string& line : SplitLines(ReadFile(dir / "log/access_log")))
+      count += line.find(operation) != std::string::npos;
+    return count;
+  }
+
+  // The server logs a request once it has answered it, so the log may lag
+  // behind what a client has seen. A request of our own that the server has
+  // logged came after every earlier one was answered and logged: then the log
+  // is whole up to here.
+  void WaitUntilLogged() {
+    int before = Logged("CUPS-Get-Default");
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    ippDelete(response);
+    ASSERT_TRUE(testwait::Until([&] { return Logged("CUPS-Get-Default") > before; })) << ReadFile(dir / "log/access_log");
   }
 
   int JobsOnServer(const char* queue) {
@@ -182,13 +196,11 @@ TEST_F(Cups, FaultLeftOnAnIdleQueueDoesNotHoldPrintingUp) {
   WriteFile(dir / "out/stale", "");
   PrintJob("first\r\n");
   ASSERT_EQ(WaitForJobFiles(1).size(), 1u);
-  bool left = false;
-  for (auto until = Clock::now() + WaitLimit; !left && Clock::now() < until;) {
+  bool left = testwait::Until([&] {
     std::string queue = RunCommand("lpoptions -p cap");
-    left = queue.find("printer-state=3") != std::string::npos &&
+    return queue.find("printer-state=3") != std::string::npos &&
            queue.find("printer-state-reasons=media-empty-error") != std::string::npos;
-    if (!left) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  });
   ASSERT_TRUE(left) << "the backend's report did not stay on the queue";
   EXPECT_TRUE(WaitForStatus(144));
 }
@@ -233,15 +245,12 @@ TEST_F(Cups, CanceledJobSendsNothing) {
   EXPECT_EQ(JobsOnServer("cap"), 1);
 }
 
+// The bound is on the requests, from below on the time between them: a slow
+// machine only makes the loop ask fewer times than its time allows.
 TEST_F(Cups, QueueIsAskedAtMostEveryTwoHundredMilliseconds) {
   OpenWith("cups:cap");
-  auto asked = [&] {
-    int count = 0;
-    for (const std::string& line : SplitLines(ReadFile(dir / "log/access_log")))
-      count += line.find("Get-Printer-Attributes") != std::string::npos;
-    return count;
-  };
-  int before = asked();
+  ASSERT_NO_FATAL_FAILURE(WaitUntilLogged());
+  int before = Logged("Get-Printer-Attributes");
   auto start = Clock::now();
   int calls = 0;
   while (Clock::now() - start < std::chrono::milliseconds(500)) {
@@ -249,7 +258,8 @@ TEST_F(Cups, QueueIsAskedAtMostEveryTwoHundredMilliseconds) {
     ++calls;
   }
   auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-  int requests = asked() - before;
+  ASSERT_NO_FATAL_FAILURE(WaitUntilLogged());
+  int requests = Logged("Get-Printer-Attributes") - before;
   EXPECT_GE(requests, 1);
   EXPECT_LE(requests, elapsed / 200 + 2) << calls << " status reads";
 }

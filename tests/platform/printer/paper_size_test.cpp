@@ -1,9 +1,15 @@
 // The paper size from PAPERSIZE, the locale and the system's paper file.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
 #include "platform/printer/paper_size.h"
 #include "tests/support/printer_test_util.h"
 #include "tests/support/env_guard.h"
+#include "tests/support/missing_part.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -42,12 +48,32 @@ TEST_F(PaperSize, LetterWhenNothingSays) {
   EXPECT_EQ(PaperFromEnvironment(dir / "no-such-file"), Paper::Letter);
 }
 
+bool HaveLocale(const char* name) {
+  locale_t loc = newlocale(LC_PAPER_MASK, name, static_cast<locale_t>(nullptr));
+  if (loc == static_cast<locale_t>(nullptr)) return false;
+  freelocale(loc);
+  return true;
+}
+
+// A machine without the German locale gets one of the test's own, made from
+// the locale sources (package locales) into the test's folder. The C library
+// never frees the search path that LOCPATH gives it, so that part runs in a
+// child that ends without the sanitizer build's leak check.
 TEST_F(PaperSize, LocalePaperWhenTheLocaleIsInstalled) {
   env.Set("LC_PAPER", "de_DE.UTF-8");
-  locale_t loc = newlocale(LC_PAPER_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
-  if (loc == static_cast<locale_t>(nullptr)) GTEST_SKIP() << "no de_DE.UTF-8 locale here";
-  freelocale(loc);
-  EXPECT_EQ(PaperFromEnvironment(dir / "no-such-file"), Paper::A4);
+  if (HaveLocale("de_DE.UTF-8")) {
+    EXPECT_EQ(PaperFromEnvironment(dir / "no-such-file"), Paper::A4);
+    return;
+  }
+  std::system(("localedef -c -i de_DE -f UTF-8 '" + dir / "de_DE.UTF-8" + "' >/dev/null 2>&1").c_str());
+  if (!std::filesystem::exists(dir / "de_DE.UTF-8/LC_PAPER"))
+    SKIP_FOR_MISSING_PART("no de_DE.UTF-8 locale, and localedef cannot make one");
+  EXPECT_EXIT(
+      {
+        setenv("LOCPATH", dir.path.c_str(), 1);
+        _exit(!HaveLocale("de_DE.UTF-8") ? 2 : PaperFromEnvironment(dir / "no-such-file") == Paper::A4 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

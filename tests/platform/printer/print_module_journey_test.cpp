@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "records/subject_record.h"
+#include "tests/support/missing_part.h"
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
@@ -74,7 +75,7 @@ bool Maps(const std::string& maps, const std::string& library) { return maps.fin
 class PrintModuleJourney : public testing::Test {
  protected:
   void SetUp() override {
-    if (!testtools::OnPath("tmux")) GTEST_SKIP() << "tmux is not installed";
+    if (!testtools::OnPath("tmux")) SKIP_FOR_MISSING_PART("tmux is not installed");
     records::WriteClientFile({records::MakeRecord("Ann", "Lee", "F", 23), records::MakeRecord("Hij", "Abc", "M", 41)});
   }
   testdir::Scope dir;

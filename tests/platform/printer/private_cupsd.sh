@@ -17,7 +17,8 @@ command -v cupsd >/dev/null || PATH=$PATH:/usr/sbin
 command -v cupsd >/dev/null && command -v lpadmin >/dev/null || exit 1
 
 if [ "$step" = queues ]; then
-  for _ in $(seq 200); do
+  # A loaded machine starts it slowly: up to a minute.
+  for _ in $(seq 1200); do
     lpstat -r >/dev/null 2>&1 && break
     sleep 0.05
   done

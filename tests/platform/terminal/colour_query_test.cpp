@@ -15,6 +15,7 @@
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/replies.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -90,7 +91,8 @@ EchoRun RunKeyEcho(const std::vector<std::string>& reply, bool replyAtOnce, int 
   long lastPieceMs = 0;
   std::size_t positionAnswered = 0;
   auto send = [&](const std::string& bytes) { return write(master, bytes.data(), bytes.size()) > 0; };
-  while (elapsed() < 8000) {
+  // Until the program ends; the bound only stops one that never does.
+  while (elapsed() < testwait::BoundMs) {
     pollfd p{master, POLLIN, 0};
     if (poll(&p, 1, 5) > 0) {
       char buf[65536];
@@ -113,8 +115,7 @@ EchoRun RunKeyEcho(const std::vector<std::string>& reply, bool replyAtOnce, int 
     if (!typed && run.msToPage >= 0 && piecesSent == reply.size()) typed = send("q");
   }
   int status = 0;
-  for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(10000);
-  if (waitpid(pid, &status, WNOHANG) == 0) {
+  if (!testwait::Until([&] { return waitpid(pid, &status, WNOHANG) == pid; })) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
   }

@@ -1,6 +1,8 @@
 // Test program: shows the PC key codes that the terminal back end delivers,
-// until the chosen end key (default q). Options: --end CODE, --pid-file PATH,
-// --codes-file PATH (the codes, space separated, written at the end).
+// until the chosen end key (default q). Options: --end CODE, --pid-file PATH
+// (written once the first page is up), --codes-file PATH (the codes, space
+// separated, written at the end), --count-file PATH (how many codes have come,
+// written anew after each).
 #include <unistd.h>
 
 #include <cstdio>
@@ -57,29 +59,35 @@ void Draw(const std::vector<int>& codes, int end, const std::string& position) {
   WriteAt(2, 24, 0x70, " End ");
 }
 
+// Written whole, under another name first, so that a reader never sees half.
+void WriteNumberFile(const char* path, long number) {
+  std::string part = std::string(path) + ".part";
+  if (FILE* f = std::fopen(part.c_str(), "w")) {
+    std::fprintf(f, "%ld\n", number);
+    std::fclose(f);
+    std::rename(part.c_str(), path);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int end = 'q';
   const char* pidFile = nullptr;
   const char* codesFile = nullptr;
+  const char* countFile = nullptr;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--end") == 0) end = std::atoi(argv[i + 1]);
     if (std::strcmp(argv[i], "--pid-file") == 0) pidFile = argv[i + 1];
     if (std::strcmp(argv[i], "--codes-file") == 0) codesFile = argv[i + 1];
+    if (std::strcmp(argv[i], "--count-file") == 0) countFile = argv[i + 1];
   }
   if (!terminal::Start()) {
     std::fprintf(stderr, "keyecho: this program needs a terminal.\n");
     return 1;
   }
-  if (pidFile) {
-    if (FILE* f = std::fopen(pidFile, "w")) {
-      std::fprintf(f, "%d\n", static_cast<int>(getpid()));
-      std::fclose(f);
-    }
-  }
   std::string position;
-  if (!terminal_query::Ask("\x1b[6n", 'R', 1000, position)) position = "none";
+  if (!terminal_query::Ask("\x1b[6n", 'R', 10000, position)) position = "none";
   terminal::PageView view;
   view.cells = gPage.data();
   view.cursorRow = 25;  // parked: no cursor
@@ -89,9 +97,12 @@ int main(int argc, char** argv) {
   for (;;) {
     Draw(codes, end, position);
     terminal::Present(view);
+    // From here on every key typed is read as a key.
+    if (pidFile && codes.empty()) WriteNumberFile(pidFile, getpid());
     int code = terminal::ReadKey(-1);
     bool extended = !codes.empty() && codes.back() == 0;
     codes.push_back(code);
+    if (countFile) WriteNumberFile(countFile, static_cast<long>(codes.size()));
     if (code == end && !extended) break;
   }
   Draw(codes, end, position);
@@ -99,10 +110,12 @@ int main(int argc, char** argv) {
   terminal::Present(view);
   terminal::Stop();
   if (codesFile) {
-    if (FILE* f = std::fopen(codesFile, "w")) {
+    std::string part = std::string(codesFile) + ".part";
+    if (FILE* f = std::fopen(part.c_str(), "w")) {
       for (std::size_t i = 0; i < codes.size(); ++i) std::fprintf(f, i ? " %d" : "%d", codes[i]);
       std::fprintf(f, "\n");
       std::fclose(f);
+      std::rename(part.c_str(), codesFile);
     }
   }
   return 0;

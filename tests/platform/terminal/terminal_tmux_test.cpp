@@ -9,13 +9,13 @@
 
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "platform/terminal/colours.h"
 #include "platform/cp437.h"
 #include "tests/support/pause.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -24,8 +24,6 @@ using tmux_test::TmuxSession;
 const std::string KeyEcho = PIMO_BINARY_DIR "/tests/keyecho";
 
 using testdir::ReadFile;
-
-using testpause::Pause;
 
 // The "Codes:" row of the key-echo screen.
 std::string CodesRow(TmuxSession& s) {
@@ -63,11 +61,10 @@ TEST(TerminalInTmux, KeysArriveAsPcCodes) {
   ExpectCodes(s, {"C-Up", "C-Left", "C-PPage"}, n += 6, "0 141 0 115 0 132");
   ExpectCodes(s, {"BSpace", "C-h", "Enter", "Tab", "C-c", "C-a", "C-z"}, n += 7, "8 8 13 9 3 1 26");
   ExpectCodes(s, {"-l", "aZ é█€"}, n += 5, "97 90 32 130 219");  // the euro sign has no code
-  Pause(100);
-  tmux_test::TmuxKeys(s, {"Escape"});  // alone, so tmux does not join it to a key
+  // Alone, so tmux does not join it to a key; the next key only once it has been read as Esc.
+  tmux_test::TmuxKeys(s, {"Escape"});
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Keys: " + std::to_string(++n)));
   EXPECT_TRUE(EndsWith(CodesRow(s), " 27"));
-  Pause(100);
   tmux_test::TmuxKeys(s, {"q"});
   int status = -1;
   ASSERT_TRUE(tmux_test::TmuxWaitExit(s, status));
@@ -134,29 +131,27 @@ TEST(TerminalInTmux, GlyphsAndColoursShowInEveryMode) {
 }
 
 // Runs key-echo between two "stty -a" in dir, which then holds before, after and pid.
+// The shell stays after them until the session ends, so the terminal can be looked at.
 void StartBetweenStty(TmuxSession& s, const std::string& dir) {
   EXPECT_TRUE(tmux_test::TmuxStartIn(
       s, dir,
       "ulimit -c 0; stty -a > before; " + KeyEcho +
-          " --pid-file pid; echo $? > status; stty -a > after.part; mv after.part after; sleep 10"));
+          " --pid-file pid; echo $? > status; stty -a > after.part; mv after.part after; exec sleep 3600"));
   EXPECT_TRUE(tmux_test::TmuxWaitFor(s, "Key echo"));
 }
 
-int ReadPid(const std::string& dir) { return std::atoi(ReadFile(dir + "/pid").c_str()); }
+// The program's pid, once it reads keys.
+int ReadPid(const std::string& dir) {
+  testwait::ForContent(dir + "/pid");
+  return std::atoi(ReadFile(dir + "/pid").c_str());
+}
 
-// Waits until the shell has reaped the process (bounded).
+// Waits until the shell has reaped the process.
 bool WaitGone(int pid) {
-  for (int i = 0; i < 1000; ++i) {
-    if (kill(pid, 0) != 0) return true;
-    Pause(20);
-  }
-  return false;
+  return testwait::Until([&] { return kill(pid, 0) != 0; });
 }
 
-// Waits until the file exists (bounded).
-void WaitForFile(const std::string& path) {
-  for (int i = 0; i < 1000 && access(path.c_str(), F_OK) != 0; ++i) Pause(20);
-}
+void WaitForFile(const std::string& path) { testwait::ForFile(path); }
 
 // Checks, while the shell after the program still runs, that the terminal is as before.
 void ExpectRestored(TmuxSession& s, const std::string& dir) {
@@ -174,6 +169,7 @@ TEST(TerminalInTmux, TerminalComesBackAfterANormalEnd) {
   const std::string dir = folder.path;
   TmuxSession s;
   StartBetweenStty(s, dir);
+  ReadPid(dir);  // q is read as a key
   tmux_test::TmuxKeys(s, {"q"});
   ExpectRestored(s, dir);
   EXPECT_EQ(ReadFile(dir + "/status"), "0\n");
@@ -264,7 +260,7 @@ TEST(TerminalInTmux, ToolkitScreenLooksLikeThePage) {
   options.rows = 28;
   ASSERT_TRUE(tmux_test::TmuxStart(s, PIMO_BINARY_DIR "/tests/toolkit_demo " + dir + "/page", options));
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "M A I N   M E N U"));
-  for (int i = 0; i < 100 && ReadFile(dir + "/page").size() < 4000; ++i) Pause(20);
+  testwait::Until([&] { return ReadFile(dir + "/page").size() >= 4000; });
   std::string page = ReadFile(dir + "/page");
   ASSERT_EQ(page.size(), 4000u);
   auto cells = tmux_test::TmuxCells(s);
@@ -307,7 +303,7 @@ TEST(TerminalInTmux, RunTimeErrorReportGivesTheTerminalBack) {
   options.rows = 27;
   ASSERT_TRUE(tmux_test::TmuxStart(s,
                                    "stty -a > before; " PIMO_BINARY_DIR "/tests/toolkit_demo page --fail; "
-                                   "echo $? > status; stty -a > after.part; mv after.part after; sleep 10",
+                                   "echo $? > status; stty -a > after.part; mv after.part after; exec sleep 3600",
                                    options));
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "M A I N   M E N U"));
   tmux_test::TmuxKeys(s, {"Enter"});

@@ -7,18 +7,16 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/pause.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace {
-
-using testpause::Pause;
 
 using testdir::ReadFile;
 
@@ -42,18 +40,16 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& display, co
   _exit(127);
 }
 
-// Runs a short command to its end, killed after ten seconds; returns its output.
+// Runs a short command to its end (killed only when it hangs); returns its output.
 std::string RunX(const std::vector<std::string>& argv, const std::string& display, const std::string& dir) {
   std::string output = dir + "/run.out";
   std::remove(output.c_str());
   pid_t pid = Spawn(argv, display, output);
   int status = 0;
-  for (int i = 0; i < 500; ++i) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return ReadFile(output);
-    Pause(20);
+  if (!testwait::Until([&] { return waitpid(pid, &status, WNOHANG) == pid; })) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
   }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
   return ReadFile(output);
 }
 
@@ -61,35 +57,37 @@ void Kill(pid_t pid) {
   if (pid <= 0) return;
   kill(pid, SIGTERM);
   int status = 0;
-  for (int i = 0; i < 100; ++i) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return;
-    Pause(20);
+  if (!testwait::Until([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 2000)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
   }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
 }
 
-// Starts Xvfb on a display number nobody uses; returns the display.
+// Starts Xvfb on a display number nobody uses; returns the display once it takes clients.
 std::string StartDisplay(const std::string& dir, pid_t& xvfb) {
   int number = 100 + getpid() % 800;
   while (access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0) ++number;
   std::string display = std::to_string(number);
   display.insert(0, 1, ':');
   xvfb = Spawn({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, display, dir + "/xvfb.log");
-  for (int i = 0; i < 250 && access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) != 0; ++i) Pause(20);
+  testwait::ForFile("/tmp/.X11-unix/X" + std::to_string(number));
   return display;
 }
 
 // The xterm window, focused so that xdotool's keys reach it; empty if none came.
 std::string FocusXterm(const std::string& display, const std::string& dir) {
   std::string window;
-  for (int i = 0; i < 100 && window.empty(); ++i, Pause(20)) {
+  testwait::Until([&] {
     window = RunX({"xdotool", "search", "--class", "xterm"}, display, dir);
     window = window.substr(0, window.find('\n'));
-  }
+    return !window.empty();
+  });
   if (!window.empty()) RunX({"xdotool", "windowfocus", "--sync", window}, display, dir);
   return window;
 }
+
+// How many keys the key-echo program has read so far.
+int KeysRead(const std::string& countFile) { return std::atoi(ReadFile(countFile).c_str()); }
 
 TEST(TerminalInXterm, KeysArriveAsPcCodes) {
   testdir::Folder folder;
@@ -97,18 +95,19 @@ TEST(TerminalInXterm, KeysArriveAsPcCodes) {
   pid_t xvfb = 0;
   std::string display = StartDisplay(dir, xvfb);
   pid_t xterm = Spawn({"xterm", "-geometry", "80x25+0+0", "-tn", "xterm-256color", "-e", PIMO_BINARY_DIR "/tests/keyecho",
-                       "--pid-file", dir + "/pid", "--codes-file", dir + "/codes"},
+                       "--pid-file", dir + "/pid", "--codes-file", dir + "/codes", "--count-file", dir + "/count"},
                       display, dir + "/xterm.log");
-  for (int i = 0; i < 250 && ReadFile(dir + "/pid").empty(); ++i) Pause(20);
+  testwait::ForContent(dir + "/pid");
   std::string window = FocusXterm(display, dir);
   ASSERT_FALSE(window.empty()) << ReadFile(dir + "/xterm.log") << ReadFile(dir + "/xvfb.log");
   RunX({"xdotool", "key", "--delay", "60", "Up", "Home", "End", "Prior", "Next", "Insert", "Delete", "F1", "F10", "F11",
        "F12", "alt+n", "alt+1", "BackSpace", "Return", "Tab", "ctrl+c", "ctrl+Up", "shift+F1", "KP_Home", "Escape"},
       display, dir);
-  Pause(100);
+  // Escape is a key of its own only once it has been read alone: the next key waits for that.
+  EXPECT_TRUE(testwait::Until([&] { return KeysRead(dir + "/count") >= 37; })) << ReadFile(dir + "/count");
   RunX({"xdotool", "type", "--delay", "60", "a\xc3\xa9"}, display, dir);
   RunX({"xdotool", "key", "q"}, display, dir);
-  for (int i = 0; i < 250 && ReadFile(dir + "/codes").empty(); ++i) Pause(20);
+  testwait::ForContent(dir + "/codes");
   Kill(xterm);
   Kill(xvfb);
   EXPECT_EQ(ReadFile(dir + "/codes"),
@@ -130,18 +129,23 @@ TEST(TerminalInXterm, AltKeysSendWhatTheUserSetOnceTheProgramEnds) {
   for (const Case& c : {Case{"true", " 1b 6e\n"}, Case{"false", " c3 ae\n"}}) {
     std::string pidFile = dir + "/pid-" + c.metaSendsEscape;
     std::string after = dir + "/after-" + c.metaSendsEscape;
+    // Once the program has ended, the shell takes the line raw and asks xterm
+    // for its attributes: xterm answers only after all the program wrote,
+    // its setting put back included, so after "ready" the next key is the user's.
+    std::string ready = dir + "/ready-" + c.metaSendsEscape;
     std::string shell = std::string(PIMO_BINARY_DIR "/tests/keyecho --pid-file ") + pidFile +
-                        "; stty raw -echo; head -c 2 | od -An -tx1 > " + after + ".part; mv " + after + ".part " + after;
+                        "; stty raw -echo; printf '\\033[c'; r=; while [ \"$r\" != c ]; do r=$(dd bs=1 count=1 2>/dev/null); done; "
+                        ": > " + ready + "; head -c 2 | od -An -tx1 > " + after + ".part; mv " + after + ".part " + after;
     pid_t xterm = Spawn({"xterm", "-xrm", std::string("XTerm*metaSendsEscape: ") + c.metaSendsEscape, "-geometry",
                          "80x25+0+0", "-tn", "xterm-256color", "-e", "sh", "-c", shell},
                         display, dir + "/xterm.log");
-    for (int i = 0; i < 250 && ReadFile(pidFile).empty(); ++i) Pause(20);
+    testwait::ForContent(pidFile);
     std::string window = FocusXterm(display, dir);
     ASSERT_FALSE(window.empty()) << ReadFile(dir + "/xterm.log");
     RunX({"xdotool", "key", "q"}, display, dir);
-    Pause(300);  // the shell's stty comes before the key
+    EXPECT_TRUE(testwait::ForFile(ready)) << ReadFile(dir + "/xterm.log");
     RunX({"xdotool", "key", "alt+n"}, display, dir);
-    for (int i = 0; i < 250 && ReadFile(after).empty(); ++i) Pause(20);
+    testwait::ForContent(after);
     Kill(xterm);
     EXPECT_EQ(ReadFile(after), c.altN) << "metaSendsEscape " << c.metaSendsEscape;
   }

@@ -24,6 +24,7 @@
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -87,15 +88,16 @@ void ExpectWindow(tmux::TmuxSession& s, const std::vector<std::string>& expected
   std::vector<std::string> wanted, shown;
   for (int r = 0; r < WindowRows; ++r)
     wanted.push_back(first + r <= static_cast<int>(expected.size()) ? expected[first + r - 1] : "");
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  bool seen = testwait::Until([&] {
     std::vector<std::string> lines = tmux::TmuxLines(s);
     shown.clear();
-    for (int r = 0; r < WindowRows; ++r)
+    for (int r = 0; r < WindowRows && TopRow - 1 + r < static_cast<int>(lines.size()); ++r)
       shown.push_back(Trimmed(Columns(lines[TopRow - 1 + r], TextColumn - 1, 66)));
-    if (shown == wanted) return;
-    usleep(50000);
+    return shown == wanted;
+  });
+  if (!seen) {
+    EXPECT_EQ(shown, wanted) << "window from report line " << first;
   }
-  EXPECT_EQ(shown, wanted) << "window from report line " << first;
 }
 
 TEST(ClientToolJourney, ExportsWhatPimoWroteAndPutsBackADeletedList) {

@@ -11,6 +11,7 @@
 #include "tests/tools/clients/run_tool.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -37,12 +38,15 @@ TEST(ClientToolTerminal, ReportsDrawAProgressBarAndEndWithTheSummary) {
   tmux::TmuxCommand(s, {"pipe-pane", "-o", "cat >>" + tooltest::Quote(sent)});
   tmux::TmuxKeys(s, {"Enter"});
   int status = -1;
-  ASSERT_TRUE(tmux::TmuxWaitExit(s, status, 20000)) << tmux::TmuxScreen(s);
+  ASSERT_TRUE(tmux::TmuxWaitExit(s, status)) << tmux::TmuxScreen(s);
   EXPECT_EQ(status, 0);
   const std::string summary = "12 reports written to " + dir.path + "/out";
   ASSERT_TRUE(tmux::TmuxWaitFor(s, summary)) << tmux::TmuxScreen(s);
 
-  // The bar before each report names its file, and fills up to 12/12.
+  // The bar before each report names its file, and fills up to 12/12. The
+  // pipe's reader writes the file a moment after the screen shows: the summary,
+  // sent last, is there once everything is.
+  EXPECT_TRUE(testwait::Until([&] { return testdir::ReadFile(sent).find(summary) != std::string::npos; }));
   const std::string bytes = testdir::ReadFile(sent);
   std::size_t at = 0;
   for (int n = 0; n <= clients; ++n) {

@@ -1,0 +1,20 @@
+// Waiting for a condition instead of for a time: the condition is looked at
+// often at first and less often later, until it holds or a generous bound has
+// passed. The bound is there so that a fault ends the test instead of hanging
+// it; a loaded machine only makes a passing wait longer, never a failure.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace testwait {
+
+constexpr int BoundMs = 60000;
+
+// True once condition() holds; false when it still did not after boundMs.
+bool Until(const std::function<bool()>& condition, int boundMs = BoundMs);
+// Until the path exists.
+bool ForFile(const std::string& path, int boundMs = BoundMs);
+// Until the file exists and is not empty.
+bool ForContent(const std::string& path, int boundMs = BoundMs);
+
+}  // namespace testwait
