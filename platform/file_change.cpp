@@ -3,6 +3,7 @@
 #include "platform/file_change.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -130,6 +131,7 @@ bool MayBeWritten(const std::string& path, const struct stat& st) {
 ChangeLock::~ChangeLock() { Unlock(*this); }
 
 LockResult TryLockForChange(ChangeLock& lock, std::string_view name, int waitMs, Failure& failure) {
+  assert(waitMs >= 0);
   Unlock(lock);
   lock.name = std::string(name);
   failure = Resolve(name, lock.target);
@@ -421,16 +423,13 @@ int WriteTemporary(std::string pattern, std::span<const std::uint8_t> bytes, uns
     return err;
   };
   if (::fchmod(fd, mode) != 0) return abandon(errno, "create");
-  // With a fault plan the content goes out in record-sized pieces, so that it can hit each write.
-  const std::size_t piece = Faults.failingWrite != 0 ? 36 : std::max<std::size_t>(bytes.size(), 1);
-  int writes = 0;
-  for (std::size_t at = 0; at < bytes.size(); at += piece) {
-    std::size_t n = std::min(piece, bytes.size() - at);
-    ++writes;
-    if (Faults.failingWrite == writes) return abandon(Faults.writeError ? Faults.writeError : ENOSPC, "write");
-    int err = fd_io::WriteAll(fd, std::string_view(reinterpret_cast<const char*>(bytes.data() + at), n));
-    if (err != 0) return abandon(err, "write");
-  }
+  // (2) One write of the whole content, which a fault plan may cut short.
+  const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const bool cut = Faults.writeFailsAt >= 0 && static_cast<std::size_t>(Faults.writeFailsAt) < content.size();
+  const std::string_view written = cut ? content.substr(0, static_cast<std::size_t>(Faults.writeFailsAt)) : content;
+  if (int err = fd_io::WriteAll(fd, written); err != 0) return abandon(err, "write");
+  if (cut) return abandon(Faults.writeError ? Faults.writeError : ENOSPC, "write");
+  // (3) Flushed and closed before anything else.
   if (Faults.failFlush || ::fsync(fd) != 0) return abandon(Faults.failFlush ? EIO : errno, "flush");
   int closed = ::close(fd);
   fd = -1;
@@ -458,21 +457,24 @@ int LinkTemporary(const std::string& temp, const std::string& name) {
 
 Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> bytes, const BackupPlan& backups,
                          std::string* kept) {
+  assert(lock.directoryFd >= 0 && !lock.target.empty() && "the change lock is held (1)");
+  assert(backups.keep >= 0);
   const std::string& path = lock.target;
   const std::string& name = lock.name;
   struct stat old {};
   bool exists = ::lstat(path.c_str(), &old) == 0;
+  // (10) Only a regular file that may be written is replaced.
   if (exists && !S_ISREG(old.st_mode)) return {runtime_error::AccessDenied, "open " + name};
   if (exists && !MayBeWritten(path, old)) return {runtime_error::AccessDenied, "open " + name};
 
-  RemoveStaleTemporaries(lock);
+  RemoveStaleTemporaries(lock);  // (8)
   std::string temp;
   std::string step;
   if (int err = WriteTemporary(path + std::string(TempInfix) + "XXXXXX", bytes, exists ? (old.st_mode & 07777) : 0600,
                                temp, step);
       err != 0)
     return FailureOf(err, true, step, name);
-  if (exists && ::lchown(temp.c_str(), old.st_uid, old.st_gid) != 0) {}  // keep the owner where we may
+  if (exists && ::lchown(temp.c_str(), old.st_uid, old.st_gid) != 0) {}  // (9) keep the owner where we may
   auto abandon = [&](int err, std::string_view operation, std::string reason = "") {
     ::unlink(temp.c_str());
     Failure failure = FailureOf(err, true, operation, name);
@@ -480,7 +482,7 @@ Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> b
     return failure;
   };
 
-  // An empty file (before the first owner is stored) holds nothing to keep.
+  // (4) An empty file (before the first owner is stored) holds nothing to keep.
   std::string backup;
   if (exists && old.st_size > 0 && backups.keep > 0) {
     std::string problem;
@@ -490,6 +492,7 @@ Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> b
                                                 "; no change is made without a backup");
     KillAfter(ReplaceStep::BackupMade);
   }
+  // (5) The one moment of change.
   if (Faults.failRename || ::rename(temp.c_str(), path.c_str()) != 0) {
     int err = Faults.failRename ? EIO : errno;
     if (!backup.empty()) {
@@ -505,7 +508,7 @@ Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> b
     ::chmod(backup.c_str(), 0600);
     if (kept) *kept = backup.substr(backup.rfind('/') + 1);
   }
-  // The rename itself is made durable by flushing the directory; until then
+  // (6) The rename itself is made durable by flushing the directory; until then
   // the change is not done.
   if (Faults.failDirectoryFlush || !FlushDirectory(lock.directoryFd)) {
     const int err = Faults.failDirectoryFlush ? EIO : errno;
@@ -517,6 +520,7 @@ Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> b
   }
   KillAfter(ReplaceStep::DirectoryFlushed);
 
+  // (7) Done: now older backups may go.
   if (!backup.empty()) {
     PruneBackups(path + std::string(BackupFolderSuffix), backups.keep);
     KillAfter(ReplaceStep::Pruned);
@@ -525,6 +529,7 @@ Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> b
 }
 
 Failure TryReplaceBackup(const ChangeLock& lock, std::string_view backupName, std::span<const std::uint8_t> bytes) {
+  assert(lock.directoryFd >= 0 && !lock.target.empty() && "the change lock is held (11)");
   const std::string folder = lock.target + std::string(BackupFolderSuffix);
   const std::string shown = lock.name + std::string(BackupFolderSuffix) + "/" + std::string(backupName);
   std::string problem;

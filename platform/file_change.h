@@ -1,6 +1,43 @@
 // Changing a data file that other programs may change as well: an exclusive
 // lock held for one change, the atomic replacement made under it, and the
 // backups kept of the versions it replaces.
+//
+// The rules every change keeps. The tests of crashes and faults name them by
+// number, so a number, once given, keeps its meaning.
+//
+// (1) One change at a time: every change of the file is made under its change
+//     lock, the exclusive lock of the directory that holds the file (a symbolic
+//     link followed once), and every program that changes the file takes it.
+// (2) The file is never written in place. The new bytes go to a temporary
+//     file beside it ("<name>.new-XXXXXX"), in one write.
+// (3) The temporary is flushed and closed before anything else is done. Until
+//     the rename of (5), any failure removes the temporary and leaves the file
+//     and its backups as they were: the change fails and did not happen.
+// (4) When the file holds anything and backups are kept, the version it holds
+//     is kept as a backup before the rename: linked where it has no other name
+//     and links can be made, otherwise copied whole under a temporary name,
+//     flushed and then renamed; the backup folder is flushed after. A backup
+//     is always a whole version; one that cannot be made fails the change by (3).
+// (5) The rename of the temporary over the file is the one moment of change:
+//     before it the name holds the whole old content, after it the whole new,
+//     whatever stops the process. A failed rename also removes the backup
+//     that (4) made for it.
+// (6) The change is done only once the directory is flushed after the rename.
+//     A failed flush is reported, never taken as done; its failure says the
+//     new content is in place (inPlace), since it may not survive a power cut.
+// (7) Only a done change prunes: the oldest backups beyond the number kept,
+//     and copies a kill cut short. Pruning never fails a change.
+// (8) A temporary that a killed change left behind is removed by the next
+//     change, under the lock: only the lock's holder makes them.
+// (9) A replaced file keeps its mode (and its owner where allowed); a new one
+//     is its owner's alone (0600). Backups are regular files of mode 0600 (a
+//     linked one from the rename on), in a real folder of the user's own,
+//     made with mode 0700, that nobody else may write: never a symbolic link
+//     that could send them elsewhere.
+// (10) A file that is not a regular file, or may not be written (no write
+//     permission bit, even for root), is never replaced.
+// (11) A backup is changed only under the file's change lock, and the way the
+//     file is: a whole temporary, flushed, renamed over it, the folder flushed.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -41,8 +78,9 @@ enum class LockResult { Locked, Busy, Failed };
 // How long a change waits for another program's change before it says so.
 inline constexpr int ChangeWaitMs = 5000;
 
-// Follows a symbolic link once and waits at most waitMs for the lock (it polls,
-// it does not spin). A dangling link is file not found.
+// Takes the lock of (1). Follows a symbolic link once and waits at most waitMs
+// (not negative) for the lock (it polls, it does not spin). A dangling link is
+// file not found.
 LockResult TryLockForChange(ChangeLock& lock, std::string_view name, int waitMs, Failure& failure);
 // The same with the run-time error report for a failure: Locked or Busy.
 LockResult LockForChange(ChangeLock& lock, std::string_view name, int waitMs);
@@ -57,14 +95,11 @@ struct BackupPlan {
 };
 inline constexpr std::string_view BackupFolderSuffix = ".backups";
 
-// Replaces the locked file with the bytes so that a crash, a kill or a full
-// disk at any moment leaves either the old content or the new, never a part:
-// the bytes go to a new file beside it, are flushed, the old version is kept as
-// a backup, the new file is renamed over the old one and the directory is
-// flushed. Only then is the change done; older backups are then pruned. A new
-// file is its owner's alone; a replaced one keeps its mode. A file that may not
-// be written (no write permission bit, even for root) is left alone.
-// kept, when given, receives the name of the backup the change made ("" for none).
+// Replaces the locked file with the bytes by rules (2) to (10): a crash, a
+// kill or a full disk at any moment leaves either the old content or the new,
+// never a part. The lock must be held (taken by TryLockForChange and not
+// unlocked) and backups.keep not negative. kept, when given, receives the
+// name of the backup the change made ("" for none).
 Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> bytes, const BackupPlan& backups,
                          std::string* kept = nullptr);
 void ReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> bytes, const BackupPlan& backups);
@@ -84,8 +119,7 @@ std::vector<std::string> ListBackups(std::string_view folder);
 // (a link is refused): the DOS error number, 0 on success.
 int TryReadBackup(std::string_view folder, std::string_view name, std::size_t limit, std::vector<std::uint8_t>& bytes);
 // Replaces one backup with new bytes (mode 0600) the way the file itself is
-// replaced: a flushed temporary renamed over it, then the folder flushed. The
-// caller holds the file's change lock.
+// replaced, by (11). The caller holds the file's change lock.
 Failure TryReplaceBackup(const ChangeLock& lock, std::string_view name, std::span<const std::uint8_t> bytes);
 // A new file written whole before it gets its name, so that a kill or a full
 // disk never leaves a part of it under that name: WriteTemporary writes the

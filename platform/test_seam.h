@@ -8,11 +8,13 @@ namespace files::test_seam {
 // The steps of a replacement after which a test may have the process kill itself.
 enum class ReplaceStep { None, TemporaryWritten, BackupCopyWritten, BackupMade, Renamed, DirectoryFlushed, Pruned };
 
-// The n-th write (from 1) fails with writeError; the flush, the backup (with
+// The write of a new file's content (WriteTemporary) stops with writeError
+// (ENOSPC when 0) once writeFailsAt bytes of it are written (-1: never; at or
+// past the content's end it is never reached); the flush, the backup (with
 // backupError), the rename or the flush of the directory fails; backups are
 // copied as where hard links are impossible; the process kills itself after a step.
 struct FaultPlan {
-  int failingWrite = 0;
+  long writeFailsAt = -1;
   int writeError = 0;
   bool failFlush = false;
   bool failRename = false;

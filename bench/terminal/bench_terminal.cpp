@@ -24,16 +24,16 @@
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
 
-#include "bench/terminal/session.h"
+#include "replay/session.h"
 #include "platform/cp437.h"
 #include "platform/terminal/colours.h"
 #include "platform/terminal/presenter.h"
-#include "tests/platform/terminal/vterm_screen.h"
+#include "replay/vterm_screen.h"
 
 namespace {
 
-using bench_terminal::Frame;
-using bench_terminal::Phases;
+using replay::Frame;
+using replay::Phases;
 using terminal::ColourMode;
 
 double ThreadCpuMicros() {
@@ -80,7 +80,7 @@ Result RunPresenter(const std::vector<Frame>& frames, ColourMode mode, int rows 
     std::string out;
     FlushCaches();
     double start = ThreadCpuMicros();
-    terminal::PresenterRender(cold, bench_terminal::ViewOf(f), out);
+    terminal::PresenterRender(cold, replay::ViewOf(f), out);
     result.cold.push_back(ThreadCpuMicros() - start);
     result.bytes[f.phase] += static_cast<long>(out.size());
     result.total += static_cast<long>(out.size());
@@ -92,7 +92,7 @@ Result RunPresenter(const std::vector<Frame>& frames, ColourMode mode, int rows 
     for (const Frame& f : frames) {
       out.clear();
       double start = ThreadCpuMicros();
-      terminal::PresenterRender(warm, bench_terminal::ViewOf(f), out);
+      terminal::PresenterRender(warm, replay::ViewOf(f), out);
       result.warm.push_back(ThreadCpuMicros() - start);
     }
   }
@@ -241,7 +241,7 @@ std::string Replay(const std::vector<Frame>& frames, const Result& side, ColourM
   std::string problem;
   for (std::size_t i = 0; i < frames.size() && problem.empty(); ++i) {
     terminal_test::VtFeed(vt, side.streams[i]);
-    std::string differences = terminal_test::VtCompare(vt, bench_terminal::ViewOf(frames[i]), mode);
+    std::string differences = terminal_test::VtCompare(vt, replay::ViewOf(frames[i]), mode);
     if (!differences.empty()) problem = "frame " + std::to_string(i + 1) + ":\n" + differences;
   }
   terminal_test::VtClose(vt);
@@ -252,19 +252,19 @@ double Ratio(double a, double b) { return b > 0 ? a / b : 0; }
 
 // CPU time of presenting a one-line change: a status row that alternates.
 double OneLineChangeMicros() {
-  std::vector<Frame> frames = bench_terminal::MakeSession();
+  std::vector<Frame> frames = replay::MakeSession();
   Frame a = frames[0], b = frames[0];
   const char* texts[2] = {" Saving the client file ...             ", " Client saved.                          "};
   terminal::Presenter p = NewPresenter(ColourMode::Ansi16);
   std::string out;
-  terminal::PresenterRender(p, bench_terminal::ViewOf(a), out);
+  terminal::PresenterRender(p, replay::ViewOf(a), out);
   std::vector<double> times;
   for (int i = 0; i < 20000; ++i) {
     Frame& f = i % 2 ? a : b;
     for (int k = 0; k < 40; ++k) f.cells[(24 * 80 + k) * 2] = static_cast<std::uint8_t>(texts[i % 2][k]);
     out.clear();
     double start = ThreadCpuMicros();
-    terminal::PresenterRender(p, bench_terminal::ViewOf(f), out);
+    terminal::PresenterRender(p, replay::ViewOf(f), out);
     times.push_back(ThreadCpuMicros() - start);
   }
   return Median(times);
@@ -322,12 +322,12 @@ bool Report(const char* name, const std::vector<Frame>& frames, bool byPhase) {
 
 int main() {
   std::setlocale(LC_ALL, "C.UTF-8");
-  std::vector<Frame> recorded = bench_terminal::LoadSession(PIMO_SOURCE_DIR "/bench/terminal/pimo-session.frames.gz");
+  std::vector<Frame> recorded = replay::LoadSession(PIMO_SOURCE_DIR "/replay/pimo-session.frames.gz");
   if (recorded.empty()) {
     std::fprintf(stderr, "the recorded session cannot be read\n");
     return 1;
   }
-  bool same = Report("made-up", bench_terminal::MakeSession(), true);
+  bool same = Report("made-up", replay::MakeSession(), true);
   same = Report("recorded", recorded, false) && same;
   // An 80 x 24 window shows the page without one row: what choosing the row costs.
   Result full = RunPresenter(recorded, ColourMode::Palette256), shortWindow = RunPresenter(recorded, ColourMode::Palette256, 24);

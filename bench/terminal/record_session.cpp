@@ -1,13 +1,13 @@
 // Records a session of PIMO itself for the presenter benchmark and its tests:
 // PIMO runs on the headless console over a full data set and 499 clients, and
 // every page the terminal would be shown is kept.
-//   build/bench/record_session build/data bench/terminal/pimo-session.frames.gz
+//   build/bench/record_session build/data replay/pimo-session.frames.gz
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "bench/terminal/session.h"
+#include "replay/session.h"
 #include "records/subject_record.h"
 #include "screen/console.h"
 #include "screen/keys.h"
@@ -22,7 +22,7 @@ std::string recording;
 int frames = 0;
 
 void Keep(const terminal::PageView& page) {
-  bench_terminal::AppendFrame(recording, page);
+  replay::AppendFrame(recording, page);
   ++frames;
 }
 
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   screen::test_seam::WatchFrames(nullptr);
   fs::current_path(output.parent_path());
   fs::remove_all(dir);
-  if (!bench_terminal::SaveSession(output, recording)) return 1;
+  if (!replay::SaveSession(output, recording)) return 1;
   std::printf("%d frames recorded\n", frames);
   return status == 0 ? 0 : 1;
 }

@@ -97,7 +97,7 @@ TEST_F(ClientFile, AFailedSaveLeavesEveryRecordAsItWas) {
   screen::test_seam::Type("x");
   EXPECT_EXIT(
       {
-        files::test_seam::Faults.failingWrite = 3;  // the disk fills up in the middle of the file
+        files::test_seam::Faults.writeFailsAt = 2 * 36 + 10;  // full inside the third record: rule (3)
         clients::SaveOwner(owner, 9);
       },
       ::testing::ExitedWithCode(101), "Runtime error 101 at write Pimo.Dat");

@@ -1,8 +1,9 @@
 // A child saves, removes and deletes clients as the menus do, on the headless
 // console, and is killed: at random moments, and at each step of a replacement
 // through the file layer's kill seam; after every kill "Pimo.Dat" and every
-// backup of it must hold a whole state that the child wrote. Rounds go on until
-// the kills have met the child at work often enough, however loaded the machine.
+// backup of it must hold a whole state that the child wrote (rules (4), (5) and
+// (8) of platform/file_change.h). Rounds go on until the kills have met the
+// child at work often enough, however loaded the machine.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -145,10 +145,11 @@ TEST_F(Removal, TheQuestionOfDeleteAll) {
   EXPECT_TRUE(page::Blank(66, 10, 67, 16, 0));
 }
 
-// A write that fails half-way ends the program and leaves the file as it was.
+// A write that fails ends the program and leaves the file as it was (rule (3)
+// of platform/file_change.h).
 TEST_F(Removal, AFailedWriteLosesNoClient) {
   Store(Four);
-  files::test_seam::Faults.failingWrite = 1;
+  files::test_seam::Faults.writeFailsAt = 0;
   ChooseAndAnswer(1, "y");
   EXPECT_EXIT(clients::ChooseClient(clients::Purpose::Remove), ::testing::ExitedWithCode(101),
               "Runtime error 101 at write Pimo.Dat");

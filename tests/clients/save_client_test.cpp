@@ -172,7 +172,7 @@ TEST_F(SaveScreens, AFailedWriteLeavesTheOldFile) {
   std::vector<Person> stored = clientfixture::Numbered(5);
   Store(stored);
   screen::test_seam::Type("x");
-  files::test_seam::Faults.failingWrite = 3;
+  files::test_seam::Faults.writeFailsAt = 2 * 36;  // rule (3) of platform/file_change.h
   EXPECT_EXIT(clients::SaveClient("Ann", "Aaron", "F", 3), ::testing::ExitedWithCode(101),
               "Runtime error 101 at write Pimo.Dat");
   files::test_seam::Faults = {};

@@ -22,11 +22,11 @@
 #include "screen/video.h"
 #include "screen/writer.h"
 #include "shell/main_menu.h"
-#include "tests/platform/terminal/vterm_screen.h"
+#include "tests/support/report_files.h"
 #include "tests/support/client_file.h"
 #include "tests/support/headless_screen.h"
-#include "tests/support/report_files.h"
 #include "tests/support/temp_dir.h"
+#include "replay/vterm_screen.h"
 #include "viewer/viewer.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // Every change of "Pimo.Dat" that PIMO makes, run as the user makes it, with
-// the disk failing at each write in turn (full, or an I/O error), at the flush
-// and at the rename: the program ends with the run-time error report, the old
-// file stays byte for byte, and no temporary file is left behind.
+// the disk failing in the write at each record boundary in turn (full, or
+// an I/O error), at the flush and at the rename: the program ends with the
+// run-time error report, the old file stays byte for byte, and no temporary
+// file is left behind (rules (3) and (5) of platform/file_change.h).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -88,11 +89,12 @@ TEST_F(PimoDatFaults, EveryFailingStepEndsWithTheReportAndKeepsTheOldFile) {
       int code = 101;
     };
     std::vector<Fault> faults;
-    for (int write = 1; write <= static_cast<int>(change.records); ++write)
-      for (int error : {ENOSPC, EIO}) faults.push_back({{write, error, false, false}, "write"});
-    faults.push_back({{0, 0, true, false}, "flush"});
-    faults.push_back({{0, 0, false, true}, "rename"});
-    // A backup that cannot be made fails the change like a failed write
+    const long size = static_cast<long>(change.records * records::RecordSize);
+    for (long at = 0; at < size; at += static_cast<long>(records::RecordSize))
+      for (int error : {ENOSPC, EIO}) faults.push_back({{.writeFailsAt = at, .writeError = error}, "write"});
+    faults.push_back({{.failFlush = true}, "flush"});
+    faults.push_back({{.failRename = true}, "rename"});
+    // (4): a backup that cannot be made fails the change like a failed write
     // (an empty file, before the first owner, has nothing to keep).
     if (!change.old.empty()) {
       faults.push_back({{.backupError = ENOSPC}, "backup"});
@@ -100,7 +102,7 @@ TEST_F(PimoDatFaults, EveryFailingStepEndsWithTheReportAndKeepsTheOldFile) {
     }
 
     for (const auto& [plan, step, code] : faults) {
-      SCOPED_TRACE(step + " " + std::to_string(plan.failingWrite) + " error " + std::to_string(plan.writeError));
+      SCOPED_TRACE(step + " " + std::to_string(plan.writeFailsAt) + " error " + std::to_string(plan.writeError));
       testdir::WriteFile("Pimo.Dat", change.old);
       const std::set<std::string> before = Entries();
       EXPECT_EXIT(
@@ -113,9 +115,9 @@ TEST_F(PimoDatFaults, EveryFailingStepEndsWithTheReportAndKeepsTheOldFile) {
       EXPECT_EQ(Entries(), before);
     }
 
-    // One write more than the file needs is never reached: every write was swept,
-    // and the change goes through.
-    Start(change, {static_cast<int>(change.records) + 1, ENOSPC, false, false});
+    // A cut at the content's end is never reached: every record boundary before
+    // it was swept, and the change goes through.
+    Start(change, {.writeFailsAt = size, .writeError = ENOSPC});
     EXPECT_THROW(shell::RunPimo(1), screen::test_seam::KeysExhausted);
     std::string written = testdir::ReadFile("Pimo.Dat");
     EXPECT_EQ(written.size(), change.records * records::RecordSize);
@@ -124,7 +126,7 @@ TEST_F(PimoDatFaults, EveryFailingStepEndsWithTheReportAndKeepsTheOldFile) {
 }
 
 // The rename is in place but the directory could not be flushed: the change
-// is not durable, so it is never reported done.
+// is not durable, so it is never reported done (6).
 TEST_F(PimoDatFaults, AFailedFlushOfTheDirectoryIsReportedNotDone) {
   for (const Change& change : Changes) {
     SCOPED_TRACE(change.name);

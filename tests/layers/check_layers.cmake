@@ -1,44 +1,40 @@
-# Fails when a source file includes a project header from a layer above its own.
+# Fails when a source file includes a project header that the layer table does
+# not let its layer use, or when the table itself is wrong.
 #
-#   cmake -DROOT=<source dir> -DLAYERS=<layer,layer,...> -P check_layers.cmake
+#   cmake -DROOT=<source dir> -DTABLE=<layers.cmake> -P check_layers.cmake
 #
-# LAYERS lists folders bottom up. A file belongs to the longest listed folder
-# its path starts with; an #include "path" names a header by its path from the
-# top, and that header's layer must be the file's own or one listed before it.
-# A layer's test_seam.h is the opening its tests use: of the layers' files only
-# its own may include it. Every .cpp and .h under the listed folders is read.
-string(REPLACE "," ";" layers "${LAYERS}")
-string(REPLACE ";" " < " order "${layers}")
+# The table (PIMO_LAYERS and PIMO_LAYER_USES_<layer>, see the top layers.cmake)
+# is read from TABLE. A file belongs to the longest listed folder its path
+# starts with; an #include "path" names a header by its path from the top, and
+# that header's layer must be the file's own or one its layer may use. Each line
+# of the table must be needed: some file of the layer includes a header of each
+# layer it names. A layer's test_seam.h is the opening its tests use: of the
+# layers' files only its own may include it. Every .cpp and .h under the listed
+# folders is read.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../../tools/layer_graph.cmake)
+include(${TABLE})
 
-# The index of the layer path belongs to in out, -1 when it is in none.
-function(layer_of path out)
-  set(best -1)
-  set(best_length 0)
-  set(index 0)
-  foreach(layer IN LISTS layers)
-    string(LENGTH "${layer}/" length)
-    string(SUBSTRING "${path}" 0 ${length} head)
-    if(head STREQUAL "${layer}/" AND length GREATER best_length)
-      set(best ${index})
-      set(best_length ${length})
-    endif()
-    math(EXPR index "${index} + 1")
-  endforeach()
-  set(${out} ${best} PARENT_SCOPE)
-endfunction()
+set(faults 0)
+pimo_layer_table_faults(table_faults)
+foreach(fault IN LISTS table_faults)
+  message("${fault}")
+  math(EXPR faults "${faults} + 1")
+endforeach()
 
 set(sources "")
-foreach(layer IN LISTS layers)
+foreach(layer IN LISTS PIMO_LAYERS)
+  pimo_layer_reach(${layer} reach_${layer})
+  list(APPEND reach_${layer} ${layer})
   file(GLOB_RECURSE found RELATIVE ${ROOT} ${ROOT}/${layer}/*.cpp ${ROOT}/${layer}/*.h)
   list(APPEND sources ${found})
 endforeach()
 list(REMOVE_DUPLICATES sources)
 list(SORT sources)
 
-set(faults 0)
+set(included "")  # "layer>used" for each pair some include joins
 foreach(source IN LISTS sources)
-  layer_of(${source} own)
-  list(GET layers ${own} own_name)
+  pimo_layer_of(${source} own)
   file(STRINGS ${ROOT}/${source} lines)
   set(number 0)
   foreach(line IN LISTS lines)
@@ -47,27 +43,39 @@ foreach(source IN LISTS sources)
       continue()
     endif()
     set(header ${CMAKE_MATCH_1})
-    layer_of(${header} target)
-    if(target EQUAL -1)
+    pimo_layer_of(${header} target)
+    if(NOT target)
+      list(JOIN PIMO_LAYERS ", " names)
       message("${source}:${number} includes \"${header}\", which is in no layer; "
-              "include project headers by their path from the top folder (layers: ${order})")
+              "include project headers by their path from the top folder (layers: ${names})")
       math(EXPR faults "${faults} + 1")
-    elseif(header MATCHES "(^|/)test_seam\\.h$" AND NOT target EQUAL own)
-      list(GET layers ${target} target_name)
-      message("${source}:${number} includes \"${header}\", the test seam of ${target_name}; "
-              "only ${target_name}'s own files and the tests may use it")
+      continue()
+    endif()
+    list(APPEND included "${own}>${target}")
+    if(header MATCHES "(^|/)test_seam\\.h$" AND NOT target STREQUAL own)
+      message("${source}:${number} includes \"${header}\", the test seam of ${target}; "
+              "only ${target}'s own files and the tests may use it")
       math(EXPR faults "${faults} + 1")
-    elseif(target GREATER own)
-      list(GET layers ${target} target_name)
-      message("${source}:${number} includes \"${header}\", but ${target_name} is above ${own_name} "
-              "in the layer order ${order}; code may include only its own layer and those before it")
+    elseif(NOT target IN_LIST reach_${own})
+      pimo_layer_uses_text(${own} uses)
+      message("${source}:${number} includes \"${header}\", but ${own} may not use ${target}: ${uses}")
+      math(EXPR faults "${faults} + 1")
+    endif()
+  endforeach()
+endforeach()
+
+list(REMOVE_DUPLICATES included)
+foreach(layer IN LISTS PIMO_LAYERS)
+  foreach(used IN LISTS PIMO_LAYER_USES_${layer})
+    if(used IN_LIST PIMO_LAYERS AND NOT "${layer}>${used}" IN_LIST included)
+      message("PIMO_LAYER_USES_${layer} names ${used}, but no file of ${layer} includes a header of ${used}")
       math(EXPR faults "${faults} + 1")
     endif()
   endforeach()
 endforeach()
 
 if(faults GREATER 0)
-  message(FATAL_ERROR "${faults} include(s) against the layer order")
+  message(FATAL_ERROR "${faults} fault(s) against the layer table")
 endif()
 list(LENGTH sources count)
-message("${count} files, every include follows the layer order ${order}")
+message("${count} files, every include follows the layer table and every line of it is needed")

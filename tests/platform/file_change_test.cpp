@@ -1,7 +1,8 @@
 // Opening data files that are not regular files, and changing a file under
 // the change lock: the replacement's modes and failures, and its backups with
 // their names, modes, pruning, the copy where a link cannot be made, and a
-// kill after every step of a replacement.
+// kill after every step of a replacement. The numbers are the rules of
+// platform/file_change.h.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -86,6 +87,7 @@ TEST(OddFiles, ADanglingLinkIsNotFoundAndNotCreated) {
   EXPECT_FALSE(std::filesystem::exists("nowhere"));
 }
 
+// (1)
 TEST(ChangeLock, IsHeldOnTheLinkTargetsDirectoryAndWaitsBounded) {
   testdir::Scope dir;
   ASSERT_EQ(mkdir("real", 0700), 0);
@@ -149,6 +151,7 @@ std::vector<std::string> Entries(const std::string& path) {
   return names;
 }
 
+// (4) and (9)
 TEST(Backups, EveryReplacedVersionIsKeptPrivatelyNewestFirst) {
   testdir::Scope dir;
   testdir::WriteFile("Pimo.Dat", "v1");
@@ -169,6 +172,7 @@ TEST(Backups, EveryReplacedVersionIsKeptPrivatelyNewestFirst) {
   EXPECT_FALSE(files::IsBackupName("20260115T103012Z-001"));
 }
 
+// (7)
 TEST(Backups, OnlyTheNewestAreKept) {
   testdir::Scope dir;
   testdir::WriteFile("Pimo.Dat", "v0");
@@ -176,6 +180,7 @@ TEST(Backups, OnlyTheNewestAreKept) {
   EXPECT_EQ(BackedUp(), (std::vector<std::string>{"v5", "v4", "v3"}));
 }
 
+// (4) and (9)
 TEST(Backups, AreCopiedWhereALinkCannotBeMadeOrTheFileHasOtherNames) {
   testdir::Scope dir;
   testdir::WriteFile("Pimo.Dat", "v1");
@@ -194,6 +199,7 @@ TEST(Backups, AreCopiedWhereALinkCannotBeMadeOrTheFileHasOtherNames) {
   EXPECT_EQ(Entries("Pimo.Dat.backups").size(), 2u) << "a copy left behind";
 }
 
+// (4) by (3), and (9) for the folder
 TEST(Backups, ABackupThatCannotBeMadeFailsTheChangeAndChangesNothing) {
   testdir::Scope dir;
   testdir::WriteFile("Pimo.Dat", "v1");
@@ -216,7 +222,8 @@ TEST(Backups, ABackupThatCannotBeMadeFailsTheChangeAndChangesNothing) {
 
 // A kill after each step of a replacement, with linked and with copied
 // backups: the file is the old or the new version, whole; every backup is the
-// old version, whole; what the kill left half done goes with the next change.
+// old version, whole; what the kill left half done goes with the next change:
+// (3), (4), (5), (7) and (8).
 TEST(Backups, AKillAfterAnyStepLeavesAWholeFileAndOnlyWholeBackups) {
   using files::test_seam::ReplaceStep;
   const ReplaceStep steps[] = {ReplaceStep::TemporaryWritten, ReplaceStep::BackupCopyWritten, ReplaceStep::BackupMade,
@@ -249,6 +256,7 @@ TEST(Backups, AKillAfterAnyStepLeavesAWholeFileAndOnlyWholeBackups) {
   }
 }
 
+// (9)
 TEST(Replacement, NewFilesAreTheOwnersAndReplacedOnesKeepTheirMode) {
   testdir::Scope dir;
   ASSERT_EQ(Replace("new content", {}).code, 0);
@@ -260,17 +268,22 @@ TEST(Replacement, NewFilesAreTheOwnersAndReplacedOnesKeepTheirMode) {
   EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), "second");
 }
 
+// (2), (3) and (5)
 TEST(Replacement, AFailureAnywhereLeavesTheOldFileAndNoTemporary) {
   testdir::Scope dir;
   const std::string old(36 * 5, 'o');
   testdir::WriteFile("Pimo.Dat", old);
   const std::string content(36 * 6, 'n');
+  // The write cut short before its first byte, inside a record, one byte short
+  // of the end; the flush and the rename.
   struct Fault {
     files::test_seam::FaultPlan plan;
     const char* place;
-  } faults[] = {{{1, ENOSPC, false, false}, "write Pimo.Dat"}, {{4, EIO, false, false}, "write Pimo.Dat"},
-                {{6, ENOSPC, false, false}, "write Pimo.Dat"}, {{0, 0, true, false}, "flush Pimo.Dat"},
-                {{0, 0, false, true}, "rename Pimo.Dat"}};
+  } faults[] = {{{.writeFailsAt = 0, .writeError = ENOSPC}, "write Pimo.Dat"},
+                {{.writeFailsAt = 36 * 3 + 17, .writeError = EIO}, "write Pimo.Dat"},
+                {{.writeFailsAt = 36 * 6 - 1, .writeError = ENOSPC}, "write Pimo.Dat"},
+                {{.failFlush = true}, "flush Pimo.Dat"},
+                {{.failRename = true}, "rename Pimo.Dat"}};
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.place);
     files::test_seam::Faults = fault.plan;
@@ -281,8 +294,14 @@ TEST(Replacement, AFailureAnywhereLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), old);
     EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"Pimo.Dat"}));
   }
+  // A cut at the content's end is never reached: the content goes out whole.
+  files::test_seam::Faults.writeFailsAt = static_cast<long>(content.size());
+  EXPECT_EQ(Replace(content, {}).code, 0);
+  files::test_seam::Faults = {};
+  EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), content);
 }
 
+// (8)
 TEST(Replacement, TemporariesLeftByAKilledReplacementAreRemoved) {
   testdir::Scope dir;
   testdir::WriteFile("Pimo.Dat.new-a1B2c3", "half");
@@ -293,6 +312,7 @@ TEST(Replacement, TemporariesLeftByAKilledReplacementAreRemoved) {
   EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), "whole");
 }
 
+// (10)
 TEST(Replacement, AReadOnlyFileIsNeverReplacedEvenByRoot) {
   testdir::Scope dir;
   testdir::WriteFile("Pimo.Dat", "keep");

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/terminal/session.h"
+#include "replay/session.h"
 #include "platform/terminal/presenter.h"
 
 namespace {
@@ -28,7 +28,7 @@ std::uint64_t Fnv1a(std::uint64_t h, const std::string& bytes) {
 }
 
 // "LENGTH DIGEST" of the whole stream; every frame's length enters the digest too.
-std::string Stream(const std::vector<bench_terminal::Frame>& frames, ColourMode mode, bool bce) {
+std::string Stream(const std::vector<replay::Frame>& frames, ColourMode mode, bool bce) {
   terminal::Presenter p;
   terminal::TerminalFacts facts;
   facts.mode = mode;
@@ -37,9 +37,9 @@ std::string Stream(const std::vector<bench_terminal::Frame>& frames, ColourMode 
   std::uint64_t digest = 1469598103934665603ull;
   std::size_t length = 0;
   std::string out;
-  for (const bench_terminal::Frame& f : frames) {
+  for (const replay::Frame& f : frames) {
     out.clear();
-    terminal::PresenterRender(p, bench_terminal::ViewOf(f), out);
+    terminal::PresenterRender(p, replay::ViewOf(f), out);
     digest = Fnv1a(digest, out + "\n" + std::to_string(out.size()));
     length += out.size();
   }
@@ -56,9 +56,9 @@ std::map<std::string, std::string> ReadPinned() {
 }
 
 TEST(PresenterStreams, SessionsGiveTheSameBytesAsBefore) {
-  const std::map<std::string, std::vector<bench_terminal::Frame>> sessions = {
-      {"made-up", bench_terminal::MakeSession()},
-      {"recorded", bench_terminal::LoadSession(PIMO_SOURCE_DIR "/bench/terminal/pimo-session.frames.gz")},
+  const std::map<std::string, std::vector<replay::Frame>> sessions = {
+      {"made-up", replay::MakeSession()},
+      {"recorded", replay::LoadSession(PIMO_SOURCE_DIR "/replay/pimo-session.frames.gz")},
   };
   ASSERT_EQ(sessions.at("made-up").size(), 73u);
   ASSERT_EQ(sessions.at("recorded").size(), 358u);

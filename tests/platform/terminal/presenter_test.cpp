@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/terminal/vterm_screen.h"
+#include "replay/vterm_screen.h"
 
 namespace {
 

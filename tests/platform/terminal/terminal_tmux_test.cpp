@@ -12,11 +12,11 @@
 
 #include "platform/terminal/colours.h"
 #include "platform/cp437.h"
-#include "tests/platform/terminal/vterm_screen.h"
 #include "tests/support/pause.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 #include "tests/support/wait_until.h"
+#include "replay/vterm_screen.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "screen/video.h"
 #include "screen/writer.h"
 #include "screen/test_seam.h"
+#include "replay/vterm_screen.h"
 #include "tests/platform/terminal/toolkit_menu.h"
-#include "tests/platform/terminal/vterm_screen.h"
 
 namespace {
 

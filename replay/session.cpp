@@ -1,12 +1,12 @@
 // The benchmark's session: menu draws, a list scrolled line by line, page-downs
 // in a viewer, typing into a form field and a help panel unrolled row by row.
-#include "bench/terminal/session.h"
+#include "replay/session.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 
-namespace bench_terminal {
+namespace replay {
 namespace {
 
 constexpr int Columns = 80;
@@ -229,4 +229,4 @@ std::vector<Frame> LoadSession(const std::string& path) {
   return frames;
 }
 
-}  // namespace bench_terminal
+}  // namespace replay

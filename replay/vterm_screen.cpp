@@ -1,5 +1,5 @@
-// libvterm as the reference terminal for the presenter's fidelity tests.
-#include "tests/platform/terminal/vterm_screen.h"
+// libvterm as the reference terminal for the presenter's fidelity tests and benchmark.
+#include "replay/vterm_screen.h"
 
 #include <cstdio>
 

@@ -1,6 +1,7 @@
-// The benchmark's sessions, frame by frame: one made up here of the kinds of
-// screen changes PIMO's screens make, and one recorded from PIMO itself
-// (record_session writes it; pimo-session.frames.gz).
+// The presenter's sessions, frame by frame, for its stream test and its
+// benchmark: one made up here of the kinds of screen changes PIMO's screens
+// make, and one recorded from PIMO itself (pimo-session.frames.gz, which
+// bench/terminal's record_session writes).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -8,7 +9,7 @@
 
 #include "platform/terminal/terminal.h"
 
-namespace bench_terminal {
+namespace replay {
 
 struct Frame {
   int phase;                        // index into Phases; recorded frames are phase 0
@@ -34,4 +35,4 @@ std::vector<Frame> LoadSession(const std::string& path);
 void AppendFrame(std::string& recording, const terminal::PageView& page);
 bool SaveSession(const std::string& path, const std::string& recording);
 
-}  // namespace bench_terminal
+}  // namespace replay

@@ -1,0 +1,2 @@
+// The tests may use what both share.
+#include "replay/session.h"
