@@ -12,6 +12,7 @@ namespace evaluation {
 namespace {
 
 // Drawn over the box around the number line.
+// clang-format off
 constexpr screen::ScreenText QuestionScreenTexts[] = {
     {3, 6, attr::WhiteOnCyan, "Question :"},
     {21, 3, attr::WhiteOnCyan, "Personal Inner Motivational Objectives"},
@@ -22,6 +23,7 @@ constexpr screen::ScreenText QuestionScreenTexts[] = {
     {19, 25, attr::YellowOnBlue, "To Select An Answer Press The <      > Key"},
     {50, 25, attr::LightRedOnBlue, "RETURN"},
 };
+// clang-format on
 
 }  // namespace
 

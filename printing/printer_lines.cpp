@@ -25,6 +25,7 @@ constexpr std::uint8_t BusyStatus = 16;
 constexpr int PollPauseMs = 2;
 
 // The printer error box; the hint of the trouble is then written again in yellow.
+// clang-format off
 constexpr screen::ScreenText ErrorBoxTexts[] = {
     {8, 16, attr::WhiteOnCyan, "PRINTER ERROR:"},
     {8, 18, attr::WhiteOnCyan, "ESC To Cancel"},
@@ -33,6 +34,7 @@ constexpr screen::ScreenText ErrorBoxTexts[] = {
     {26, 18, attr::WhiteOnCyan, "3.  Is Your Printer Turned On?"},
     {26, 19, attr::WhiteOnCyan, "4.  Are All Of Your Cables Still Plugged In?"},
 };
+// clang-format on
 constexpr int HintTextIndex = 2;  // ErrorBoxTexts[2] is hint 1
 
 void ClearLowerScreen() { screen::FillWindow(1, 15, 80, 25, 31); }

@@ -28,6 +28,7 @@ constexpr char BarCell = static_cast<char>(177);
 constexpr int ScreenCells = 2000;
 
 const std::string EmptyBar = Repeat(BarCell, 50);
+// clang-format off
 const screen::ScreenText MonitorTexts[] = {
     {29, 4, attr::WhiteOnCyan, "Printer Status Monitor"},
     {15, 6, attr::WhiteOnCyan, "Port : "},
@@ -39,6 +40,7 @@ const screen::ScreenText MonitorTexts[] = {
     {17, 11, attr::WhiteOnCyan, "= Cancel"},
     {30, 11, attr::WhiteOnCyan, "    Percent Printed"},
 };
+// clang-format on
 
 // Sends the laid-out pages with the monitor. The total grows page by page as
 // the pages are assembled, so the percentage can drop between pages. A

@@ -17,6 +17,7 @@ constexpr int ScrolledInAttr = 15;
 // PgUp and PgDn move this many lines.
 constexpr int PageMoves = 13;
 
+// clang-format off
 constexpr ScreenText FrameTexts[] = {
     {17, 2, attr::YellowOnBlue, "( )ersonal ( )nner ( )otivational ( )bjectives"},
     {18, 2, attr::LightRedOnBlue, "P"},
@@ -24,13 +25,16 @@ constexpr ScreenText FrameTexts[] = {
     {37, 2, attr::LightRedOnBlue, "M"},
     {52, 2, attr::LightRedOnBlue, "O"},
 };
+// clang-format on
 
+// clang-format off
 constexpr ScreenText LegendTexts[] = {
     {28, 13, attr::YellowOnBlack, "Loading!  Please Wait..."},
     {19, 24, attr::WhiteOnBlue, "Use The Arrow Keys To Highlight The Client"},
     {28, 25, attr::WhiteOnBlue, "Then Press The        Key"},
     {43, 25, attr::YellowOnBlue, "RETURN"},
 };
+// clang-format on
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 namespace shell {
 namespace {
 
+// clang-format off
 constexpr screen::ScreenText MainMenuTexts[] = {
     {30, 9, attr::WhiteOnBlue, ".  Owner Evaluation"},
     {29, 9, attr::YellowOnBlue, "1"},
@@ -35,6 +36,7 @@ constexpr screen::ScreenText MainMenuTexts[] = {
     {29, 19, attr::YellowOnBlue, "E"},
     {33, 22, attr::WhiteOnBlue, "Your Choice : "},
 };
+// clang-format on
 
 void EvaluateClient() {
   records::Subject client = PersonalForm();

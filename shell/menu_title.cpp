@@ -10,6 +10,7 @@ namespace shell {
 namespace {
 
 // The initials fill the blanks inside the brackets.
+// clang-format off
 constexpr screen::ScreenText TitleTexts[] = {
     {17, 3, attr::WhiteOnCyan, "( )ersonal ( )nner ( )otivational ( )bjectives"},
     {18, 3, attr::YellowOnCyan, "P"},
@@ -17,6 +18,7 @@ constexpr screen::ScreenText TitleTexts[] = {
     {37, 3, attr::YellowOnCyan, "M"},
     {52, 3, attr::YellowOnCyan, "O"},
 };
+// clang-format on
 
 }  // namespace
 

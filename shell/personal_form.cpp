@@ -12,12 +12,14 @@ namespace shell {
 
 namespace {
 
+// clang-format off
 constexpr screen::ScreenText FormTexts[] = {
     {26, 13, attr::BlueOnCyan, "First Name :"},
     {27, 15, attr::BlueOnCyan, "Last Name :"},
     {27, 17, attr::BlueOnCyan, "Sex (M/F) :"},
     {26, 24, attr::WhiteOnBlue, "Is This Data Correct (Y/N) ? "},
 };
+// clang-format on
 
 const std::string FieldBlanks = Repeat(' ', 15);
 

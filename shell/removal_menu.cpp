@@ -12,6 +12,7 @@
 namespace shell {
 namespace {
 
+// clang-format off
 constexpr screen::ScreenText RemovalMenuTexts[] = {
     {30, 12, attr::WhiteOnBlue, ".  Remove Single Client"},
     {29, 12, attr::YellowOnBlue, "1"},
@@ -21,6 +22,7 @@ constexpr screen::ScreenText RemovalMenuTexts[] = {
     {29, 18, attr::YellowOnBlue, "E"},
     {33, 24, attr::WhiteOnBlue, "Your Choice : "},
 };
+// clang-format on
 
 }  // namespace
 

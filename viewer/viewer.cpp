@@ -30,6 +30,7 @@ namespace {
 constexpr int HelpRowDelayMs = 15;
 
 // The key names fall into the blanks of the first text.
+// clang-format off
 constexpr screen::ScreenText KeyLegend[] = {
     {27, 23, attr::WhiteOnBlue, "To Print,        &     For Help"},
     {41, 25, attr::WhiteOnBlue, "To EXIT"},
@@ -38,9 +39,11 @@ constexpr screen::ScreenText KeyLegend[] = {
     {46, 23, attr::YellowOnBlack, " H "},
     {32, 25, attr::YellowOnBlack, " RETURN "},
 };
+// clang-format on
 
 // Row 3 holds the rule, drawn apart. PgUp and PgDn move 13 lines, whatever
 // the help text says.
+// clang-format off
 constexpr screen::ScreenText HelpTexts[] = {
     {26, 2, attr::BlackOnCyan, "Report Viewer Help Screen"},
     {3, 5, attr::WhiteOnCyan, "Up Arrow Key          Scrolls the Reader Bar up one line of text."},
@@ -52,6 +55,7 @@ constexpr screen::ScreenText HelpTexts[] = {
     {3, 17, attr::WhiteOnCyan, "End Key               Scrolls the Reader Bar to the Bottom of Report."},
     {3, 19, attr::WhiteOnCyan, "Space Bar             Scrolls the Reader Bar to the next Non-Blank Line."},
 };
+// clang-format on
 constexpr int HelpRuleRow = 3;
 constexpr int HelpRows = 20;
 
