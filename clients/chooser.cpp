@@ -69,10 +69,8 @@ void ChooseClient(Purpose purpose) {
 
   for (int row = screen::ListTopRow; row <= screen::ListBottomRow; ++row) {
     int j = row - 6;
-    if (j > count)
-      screen::WriteAt(7, row, screen::ListLineAttr, std::string(68, ' '));
-    else
-      screen::WriteAt(screen::ListTextColumn, row, screen::ListLineAttr, ClientListLine(list, j));
+    if (j > count) screen::WriteAt(7, row, screen::ListLineAttr, std::string(68, ' '));
+    else screen::WriteAt(screen::ListTextColumn, row, screen::ListLineAttr, ClientListLine(list, j));
   }
   const screen::BarWindow window = ListWindow(list);
   int current = 1;

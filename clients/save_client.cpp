@@ -29,10 +29,8 @@ void SavingScreen() {
 void SavedScreen(bool updated) {
   screen::ShadowBox(18, 9, 61, 15);
   screen::WriteAt(27, 11, attr::YellowOnCyan, "Saving Client Information!");
-  if (updated)
-    screen::WriteAt(21, 13, attr::WhiteOnCyan, "Client Information Database Updated!");
-  else
-    screen::WriteAt(21, 13, attr::WhiteOnCyan, "Client Information Saved In Database!");
+  if (updated) screen::WriteAt(21, 13, attr::WhiteOnCyan, "Client Information Database Updated!");
+  else screen::WriteAt(21, 13, attr::WhiteOnCyan, "Client Information Saved In Database!");
   screen::WriteAt(27, 24, attr::WhiteOnBlue, "Press Any Key To Continue ");
   console::GetWholeKey();
 }
@@ -49,7 +47,8 @@ void SaveClient(std::string_view first, std::string_view last, std::string_view 
 
   files::ChangeLock lock;
   if (!TakeClientFile(lock, true)) return;
-  std::vector<records::SubjectRecord> list = records::ReadWorkingCopy();  // as it is now, with any other program's changes
+  std::vector<records::SubjectRecord> list =
+      records::ReadWorkingCopy();  // as it is now, with any other program's changes
   const records::Placement placed = records::PlaceClient(list, fresh);
   if (placed == records::Placement::NoRoom) {
     // Another window filled the file since the menu's room check: the same

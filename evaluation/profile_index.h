@@ -20,7 +20,6 @@ constexpr void ForEachProfile(Visit visit) {
 }
 
 // A byte for every offset up to the highest index, 6666.
-inline constexpr int ProfileTableSize =
-    ProfileIndexOf(MaxStyleLevel, MaxStyleLevel, MaxStyleLevel, MaxStyleLevel) + 1;
+inline constexpr int ProfileTableSize = ProfileIndexOf(MaxStyleLevel, MaxStyleLevel, MaxStyleLevel, MaxStyleLevel) + 1;
 
 }  // namespace evaluation

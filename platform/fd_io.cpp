@@ -1,8 +1,8 @@
 // The write loop every descriptor write of the programs goes through.
 #include "platform/fd_io.h"
 
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 
 namespace fd_io {
 

@@ -2,6 +2,12 @@
 // of the file under it with a backup of the version it replaces.
 #include "platform/file_change.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>  // renameat2
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
@@ -11,12 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <dirent.h>
-#include <fcntl.h>
-#include <stdio.h>  // renameat2
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/fd_io.h"
 #include "platform/files.h"
@@ -61,7 +61,7 @@ std::string BaseOf(const std::string& path) {
 }
 
 long MonotonicMs() {
-  timespec now {};
+  timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
@@ -153,7 +153,7 @@ LockResult TryLockForChange(ChangeLock& lock, std::string_view name, int waitMs,
       runtime_error::NoteCause(name, EWOULDBLOCK, runtime_error::AccessDenied, true);
       return LockResult::Busy;
     }
-    timespec pause {0, LockPollMs * 1000000L};
+    timespec pause{0, LockPollMs * 1000000L};
     ::nanosleep(&pause, nullptr);
   }
   lock.directoryFd = fd;
@@ -181,7 +181,7 @@ constexpr int MaxCounter = 9999;
 
 std::string TimeStamp() {
   std::time_t now = std::time(nullptr);
-  std::tm utc {};
+  std::tm utc{};
   gmtime_r(&now, &utc);
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
@@ -474,7 +474,8 @@ Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> b
                                temp, step);
       err != 0)
     return FailureOf(err, true, step, name);
-  if (exists && ::lchown(temp.c_str(), old.st_uid, old.st_gid) != 0) {}  // (9) keep the owner where we may
+  if (exists && ::lchown(temp.c_str(), old.st_uid, old.st_gid) != 0) {
+  }  // (9) keep the owner where we may
   auto abandon = [&](int err, std::string_view operation, std::string reason = "") {
     ::unlink(temp.c_str());
     Failure failure = FailureOf(err, true, operation, name);
@@ -488,15 +489,16 @@ Failure TryReplaceLocked(const ChangeLock& lock, std::span<const std::uint8_t> b
     std::string problem;
     if (int err = MakeBackup(path, old, backup, problem); err != 0)
       return abandon(err, "backup",
-                     problem.empty() ? "" : path + std::string(BackupFolderSuffix) + " " + problem +
-                                                "; no change is made without a backup");
+                     problem.empty() ? ""
+                                     : path + std::string(BackupFolderSuffix) + " " + problem +
+                                           "; no change is made without a backup");
     KillAfter(ReplaceStep::BackupMade);
   }
   // (5) The one moment of change.
   if (Faults.failRename || ::rename(temp.c_str(), path.c_str()) != 0) {
     int err = Faults.failRename ? EIO : errno;
     if (!backup.empty()) {
-      ::unlink(backup.c_str());  // the version it kept is still the file
+      ::unlink(backup.c_str());                                   // the version it kept is still the file
       ::rmdir((path + std::string(BackupFolderSuffix)).c_str());  // only when it is left empty
     }
     return abandon(err, "rename");

@@ -2,14 +2,14 @@
 // for every failure of a checked operation.
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/fd_io.h"
 #include "platform/runtime_error.h"
@@ -155,7 +155,8 @@ void CreateNew(RecordFile& file, std::string_view name, std::size_t recordSize) 
     FailCode(runtime_error::FileNotFound, "open", name);
   }
   if (fd < 0) Fail(-fd, false, "create", name);
-  if (::fchmod(fd, 0600) != 0) {}  // a new data file is the owner's alone
+  if (::fchmod(fd, 0600) != 0) {
+  }  // a new data file is the owner's alone
   file.fd = fd;
   file.recordSize = recordSize == 0 ? 1 : recordSize;
   file.name = std::string(name);

@@ -28,8 +28,8 @@ void CreateNew(RecordFile& file, std::string_view name, std::size_t recordSize);
 void Seek(RecordFile& file, long record);
 void Read(RecordFile& file, void* record);
 void Write(RecordFile& file, const void* record);
-long Size(RecordFile& file);      // in whole records
-bool AtEnd(RecordFile& file);     // no whole record left to read
+long Size(RecordFile& file);   // in whole records
+bool AtEnd(RecordFile& file);  // no whole record left to read
 void Close(RecordFile& file);
 
 // A whole regular file as one read finds it: the size the file has when it is

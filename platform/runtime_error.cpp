@@ -58,8 +58,7 @@ std::string Reason(const std::string& path) {
     case EWOULDBLOCK:  // the lock of a change
       return std::string(std::strerror(cause.err)) + " (another program is changing it: try again when it is done)";
     case ENOSPC:
-    case EDQUOT:
-      return std::string(std::strerror(cause.err)) + " (free some space on its disk)";
+    case EDQUOT: return std::string(std::strerror(cause.err)) + " (free some space on its disk)";
     case ENOENT: {
       char target[4096];
       ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
@@ -75,8 +74,8 @@ std::string Reason(const std::string& path) {
 
 // The line after the report, when the cause noted last is this report's.
 std::string CauseLine(int code, std::string_view place) {
-  if (cause.err == 0 || cause.code != code || place.size() <= cause.name.size() ||
-      !place.ends_with(cause.name) || place[place.size() - cause.name.size() - 1] != ' ')
+  if (cause.err == 0 || cause.code != code || place.size() <= cause.name.size() || !place.ends_with(cause.name) ||
+      place[place.size() - cause.name.size() - 1] != ' ')
     return "";
   const std::string path = cause.name.front() == '/' ? cause.name : data_dir::CurrentDirectory() + "/" + cause.name;
   return std::string(program_invocation_short_name) + ": " + printable::Escape(path) + ": " + Reason(path) + "\n";

@@ -21,7 +21,9 @@ struct Str {
   constexpr Str(const char* text) { Assign(std::string_view(text)); }
   Str(const std::string& text) { Assign(std::string_view(text)); }
   template <std::size_t Other>
-  constexpr Str(const Str<Other>& other) { Assign(other.view()); }
+  constexpr Str(const Str<Other>& other) {
+    Assign(other.view());
+  }
 
   constexpr void Assign(std::string_view text) {
     length = static_cast<std::uint8_t>(text.size() < Max ? text.size() : Max);

@@ -27,7 +27,8 @@ static_assert(TitleLine.size() == 80 && ListingLine.size() == 76);
 
 // Last name, first name, dots to 32 characters, then the sex word.
 ListEntry FormEntry(const records::SubjectRecord& client) {
-  ListEntry entry = screen::PadRight(screen::TrimRight(client.LastName) + ", " + screen::TrimRight(client.FirstName), ".", 32);
+  ListEntry entry =
+      screen::PadRight(screen::TrimRight(client.LastName) + ", " + screen::TrimRight(client.FirstName), ".", 32);
   if (!client.Sex.empty() && client.Sex[0] == 'M') entry += "..Male";
   if (!client.Sex.empty() && client.Sex[0] == 'F') entry += "Female";
   return entry;

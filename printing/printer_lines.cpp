@@ -57,7 +57,8 @@ void WaitWhileBusy() {
 void ShowErrorBox() {
   printer_port::NoteTroubleShown();
   screen::ShadowBox(5, 15, 74, 20);
-  if (const PrinterTrouble* trouble = FindTrouble(PrinterStatus())) screen::WriteAt(22, 7, attr::WhiteOnCyan, trouble->stateText);
+  if (const PrinterTrouble* trouble = FindTrouble(PrinterStatus()))
+    screen::WriteAt(22, 7, attr::WhiteOnCyan, trouble->stateText);
   screen::DrawTexts(ErrorBoxTexts);
   if (const PrinterTrouble* trouble = FindTrouble(PrinterStatus())) {
     const screen::ScreenText& hint = ErrorBoxTexts[HintTextIndex + trouble->hint - 1];

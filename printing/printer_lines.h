@@ -20,8 +20,8 @@ struct PrinterTrouble {
   int hint;
 };
 inline constexpr PrinterTrouble PrinterTroubleSet[] = {
-    {8, "Printer Off-Line   ", 2},   {24, "Printer Off-Line   ", 2},  {40, "Out Of Paper       ", 1},
-    {56, "Out Of Paper       ", 1},   {200, "Printer Power OFF! ", 3}, {16, "Printer Power OFF! ", 3},
+    {8, "Printer Off-Line   ", 2},  {24, "Printer Off-Line   ", 2},  {40, "Out Of Paper       ", 1},
+    {56, "Out Of Paper       ", 1}, {200, "Printer Power OFF! ", 3}, {16, "Printer Power OFF! ", 3},
 };
 inline constexpr std::string_view OnLineText = "Printer On-Line    ";
 

@@ -26,7 +26,8 @@ void ClosePage(Layout& layout, const HeaderLines& header, bool endsJob, bool fol
   ReportPage& page = layout.page;
   page.number = static_cast<std::int16_t>(layout.pages.size() + 1);
   for (int i = 1; i <= HeaderLineCount; ++i) page.lines[2 + i] = header[i];
-  page.lines[3] = strings::PadRight(page.lines[3], " ", PageNumberColumn) + "Page: " + strings::IntToText(page.number, 2);
+  page.lines[3] =
+      strings::PadRight(page.lines[3], " ", PageNumberColumn) + "Page: " + strings::IntToText(page.number, 2);
   for (int i = 3; i <= 5; ++i) {
     page.lines[i] = strings::TrimRight(page.lines[i]);
     page.addedChars += static_cast<std::int32_t>(page.lines[i].size());

@@ -40,7 +40,7 @@ struct RestoreOutcome {
   int code = 0;           // the DOS error number of a failed step
   SubjectRecord owner{};  // of the restored file
   int clients = 0;
-  std::string kept{};     // the backup that now holds the file it replaced
+  std::string kept{};  // the backup that now holds the file it replaced
   // Restored, but the folder could not be flushed: the DOS error number. The
   // file holds the backup's content; a power cut may still undo it.
   int flushError = 0;
@@ -57,12 +57,12 @@ RestoreOutcome RestoreClientBackup(std::string_view name);
 enum class ForgetResult { Forgotten, NotFound, Busy, Failed, FolderRefused, Damaged };
 struct ForgetOutcome {
   ForgetResult result = ForgetResult::Failed;
-  std::string detail{};  // the failed step, the folder's problem, or what is wrong with "Pimo.Dat"
-  int code = 0;          // the DOS error number of a failed step
-  bool inClientFile = false;          // "Pimo.Dat" held the client
-  int backupsChanged = 0;             // backups that held the client
+  std::string detail{};                // the failed step, the folder's problem, or what is wrong with "Pimo.Dat"
+  int code = 0;                        // the DOS error number of a failed step
+  bool inClientFile = false;           // "Pimo.Dat" held the client
+  int backupsChanged = 0;              // backups that held the client
   std::vector<std::string> skipped{};  // backups that could not be read or checked, left as they are
-  int flushError = 0;  // "Pimo.Dat" is changed, but its folder could not be flushed
+  int flushError = 0;                  // "Pimo.Dat" is changed, but its folder could not be flushed
 };
 // client: first name, last name and sex as stored (SameClient).
 ForgetOutcome ForgetClient(const SubjectRecord& client);

@@ -62,8 +62,8 @@ struct Page {
 };
 
 std::string Entry(int n) {
-  static const char* const Names[] = {"Anderson", "Baker", "Carter", "Dawson", "Ellis", "Foster", "Garcia",
-                                       "Hughes", "Irving", "Jensen", "Keller", "Lawson", "Morgan", "Nolan"};
+  static const char* const Names[] = {"Anderson", "Baker",  "Carter", "Dawson", "Ellis",  "Foster", "Garcia",
+                                      "Hughes",   "Irving", "Jensen", "Keller", "Lawson", "Morgan", "Nolan"};
   std::string name = std::string(Names[n % 14]) + ", " + static_cast<char>('A' + n % 26) + ".";
   name.resize(30, ' ');
   return name + "Profile " + std::to_string(100 + n * 7 % 150);
@@ -73,8 +73,8 @@ void MainMenu(Page& p, int variant) {
   p.Fill(1, 1, 80, 26, 30);
   p.ShadowBox(15, 3, 64, 20);
   p.WriteAt(30, 5, 62, variant ? "R E M O V E   M E N U" : "M A I N   M E N U");
-  static const char* const Items[] = {"1  Evaluate The Owner", "2  Evaluate A Client", "3  Remove Clients",
-                                       "4  Print The Client List", "5  View A Report", "E  Exit"};
+  static const char* const Items[] = {"1  Evaluate The Owner",    "2  Evaluate A Client", "3  Remove Clients",
+                                      "4  Print The Client List", "5  View A Report",     "E  Exit"};
   for (int i = 0; i < 6; ++i) p.WriteAt(24, 8 + 2 * i, i == variant ? 112 : 48, Items[i]);
   p.WriteAt(24, 19, 56, "Your Choice : ");
   p.WriteAt(1, 25, 28, " Owner: Smith, John");
@@ -182,12 +182,15 @@ constexpr std::uint8_t Monochrome = 1, HasWritten = 2;
 
 void AppendFrame(std::string& recording, const terminal::PageView& page) {
   const std::size_t cells = static_cast<std::size_t>(page.columns) * page.rows;
-  std::uint8_t header[8] = {static_cast<std::uint8_t>(page.columns), static_cast<std::uint8_t>(page.rows),
-                            static_cast<std::uint8_t>(page.cursorColumn), static_cast<std::uint8_t>(page.cursorRow),
-                            static_cast<std::uint8_t>(page.cursorShape & 0xFF),
-                            static_cast<std::uint8_t>(page.cursorShape >> 8), page.border,
-                            static_cast<std::uint8_t>((page.monochrome ? Monochrome : 0) |
-                                                      (page.written ? HasWritten : 0))};
+  std::uint8_t header[8] = {
+      static_cast<std::uint8_t>(page.columns),
+      static_cast<std::uint8_t>(page.rows),
+      static_cast<std::uint8_t>(page.cursorColumn),
+      static_cast<std::uint8_t>(page.cursorRow),
+      static_cast<std::uint8_t>(page.cursorShape & 0xFF),
+      static_cast<std::uint8_t>(page.cursorShape >> 8),
+      page.border,
+      static_cast<std::uint8_t>((page.monochrome ? Monochrome : 0) | (page.written ? HasWritten : 0))};
   recording.append(reinterpret_cast<const char*>(header), sizeof header);
   recording.append(reinterpret_cast<const char*>(page.cells), cells * 2);
   if (page.written) recording.append(reinterpret_cast<const char*>(page.written), cells);
@@ -196,8 +199,8 @@ void AppendFrame(std::string& recording, const terminal::PageView& page) {
 bool SaveSession(const std::string& path, const std::string& recording) {
   gzFile file = gzopen(path.c_str(), "wb9");
   if (!file) return false;
-  bool written = gzwrite(file, recording.data(), static_cast<unsigned>(recording.size())) ==
-                 static_cast<int>(recording.size());
+  bool written =
+      gzwrite(file, recording.data(), static_cast<unsigned>(recording.size())) == static_cast<int>(recording.size());
   return gzclose(file) == Z_OK && written;
 }
 

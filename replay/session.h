@@ -12,9 +12,9 @@
 namespace replay {
 
 struct Frame {
-  int phase;                        // index into Phases; recorded frames are phase 0
-  std::vector<std::uint8_t> cells;  // columns x rows cells (rows 26 here), character and attribute
-  int cursorColumn, cursorRow;      // row 25 (0-based) parks the cursor
+  int phase;                          // index into Phases; recorded frames are phase 0
+  std::vector<std::uint8_t> cells;    // columns x rows cells (rows 26 here), character and attribute
+  int cursorColumn, cursorRow;        // row 25 (0-based) parks the cursor
   std::vector<std::uint8_t> written;  // one byte a cell; empty: every cell written
   std::uint16_t cursorShape = 0x0607;
   std::uint8_t border = 1;

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "platform/terminal/colours.h"
 #include "platform/cp437.h"
+#include "platform/terminal/colours.h"
 
 namespace terminal_test {
 namespace {
@@ -139,8 +139,8 @@ std::string VtCompare(const VtScreen& vt, const terminal::PageView& page, Colour
       }
     }
   }
-  bool wantCursor = page.cursorRow < page.rows && page.cursorColumn < page.columns &&
-                    ((page.cursorShape >> 8) & 0x60) != 0x20;
+  bool wantCursor =
+      page.cursorRow < page.rows && page.cursorColumn < page.columns && ((page.cursorShape >> 8) & 0x60) != 0x20;
   if (vt.cursorVisible != wantCursor) errors += "cursor visibility differs\n";
   if (wantCursor) {
     VTermPos pos;

@@ -42,9 +42,9 @@ struct Fragment {
 };
 // In the order they are loaded; pronouns of the owner's fragment speak of the owner.
 constexpr Fragment Fragments[] = {
-    {Stem::OwnerCode, "-1.Typ", Owner},     {Stem::ClientCode, "-2.Typ", Client}, {Stem::Styled, "Scrn240", Client},
-    {Stem::Styled, "Scrn260", Client},      {Stem::Styled, "Cloz-", Client},      {Stem::Fixed, "Scrn270.Dat", Client},
-    {Stem::Fixed, "Scrn780.Dat", Client},   {Stem::Fixed, "Scrn790.Dat", Client},
+    {Stem::OwnerCode, "-1.Typ", Owner},   {Stem::ClientCode, "-2.Typ", Client}, {Stem::Styled, "Scrn240", Client},
+    {Stem::Styled, "Scrn260", Client},    {Stem::Styled, "Cloz-", Client},      {Stem::Fixed, "Scrn270.Dat", Client},
+    {Stem::Fixed, "Scrn780.Dat", Client}, {Stem::Fixed, "Scrn790.Dat", Client},
 };
 static_assert(std::size(Fragments) == FragmentCount);
 
@@ -88,10 +88,8 @@ void SqueezeBlanks(Carried& carried) {
   if (k == std::string::npos) return;
   k = std::max(k, carried.clean);
   while (k + 3 < text.size()) {
-    if (text[k] == ' ' && text[k + 1] == ' ')
-      text.erase(k, 1);
-    else
-      ++k;
+    if (text[k] == ' ' && text[k + 1] == ' ') text.erase(k, 1);
+    else ++k;
   }
 }
 
@@ -227,8 +225,7 @@ void TrimNames(records::SubjectRecord& subject) {
 Str80 PrepareLine(std::string_view text, const records::SubjectRecord& owner, const records::SubjectRecord& client,
                   PronounsOf pronouns) {
   Str80 line = strings::TrimRight(text);
-  if (line.view().find('$') != std::string_view::npos)
-    ExpandCodes(line, owner, client, CentreColumn, pronouns);
+  if (line.view().find('$') != std::string_view::npos) ExpandCodes(line, owner, client, CentreColumn, pronouns);
   return line;
 }
 

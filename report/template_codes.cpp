@@ -18,8 +18,8 @@ struct PronounCode {
 // In this order: "$S1" must not be taken for the tail of "$CS1", and it is not,
 // since the character after "$" differs.
 constexpr PronounCode PronounCodes[] = {
-    {"$S1", "he", "she"},   {"$S2", "him", "her"},   {"$S3", "his", "her"},   {"$S4", "his", "hers"},
-    {"$S5", "Mr.", "Ms."},  {"$CS1", "He", "She"},   {"$CS2", "Him", "Her"},  {"$CS3", "His", "Her"},
+    {"$S1", "he", "she"},    {"$S2", "him", "her"},  {"$S3", "his", "her"},  {"$S4", "his", "hers"},
+    {"$S5", "Mr.", "Ms."},   {"$CS1", "He", "She"},  {"$CS2", "Him", "Her"}, {"$CS3", "His", "Her"},
     {"$CS4", "His", "Hers"}, {"$CS5", "Mr.", "Ms."},
 };
 

@@ -39,7 +39,7 @@ constexpr bool HasKeyScript = false;
 
 Backend backend = Backend::Headless;
 bool started = false;
-int pendingKey = -1;  // a key that KeyWaiting has already read from the terminal
+int pendingKey = -1;      // a key that KeyWaiting has already read from the terminal
 bool pasteTyped = false;  // a paste's characters count as typed (a name field)
 
 int WindowLeft() { return ConsoleWindow.topLeft & 0xFF; }
@@ -54,12 +54,11 @@ void SetCursor(int x, int y) {
   video::SetCursorPosition(0, static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x));
 }
 
-
 // One byte into video memory at the cursor, as the console's own stores do:
 // during horizontal retrace when SnowCheck asks for it.
 void StoreAtCursor(std::uint8_t ch) {
-  std::size_t cell = video::ActivePageOffset() +
-                     (static_cast<std::size_t>(CursorY()) * video::PageColumns() + CursorX()) * 2;
+  std::size_t cell =
+      video::ActivePageOffset() + (static_cast<std::size_t>(CursorY()) * video::PageColumns() + CursorX()) * 2;
   if (cell + 1 >= video::MemorySize) return;
   bool waitForRetrace = SnowCheck != 0 && video::Bios.mode != 7;
   for (std::uint8_t value : {ch, CurrentAttr}) {
@@ -80,7 +79,9 @@ void LineFeed() {
 void WriteChar(std::uint8_t ch) {
   switch (ch) {
     case 7: Bell(); return;
-    case 8: if (CursorX() > WindowLeft()) SetCursor(CursorX() - 1, CursorY()); return;
+    case 8:
+      if (CursorX() > WindowLeft()) SetCursor(CursorX() - 1, CursorY());
+      return;
     case 10: LineFeed(); return;
     case 13: SetCursor(WindowLeft(), CursorY()); return;
     default: break;
@@ -133,9 +134,7 @@ std::uint8_t TerminalKey() {
 
 // Ctrl-C with break checking on ends the program as an interrupted terminal
 // program ends: the terminal put back, nothing echoed, exit status 130.
-void BreakProgram() {
-  std::exit(130);
-}
+void BreakProgram() { std::exit(130); }
 
 void ResetState(Backend chosen, std::uint8_t mode, std::uint8_t page) {
   backend = chosen;

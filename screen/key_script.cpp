@@ -22,8 +22,7 @@ std::uint8_t NextScriptKey() {
   if (frameWatcher) frameWatcher(console::CurrentPageView());
   if (scriptKeys.empty()) {
     std::string page = console::DumpPage();
-    std::fprintf(stderr, "The key script ran out while the program waits for a key. The page:\n%s",
-                 page.c_str());
+    std::fprintf(stderr, "The key script ran out while the program waits for a key. The page:\n%s", page.c_str());
     throw KeysExhausted("key script exhausted");
   }
   std::uint8_t key = scriptKeys.front();

@@ -110,8 +110,7 @@ void NavigateBar(const BarWindow& window, std::uint8_t key, int last, int& line,
       for (int i = 0; i < PageMoves; ++i)
         if (line < last) BarDown(window, line, row);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -134,9 +134,11 @@ void DisableInterrupts() {
 void EnableInterrupts() {}
 
 void BeginRetrace(std::uint8_t retrace) {
-  while (ReadStatusPort() & retrace) {}
+  while (ReadStatusPort() & retrace) {
+  }
   DisableInterrupts();
-  while (!(ReadStatusPort() & retrace)) {}
+  while (!(ReadStatusPort() & retrace)) {
+  }
 }
 
 void StoreInRetrace(std::uint8_t& at, std::uint8_t value) {

@@ -70,8 +70,7 @@ void InitScreen() {
 
   if ((VideoMode & 0xFF) != 7) {
     CursorShape = 0x0607;
-    VideoSegment = static_cast<std::uint16_t>(
-        video::ColourSegment + ActivePage * (ScreenColumns < 80 ? 128 : 256));
+    VideoSegment = static_cast<std::uint16_t>(video::ColourSegment + ActivePage * (ScreenColumns < 80 ? 128 : 256));
     console::SnowCheck = 1;
     if (ScreenColumns != 80) console::ConsoleWindow.bottomRight = 0x1927;
   }
@@ -122,8 +121,8 @@ void CopyCells(std::uint8_t* to, const std::uint8_t* from, std::size_t bytes) {
 
 // The part of a cell run that lies inside the page, as a byte range.
 struct Run {
-  long offset;      // in the page
-  long skip;        // bytes of the buffer before the part inside
+  long offset;  // in the page
+  long skip;    // bytes of the buffer before the part inside
   std::size_t bytes;
 };
 
@@ -168,14 +167,14 @@ void FillWindow(int x1, int y1, int x2, int y2, int attr) {
 }
 
 void ScrollUp(int x1, int y1, int x2, int y2, int attr, int lines) {
-  video::ScrollWindowUp(static_cast<std::uint8_t>(lines), static_cast<std::uint8_t>(attr), y1 - 1, x1 - 1,
-                        y2 - 1, x2 - 1);
+  video::ScrollWindowUp(static_cast<std::uint8_t>(lines), static_cast<std::uint8_t>(attr), y1 - 1, x1 - 1, y2 - 1,
+                        x2 - 1);
   console::PresentIfDue();
 }
 
 void ScrollDown(int x1, int y1, int x2, int y2, int attr, int lines) {
-  video::ScrollWindowDown(static_cast<std::uint8_t>(lines), static_cast<std::uint8_t>(attr), y1 - 1, x1 - 1,
-                          y2 - 1, x2 - 1);
+  video::ScrollWindowDown(static_cast<std::uint8_t>(lines), static_cast<std::uint8_t>(attr), y1 - 1, x1 - 1, y2 - 1,
+                          x2 - 1);
   console::PresentIfDue();
 }
 

@@ -93,15 +93,12 @@ void MainMenu() {
         if (clients::HasClients()) RemovalMenu();
         else clients::NoClientsNotice();
         break;
-      case '4':
-        PrintClientListKey();
-        break;
+      case '4': PrintClientListKey(); break;
       case '5':
         if (clients::HasClients()) clients::ChooseClient(clients::Purpose::Report);
         else clients::NoClientsNotice();
         break;
-      default:
-        break;
+      default: break;
     }
     if (key != 'E') MainMenuScreen();
   }

@@ -3,8 +3,8 @@
 
 #include "screen/attributes.h"
 #include "screen/prompts.h"
-#include "screen/writer.h"
 #include "screen/screen_table.h"
+#include "screen/writer.h"
 
 namespace shell {
 namespace {

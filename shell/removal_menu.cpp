@@ -5,9 +5,9 @@
 #include "screen/attributes.h"
 #include "screen/console.h"
 #include "screen/prompts.h"
+#include "screen/screen_table.h"
 #include "shell/main_menu.h"
 #include "shell/menu_title.h"
-#include "screen/screen_table.h"
 
 namespace shell {
 namespace {

@@ -32,8 +32,7 @@ namespace codes {
 // Levels in style-digit order: S, A, E, D.
 using Levels = std::array<int, 4>;
 
-int ProfileCodeFor(const Levels& levels)
-{
+int ProfileCodeFor(const Levels& levels) {
   int primary = 0;
   for (int style = 1; style < 4; ++style)
     if (levels[style] < levels[primary]) primary = style;  // strict: ties keep the earlier style
@@ -45,8 +44,7 @@ int ProfileCodeFor(const Levels& levels)
   return strength * 10 + primary + 1;
 }
 
-std::vector<unsigned char> BuildTable()
-{
+std::vector<unsigned char> BuildTable() {
   std::vector<unsigned char> table(evaluation::ProfileTableSize, 0);
   evaluation::ForEachProfile([&](int d, int e, int s, int a, int index) {
     table[index] = static_cast<unsigned char>(ProfileCodeFor({s, a, e, d}));
@@ -56,8 +54,7 @@ std::vector<unsigned char> BuildTable()
 
 }  // namespace codes
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: make-codes OUTPUT-FILE\n";
     return 2;

@@ -1,17 +1,17 @@
 // Draws the title screen headless from a typical Screen.Dat for a few window
 // sizes, as BILLBOARD would show it there; prints the sixel and kitty sizes and
 // encoding times of each image and writes the image as a PPM file for img2sixel.
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "billboard/billboard.h"
 #include "platform/graphics/graphics.h"
-#include "platform/graphics/test_seam.h"
 #include "platform/graphics/scaling.h"
 #include "platform/graphics/sixel.h"
+#include "platform/graphics/test_seam.h"
 
 namespace {
 
@@ -52,9 +52,9 @@ int main(int argc, char** argv) {
   }
   if (chdir(dir.c_str()) != 0) return 1;
   const Window windows[] = {
-      {"xterm-110x40", 660, 507},   // 640x480 scaled up to 660x495
-      {"xterm-80x26", 480, 325},    // 640x200 scaled down
-      {"1920x1080", 1920, 1056},    // 640x480 scaled up to 1408x1056
+      {"xterm-110x40", 660, 507},  // 640x480 scaled up to 660x495
+      {"xterm-80x26", 480, 325},   // 640x200 scaled down
+      {"1920x1080", 1920, 1056},   // 640x480 scaled up to 1408x1056
   };
   // name sixel-bytes kitty-bytes sixel-ms kitty-ms
   for (const Window& w : windows) {
@@ -68,8 +68,9 @@ int main(int argc, char** argv) {
     // The whole step as the title takes it: scaling and encoding.
     double sixelMs = MsPerRound([&] { sixel = graphics::EncodeSixel(graphics::ScalePicture(fb, placement, 256)); });
     // Kitty takes the picture alone and places it; sixel takes the whole area.
-    double kittyMs = MsPerRound(
-        [&] { kitty = graphics::EncodeKitty(graphics::ScalePicture(fb, graphics::WithoutMargin(placement), 256), 0, 0, false); });
+    double kittyMs = MsPerRound([&] {
+      kitty = graphics::EncodeKitty(graphics::ScalePicture(fb, graphics::WithoutMargin(placement), 256), 0, 0, false);
+    });
     WritePpm(dir + "/" + w.name + ".ppm", image);
     std::printf("%s %zu %zu %.2f %.2f\n", w.name, sixel.size(), kitty.size(), sixelMs, kittyMs);
     graphics::ReturnToText();

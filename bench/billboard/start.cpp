@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
     image = FirstImageBytes(out);
     if (image > 0) shown = MsSince(t0);
   }
-  if (write(master, " ", 1) < 0) {}
+  if (write(master, " ", 1) < 0) {
+  }
   int status = 0;
   for (int i = 0; i < 50 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(20000);
   kill(pid, SIGKILL);

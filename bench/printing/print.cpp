@@ -42,7 +42,8 @@ void WriteData(const std::string& dir) {
   WriteFile(dir + "/Pimo.Dat", file);
   for (int order = 1; order <= 8; ++order) WriteFile(dir + "/" + report::FragmentName(order, 23, 42), "");
   std::string text;
-  for (int i = 0; i < 600; ++i) text += "Line " + std::to_string(i) + " of the report, long enough to fill most of a row.\r\n";
+  for (int i = 0; i < 600; ++i)
+    text += "Line " + std::to_string(i) + " of the report, long enough to fill most of a row.\r\n";
   WriteFile(dir + "/23-1.Typ", text);
   WriteFile(dir + "/Header.Dat", "PIMO report on $F2 $L2\r\n");
 }

@@ -41,9 +41,9 @@ double Median(std::vector<double> v) {
 
 // The 500 clients and the owner, in the file's sorted order.
 void WriteClientFile(const fs::path& path) {
-  static const char* const Last[] = {"Abbott", "Baker", "Carter", "Dawson", "Ellis", "Foster", "Garcia",
-                                      "Hughes", "Irving", "Jensen", "Keller", "Lawson", "Morgan", "Nolan",
-                                      "Owens", "Parker", "Quinn", "Reyes", "Sutton", "Turner"};
+  static const char* const Last[] = {"Abbott", "Baker",  "Carter", "Dawson", "Ellis",  "Foster", "Garcia",
+                                     "Hughes", "Irving", "Jensen", "Keller", "Lawson", "Morgan", "Nolan",
+                                     "Owens",  "Parker", "Quinn",  "Reyes",  "Sutton", "Turner"};
   static const int Codes[] = {11, 12, 13, 14, 21, 22, 23, 24, 31, 32, 33, 34, 41, 42, 43, 44};
   std::ofstream out(path, std::ios::binary);
   auto record = [&](const std::string& first, const std::string& last, char sex, int code) {
@@ -121,8 +121,8 @@ std::string CompareScreens(const Terminal& a, const Terminal& b) {
       bool sameInk = gx == ' ' || vterm_color_is_equal(&x.fg, &y.fg);
       if (gx == gy && sameInk && vterm_color_is_equal(&x.bg, &y.bg)) continue;
       if (++differences <= 5)
-        report += "  row " + std::to_string(r + 1) + " column " + std::to_string(c + 1) + ": " + Describe(x) +
-                  " / " + Describe(y) + "\n";
+        report += "  row " + std::to_string(r + 1) + " column " + std::to_string(c + 1) + ": " + Describe(x) + " / " +
+                  Describe(y) + "\n";
     }
   }
   if (differences > 5) report += "  ... " + std::to_string(differences) + " cells in all\n";
@@ -236,8 +236,9 @@ long SessionPeakKb(const std::string& program, const fs::path& dir) {
     Send(run, keys);
     usleep(20000);  // a lone Esc must not run into the next key
     ok = WaitFor(run, shown);
-    if (!ok) std::fprintf(stderr, "%s: no \"%s\" after %zu bytes of keys:\n%s", program.c_str(), shown.c_str(),
-                          keys.size(), run.terminal.Text().c_str());
+    if (!ok)
+      std::fprintf(stderr, "%s: no \"%s\" after %zu bytes of keys:\n%s", program.c_str(), shown.c_str(), keys.size(),
+                   run.terminal.Text().c_str());
   }
   if (ok) Send(run, "e\r");
   long peak = Finish(run, !ok);
@@ -327,8 +328,9 @@ int main(int argc, char** argv) {
     ok = WaitUntil(run, FirstScreenShown);
     silentMs.push_back(MsSinceStart(run));
     Finish(run, true);
-    if (!ok) std::fprintf(stderr, "%s: no first screen on a silent terminal:\n%s", programs[0].c_str(),
-                          run.terminal.Text().c_str());
+    if (!ok)
+      std::fprintf(stderr, "%s: no first screen on a silent terminal:\n%s", programs[0].c_str(),
+                   run.terminal.Text().c_str());
   }
   if (!ok) return 1;
   std::string differences = CompareScreens(*shown[0], *shown[1]);

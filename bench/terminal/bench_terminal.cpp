@@ -24,10 +24,10 @@
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
 
-#include "replay/session.h"
 #include "platform/cp437.h"
 #include "platform/terminal/colours.h"
 #include "platform/terminal/presenter.h"
+#include "replay/session.h"
 #include "replay/vterm_screen.h"
 
 namespace {
@@ -59,7 +59,7 @@ void FlushCaches() {
 struct Result {
   long bytes[5] = {};
   long total = 0;
-  std::vector<double> cold, warm;  // CPU per frame, microseconds
+  std::vector<double> cold, warm;    // CPU per frame, microseconds
   std::vector<std::string> streams;  // what each frame sent
 };
 
@@ -157,8 +157,7 @@ void DrawWithCurses(const Frame& f) {
       std::uint8_t code = f.cells[(r * 80 + c) * 2], attribute = f.cells[(r * 80 + c) * 2 + 1];
       wchar_t text[2] = {static_cast<wchar_t>(cp437::ToUnicode(code)), 0};
       cchar_t cell;
-      setcchar(&cell, text, attribute & 0x80 ? A_BLINK : A_NORMAL, static_cast<short>((attribute & 0x7F) + 1),
-               nullptr);
+      setcchar(&cell, text, attribute & 0x80 ? A_BLINK : A_NORMAL, static_cast<short>((attribute & 0x7F) + 1), nullptr);
       mvwadd_wch(stdscr, r, c, &cell);
     }
   }
@@ -278,8 +277,8 @@ bool Report(const char* name, const std::vector<Frame>& frames, bool byPhase) {
   Result curses = RunNcurses(frames, "xterm-256color");
 
   std::printf("== %s session: %zu frames of an 80x25 page, terminal xterm-256color\n\n", name, frames.size());
-  std::printf("%-16s %11s %11s %11s %11s %8s %8s %8s\n", "bytes", modeNames[0], modeNames[1], modeNames[2],
-              "ncursesw", "16/nc", "256/nc", "dir/nc");
+  std::printf("%-16s %11s %11s %11s %11s %8s %8s %8s\n", "bytes", modeNames[0], modeNames[1], modeNames[2], "ncursesw",
+              "16/nc", "256/nc", "dir/nc");
   auto row = [&](const char* label, long a, long b, long c, long n) {
     std::printf("%-16s %11ld %11ld %11ld %11ld %8.3f %8.3f %8.3f\n", label, a, b, c, n, Ratio(a, n), Ratio(b, n),
                 Ratio(c, n));
@@ -288,11 +287,11 @@ bool Report(const char* name, const std::vector<Frame>& frames, bool byPhase) {
     for (int i = 0; i < 5; ++i) row(Phases[i], ours[0].bytes[i], ours[1].bytes[i], ours[2].bytes[i], curses.bytes[i]);
   row("total", ours[0].total, ours[1].total, ours[2].total, curses.total);
 
-  std::printf("\n%-16s %11s %11s %11s %11s %8s %8s %8s\n", "CPU/frame, us", modeNames[0], modeNames[1],
-              modeNames[2], "ncursesw", "16/nc", "256/nc", "dir/nc");
+  std::printf("\n%-16s %11s %11s %11s %11s %8s %8s %8s\n", "CPU/frame, us", modeNames[0], modeNames[1], modeNames[2],
+              "ncursesw", "16/nc", "256/nc", "dir/nc");
   auto cpu = [&](const char* label, double a, double b, double c, double n) {
-    std::printf("%-16s %11.2f %11.2f %11.2f %11.2f %8.3f %8.3f %8.3f\n", label, a, b, c, n, Ratio(a, n),
-                Ratio(b, n), Ratio(c, n));
+    std::printf("%-16s %11.2f %11.2f %11.2f %11.2f %8.3f %8.3f %8.3f\n", label, a, b, c, n, Ratio(a, n), Ratio(b, n),
+                Ratio(c, n));
   };
   double cold[3], warm[3];
   for (int m = 0; m < 3; ++m) cold[m] = Median(ours[m].cold), warm[m] = Median(ours[m].warm);
@@ -310,11 +309,13 @@ bool Report(const char* name, const std::vector<Frame>& frames, bool byPhase) {
   std::printf("\nlibvterm replay, every frame against its page:\n");
   for (int m = 0; m < 3; ++m) {
     std::string problem = Replay(frames, ours[m], modes[m]);
-    std::printf("  %-12s %s\n%s", modeNames[m], problem.empty() ? "all frames shown exactly" : "DIFFERS at", problem.c_str());
+    std::printf("  %-12s %s\n%s", modeNames[m], problem.empty() ? "all frames shown exactly" : "DIFFERS at",
+                problem.c_str());
     same = same && problem.empty();
   }
   std::string problem = Replay(frames, curses, ColourMode::Ansi16);
-  std::printf("  %-12s %s\n%s\n", "ncursesw", problem.empty() ? "all frames shown exactly" : "DIFFERS at", problem.c_str());
+  std::printf("  %-12s %s\n%s\n", "ncursesw", problem.empty() ? "all frames shown exactly" : "DIFFERS at",
+              problem.c_str());
   return same && problem.empty();
 }
 
@@ -330,11 +331,13 @@ int main() {
   bool same = Report("made-up", replay::MakeSession(), true);
   same = Report("recorded", recorded, false) && same;
   // An 80 x 24 window shows the page without one row: what choosing the row costs.
-  Result full = RunPresenter(recorded, ColourMode::Palette256), shortWindow = RunPresenter(recorded, ColourMode::Palette256, 24);
+  Result full = RunPresenter(recorded, ColourMode::Palette256),
+         shortWindow = RunPresenter(recorded, ColourMode::Palette256, 24);
   double fullWarm = Median(full.warm), shortWarm = Median(shortWindow.warm);
-  std::printf("80x24 window, recorded session, 256 colours: %ld bytes (80x25: %ld), warm CPU/frame %.2f us (80x25: %.2f): "
-              "%.2f times\n\n",
-              shortWindow.total, full.total, shortWarm, fullWarm, Ratio(shortWarm, fullWarm));
+  std::printf(
+      "80x24 window, recorded session, 256 colours: %ld bytes (80x25: %ld), warm CPU/frame %.2f us (80x25: %.2f): "
+      "%.2f times\n\n",
+      shortWindow.total, full.total, shortWarm, fullWarm, Ratio(shortWarm, fullWarm));
   double oneLine = OneLineChangeMicros();
   std::printf("median CPU to present a one-line change (warm): %.2f us (bar: under 20 us) %s\n", oneLine,
               oneLine < 20 ? "met" : "MISSED");

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "replay/session.h"
 #include "records/subject_record.h"
+#include "replay/session.h"
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/test_seam.h"
@@ -31,9 +31,9 @@ void Repeat(int times, std::uint8_t scanCode) {
 }
 
 void WriteClients(const fs::path& path) {
-  static const char* const Last[] = {"Abbott", "Baker", "Carter", "Dawson", "Ellis", "Foster", "Garcia",
-                                      "Hughes", "Irving", "Jensen", "Keller", "Lawson", "Morgan", "Nolan",
-                                      "Owens", "Parker", "Quinn", "Reyes", "Sutton", "Turner"};
+  static const char* const Last[] = {"Abbott", "Baker",  "Carter", "Dawson", "Ellis",  "Foster", "Garcia",
+                                     "Hughes", "Irving", "Jensen", "Keller", "Lawson", "Morgan", "Nolan",
+                                     "Owens",  "Parker", "Quinn",  "Reyes",  "Sutton", "Turner"};
   std::ofstream out(path, std::ios::binary);
   auto put = [&](const records::SubjectRecord& record) {
     records::RecordBytes bytes = records::Encode(record);
@@ -65,7 +65,7 @@ void ScriptTheSession() {
   Key(keys::Backspace);
   Type("x");
   Type("\r");
-  Type("3\re\r");  // the removal menu, left again
+  Type("3\re\r");                         // the removal menu, left again
   Type("2\rmargaret\rthompson\rf\ry\r");  // a client evaluation
   for (int question = 0; question < 24; ++question) {
     Repeat(question % 4, keys::Down);

@@ -28,8 +28,14 @@ void DrawLine(Framebuffer& fb, int x0, int y0, int x1, int y1, std::uint8_t colo
     PutPixel(fb, x0, y0, colour);
     if (x0 == x1 && y0 == y1) return;
     int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x0 += sx; }
-    if (e2 <= dx) { err += dx; y0 += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
   }
 }
 

@@ -47,7 +47,7 @@ struct Kit {
   // The graphics questions, while their answers are still awaited.
   bool probeOpen = false;
   bool tmux = false;
-  int probeQuestion = 0;  // QuestionsAsked() after asking them
+  int probeQuestion = 0;    // QuestionsAsked() after asking them
   bool sixelAsked = false;  // the sixel questions have gone out
 };
 
@@ -99,7 +99,12 @@ std::string ImageStart(const Placement& placement) {
 void SendSixelPicture(const Placement& placement) {
   IndexedImage image = ScalePicture(kit.picture, placement, SixelRegisters());
   ClearScreens(kit.picture.palette[0]);
-  WriteAll(ForOuter("\x1b" "7" + ImageStart(placement) + EncodeSixel(image) + "\x1b" "8"));
+  WriteAll(
+      ForOuter("\x1b"
+               "7" +
+               ImageStart(placement) + EncodeSixel(image) +
+               "\x1b"
+               "8"));
 }
 
 // Kitty: the picture alone, from the cell it starts in plus the pixels into
@@ -110,9 +115,14 @@ void SendKittyPicture(const Placement& placement) {
   ClearScreens(kit.picture.palette[0]);
   int cellWidth = std::max(1, kit.area.width / std::max<int>(1, kit.window.ws_col));
   int cellHeight = std::max(1, kit.area.cellHeight);
-  WriteAll(ForOuter("\x1b" "7" + CursorTo(placement.top / cellHeight, placement.left / cellWidth)));
+  WriteAll(
+      ForOuter("\x1b"
+               "7" +
+               CursorTo(placement.top / cellHeight, placement.left / cellWidth)));
   WriteAll(EncodeKitty(image, placement.left % cellWidth, placement.top % cellHeight, kit.probe.passthrough));
-  WriteAll(ForOuter("\x1b" "8"));
+  WriteAll(
+      ForOuter("\x1b"
+               "8"));
   kit.kittyShown = true;
 }
 
@@ -236,8 +246,14 @@ int RegisterFont(Font font) {
 void Start() {
   if (kit.active) ReturnToText();
   kit.probeOpen = false;
-  if (!kit.egaVgaRegistered) { kit.result = NoDriver; return; }
-  if (!isatty(STDOUT_FILENO) || terminal::Descriptor() < 0) { kit.result = NoTerminal; return; }
+  if (!kit.egaVgaRegistered) {
+    kit.result = NoDriver;
+    return;
+  }
+  if (!isatty(STDOUT_FILENO) || terminal::Descriptor() < 0) {
+    kit.result = NoTerminal;
+    return;
+  }
 
   kit.tmux = InsideTmux();
   kit.sixelAsked = false;
@@ -278,7 +294,10 @@ int MaxX() { return kit.active ? kit.picture.width - 1 : 0; }
 int MaxY() { return kit.active ? kit.picture.height - 1 : 0; }
 
 void SetPaletteEntry(int entry, int colour) {
-  if (!kit.active) { kit.result = NotStarted; return; }
+  if (!kit.active) {
+    kit.result = NotStarted;
+    return;
+  }
   if (entry < 0 || entry > 15 || colour < 0 || colour > 15) return;
   kit.picture.palette[entry] = static_cast<std::uint8_t>(colour);
   kit.pending = true;
@@ -297,7 +316,10 @@ void SetTextStyle(Font font, Direction, int size) {
 }
 
 void DrawTextAt(int x, int y, std::string_view text) {
-  if (!kit.active) { kit.result = NotStarted; return; }
+  if (!kit.active) {
+    kit.result = NotStarted;
+    return;
+  }
   DrawText(kit.picture, kit.style, x, y, text, kit.colour);
   kit.pending = true;
 }

@@ -18,11 +18,11 @@ enum class Direction { Horizontal };
 // Result codes; 0 is success.
 enum ResultCode : int {
   Ok = 0,
-  NoTerminal = 1,     // standard output (or /dev/tty) is not a terminal
-  NoImageSupport = 2, // no sixel or kitty reply within the probe time
-  NoModeFits = 3,     // the window is too small for a readable picture, or its pixel size is unknown
-  NoDriver = 4,       // the EGA/VGA kind was not registered
-  NotStarted = 5,     // drawing while graphics is off
+  NoTerminal = 1,      // standard output (or /dev/tty) is not a terminal
+  NoImageSupport = 2,  // no sixel or kitty reply within the probe time
+  NoModeFits = 3,      // the window is too small for a readable picture, or its pixel size is unknown
+  NoDriver = 4,        // the EGA/VGA kind was not registered
+  NotStarted = 5,      // drawing while graphics is off
 };
 
 // Registering makes a linked-in driver or font available to Start and DrawTextAt.

@@ -12,7 +12,7 @@ struct StrokePoint {
 };
 
 struct StrokeGlyph {
-  int left = 0, right = 0;                       // advance bounds in font units
+  int left = 0, right = 0;                        // advance bounds in font units
   std::vector<std::vector<StrokePoint>> strokes;  // pen-down polylines
 };
 

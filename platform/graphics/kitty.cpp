@@ -39,9 +39,8 @@ std::string EncodeKitty(const IndexedImage& image, int offsetX, int offsetY, boo
   std::string out;
   for (std::size_t pos = 0; pos < payload.size() || pos == 0; pos += Chunk) {
     bool last = pos + Chunk >= payload.size();
-    std::string control = pos == 0 ? "a=T,f=100,i=1,q=2,C=1,X=" + std::to_string(offsetX) +
-                                         ",Y=" + std::to_string(offsetY) + ","
-                                   : "";
+    std::string control =
+        pos == 0 ? "a=T,f=100,i=1,q=2,C=1,X=" + std::to_string(offsetX) + ",Y=" + std::to_string(offsetY) + "," : "";
     control += last ? "m=0" : "m=1";
     out += Apc(control + ";" + payload.substr(pos, Chunk), wrapForTmux);
     if (payload.empty()) break;

@@ -10,8 +10,7 @@
 namespace graphics {
 
 std::optional<std::vector<std::uint8_t>> Gunzip(std::span<const std::uint8_t> data) {
-  if (data.size() < 2 || data[0] != 0x1F || data[1] != 0x8B)
-    return std::vector<std::uint8_t>(data.begin(), data.end());
+  if (data.size() < 2 || data[0] != 0x1F || data[1] != 0x8B) return std::vector<std::uint8_t>(data.begin(), data.end());
   z_stream z{};
   if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return std::nullopt;
   std::vector<std::uint8_t> out;
@@ -25,7 +24,10 @@ std::optional<std::vector<std::uint8_t>> Gunzip(std::span<const std::uint8_t> da
     rc = inflate(&z, Z_NO_FLUSH);
     if (rc != Z_OK && rc != Z_STREAM_END) break;
     out.insert(out.end(), chunk, chunk + (sizeof chunk - z.avail_out));
-    if (rc == Z_OK && z.avail_in == 0 && z.avail_out != 0) { rc = Z_DATA_ERROR; break; }
+    if (rc == Z_OK && z.avail_in == 0 && z.avail_out != 0) {
+      rc = Z_DATA_ERROR;
+      break;
+    }
   }
   inflateEnd(&z);
   if (rc != Z_STREAM_END) return std::nullopt;
@@ -49,8 +51,15 @@ std::optional<BitmapFont> ReadPsf(std::span<const std::uint8_t> data) {
     while (glyph < count && pos + 1 < data.size()) {
       char32_t word = data[pos] | (data[pos + 1] << 8);
       pos += 2;
-      if (word == 0xFFFF) { ++glyph; inSequence = false; continue; }
-      if (word == 0xFFFE) { inSequence = true; continue; }
+      if (word == 0xFFFF) {
+        ++glyph;
+        inSequence = false;
+        continue;
+      }
+      if (word == 0xFFFE) {
+        inSequence = true;
+        continue;
+      }
       // Sequences (combining forms) are not single characters: skip them.
       if (!inSequence) font.glyphOfChar.emplace(word, glyph);
     }

@@ -11,9 +11,9 @@
 namespace graphics {
 
 struct BitmapFont {
-  int height = 0;                                  // rows per glyph; always 8 wide
-  std::vector<std::uint8_t> bitmaps;               // glyph g at g * height
-  std::unordered_map<char32_t, int> glyphOfChar;   // from the Unicode table
+  int height = 0;                                 // rows per glyph; always 8 wide
+  std::vector<std::uint8_t> bitmaps;              // glyph g at g * height
+  std::unordered_map<char32_t, int> glyphOfChar;  // from the Unicode table
 };
 
 // The bytes inflated when they are gzip data, as they are otherwise; nothing when corrupt.

@@ -42,8 +42,7 @@ void TakeCsi(std::string_view params, char final, TerminalReplies& replies) {
     replies.primaryAttributesSeen = true;
     replies.attributes.assign(numbers->begin() + 1, numbers->end());
     // "62;" ends in an empty parameter: not an attribute.
-    if (!params.empty() && params.back() == ';' && !replies.attributes.empty())
-      replies.attributes.pop_back();
+    if (!params.empty() && params.back() == ';' && !replies.attributes.empty()) replies.attributes.pop_back();
   } else if (final == 'S' && numbers->size() >= 3 && (*numbers)[1] == 0) {
     if ((*numbers)[0] == 1) {
       replies.colourRegistersKnown = true;

@@ -12,7 +12,7 @@ struct TerminalReplies {
   bool kittyGraphics = false;          // the kitty query came back OK
   bool colourRegistersKnown = false;   // XTSMGRAPHICS item 1 answered with success
   int colourRegisters = 0;
-  int geometryWidth = 0;               // XTSMGRAPHICS item 2 (0 when not answered)
+  int geometryWidth = 0;  // XTSMGRAPHICS item 2 (0 when not answered)
   int geometryHeight = 0;
 };
 

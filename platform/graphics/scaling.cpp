@@ -158,7 +158,8 @@ IndexedImage Averaged(const Framebuffer& fb, const Placement& placement, int max
       if (indexOf[key] < 0) {
         if (image.palette.size() >= 256) continue;  // cannot happen: 16 solid colours at the least
         indexOf[key] = static_cast<int>(image.palette.size());
-        image.palette.push_back(Blend(PcColours[mix.first], PcColours[mix.second], Step(mix, steps, reduced), steps == 0 ? 1 : steps));
+        image.palette.push_back(
+            Blend(PcColours[mix.first], PcColours[mix.second], Step(mix, steps, reduced), steps == 0 ? 1 : steps));
       }
       image.pixels[static_cast<std::size_t>(placement.top + y) * image.width + placement.left + x] =
           static_cast<std::uint8_t>(indexOf[key]);

@@ -141,8 +141,8 @@ void AppendOverlays(std::string& out, const Band& band, int width, std::size_t& 
     out += '$';
     int x = 0;
     for (;;) {
-      auto reached = std::lower_bound(segments.begin(), segments.end(), x,
-                                      [](const Segment& s, int at) { return s.from < at; });
+      auto reached =
+          std::lower_bound(segments.begin(), segments.end(), x, [](const Segment& s, int at) { return s.from < at; });
       auto best = segments.end();
       int bestCost = 0;
       for (auto s = reached; s != segments.end(); ++s) {

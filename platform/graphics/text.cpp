@@ -23,8 +23,7 @@ double StrokedAdvance(const StrokeFont& font, std::string_view text, double scal
   return width;
 }
 
-void DrawStroked(Framebuffer& fb, int size, int left, int top, std::string_view text,
-                 std::uint8_t colour) {
+void DrawStroked(Framebuffer& fb, int size, int left, int top, std::string_view text, std::uint8_t colour) {
   const StrokeFont& font = TriplexFont();
   double scale = StrokeScale(size);
   double pen = left;
@@ -47,8 +46,7 @@ void DrawStroked(Framebuffer& fb, int size, int left, int top, std::string_view 
   }
 }
 
-void DrawBitmap(Framebuffer& fb, int size, int left, int top, std::string_view text,
-                std::uint8_t colour) {
+void DrawBitmap(Framebuffer& fb, int size, int left, int top, std::string_view text, std::uint8_t colour) {
   const BitmapFont& font = EightByEightFont();
   if (font.height == 0) return;
   int x = left;
@@ -79,16 +77,13 @@ int TextHeight(const TextStyle& style) {
   return 8 * style.size;
 }
 
-void DrawText(Framebuffer& fb, const TextStyle& style, int x, int y, std::string_view text,
-              std::uint8_t colour) {
+void DrawText(Framebuffer& fb, const TextStyle& style, int x, int y, std::string_view text, std::uint8_t colour) {
   int width = TextWidth(style, text);
   int height = TextHeight(style);
   int left = style.horizontal == Horizontal::Left     ? x
              : style.horizontal == Horizontal::Centre ? x - width / 2
                                                       : x - width;
-  int top = style.vertical == Vertical::Top      ? y
-            : style.vertical == Vertical::Centre ? y - height / 2
-                                                 : y - height;
+  int top = style.vertical == Vertical::Top ? y : style.vertical == Vertical::Centre ? y - height / 2 : y - height;
   if (style.font == Font::Triplex) DrawStroked(fb, style.size, left, top, text, colour);
   else DrawBitmap(fb, style.size, left, top, text, colour);
 }

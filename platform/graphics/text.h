@@ -28,7 +28,6 @@ int TextWidth(const TextStyle& style, std::string_view text);
 // Capital height for the stroked font, the cell height for the 8x8 font.
 int TextHeight(const TextStyle& style);
 // Text is code page 437 bytes. Pixels off the picture are dropped.
-void DrawText(Framebuffer& fb, const TextStyle& style, int x, int y, std::string_view text,
-              std::uint8_t colour);
+void DrawText(Framebuffer& fb, const TextStyle& style, int x, int y, std::string_view text, std::uint8_t colour);
 
 }  // namespace graphics

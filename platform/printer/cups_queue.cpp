@@ -31,14 +31,14 @@ constexpr const char* RawModel = "Local Raw Printer";
 struct QueueState {
   http_t* connection = nullptr;  // kept open between requests
   Clock::time_point lastConnectTry;
-  bool connectTried = false;     // a server that does not answer is tried again after a pause
-  std::string queueName;         // empty: the default destination, looked up when needed
-  bool followDefault = false;    // the queue is the default destination
-  std::string job;               // the bytes of the print job, until it is sent or canceled
+  bool connectTried = false;                  // a server that does not answer is tried again after a pause
+  std::string queueName;                      // empty: the default destination, looked up when needed
+  bool followDefault = false;                 // the queue is the default destination
+  std::string job;                            // the bytes of the print job, until it is sent or canceled
   std::uint8_t lastStatus = StatusNoPrinter;  // the queue's state as last asked
   Clock::time_point lastAsked;
-  bool asked = false;            // lastStatus holds an answer
-  std::string problem;           // why the queue last read as in trouble or refused a job
+  bool asked = false;   // lastStatus holds an answer
+  std::string problem;  // why the queue last read as in trouble or refused a job
 };
 QueueState cups;
 
@@ -49,8 +49,8 @@ std::string QueueLabel() {
 }
 
 http_t* Connect() {
-  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                              ConnectTimeoutMs, nullptr);
+  http_t* http =
+      httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ConnectTimeoutMs, nullptr);
   // A server that stops answering fails the request instead of holding the program.
   if (http) httpSetTimeout(http, RequestTimeoutSeconds, nullptr, nullptr);
   return http;

@@ -28,10 +28,10 @@ enum class Register { Parallel, Usb, None };
 
 // The device back end's state.
 struct DeviceState {
-  std::string path;                                  // the device PIMO_PRINTER names
-  int fd = -1;                                       // open while the device is there
-  Register statusRegister = Register::None;          // how its status is read
-  std::chrono::steady_clock::time_point lastOpenTry; // a device that went away is looked for again after a pause
+  std::string path;                                   // the device PIMO_PRINTER names
+  int fd = -1;                                        // open while the device is there
+  Register statusRegister = Register::None;           // how its status is read
+  std::chrono::steady_clock::time_point lastOpenTry;  // a device that went away is looked for again after a pause
 };
 DeviceState device;
 

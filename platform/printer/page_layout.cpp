@@ -39,12 +39,8 @@ void WrapIfFull(Carriage& c) {
 
 void Feed(Carriage& c, std::uint8_t byte) {
   switch (byte) {
-    case '\r':
-      c.column = 0;
-      return;
-    case '\n':
-      LineFeed(c);
-      return;
+    case '\r': c.column = 0; return;
+    case '\n': LineFeed(c); return;
     case '\f':
       EjectPage(c);
       c.column = 0;
@@ -56,8 +52,7 @@ void Feed(Carriage& c, std::uint8_t byte) {
     case '\b':
       if (c.column > 0) --c.column;
       return;
-    default:
-      break;
+    default: break;
   }
   if (byte < 32 || byte == 127) return;
   if (byte != ' ' && byte != 255) {

@@ -4,12 +4,12 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <strings.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <strings.h>
 
 namespace printer_port {
 namespace {

@@ -21,7 +21,7 @@ double PaperHeight(Paper paper);
 // millimetre more for the font's box, which reaches a little past its line.
 inline constexpr double MinimumMargin = 72.0 * 6.5 / 25.4;  // in points
 struct GridPlacement {
-  double left;   // the grid's top-left corner, in points from the paper's
+  double left;  // the grid's top-left corner, in points from the paper's
   double top;
   double scale;  // 1 or less
 };

@@ -15,8 +15,8 @@ namespace printer_module {
 using namespace printer_port;
 namespace {
 
-constexpr double CellWidth = 72.0 / 10;   // 10 characters per inch
-constexpr double LineHeight = 72.0 / 6;   // 6 lines per inch
+constexpr double CellWidth = 72.0 / 10;  // 10 characters per inch
+constexpr double LineHeight = 72.0 / 6;  // 6 lines per inch
 constexpr const char* FontFamily = "DejaVu Sans Mono";
 
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
@@ -34,8 +34,8 @@ GlyphTable LookUpGlyphs(cairo_scaled_font_t* font) {
     std::string text = cp437::ToUtf8(static_cast<std::uint8_t>(byte));
     cairo_glyph_t* glyphs = nullptr;
     int count = 0;
-    if (cairo_scaled_font_text_to_glyphs(font, 0, 0, text.data(), static_cast<int>(text.size()), &glyphs,
-                                         &count, nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+    if (cairo_scaled_font_text_to_glyphs(font, 0, 0, text.data(), static_cast<int>(text.size()), &glyphs, &count,
+                                         nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
         count > 0) {
       table[byte] = glyphs[0].index;
     }

@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <strings.h>
 #include <cerrno>
 #include <cstring>
-#include <strings.h>
 
 #include "platform/file_change.h"
 #include "platform/printer/page_layout.h"
@@ -77,8 +77,7 @@ int PdfWrite(std::uint8_t byte) {
   return IoOk;
 }
 
-bool WritePdfFile(std::string_view printed, const std::string& path, int& number, std::string& written,
-                  unsigned mode) {
+bool WritePdfFile(std::string_view printed, const std::string& path, int& number, std::string& written, unsigned mode) {
   written.clear();
   std::vector<Page> pages = LayOutPages(printed);
   if (pages.empty()) return true;

@@ -20,7 +20,6 @@ bool RenderPdf(const std::vector<Page>& pages, Paper paper, std::string& pdf);
 // holds no page. False, with errno, when nothing could be written. The file
 // is written whole under a temporary name and only then linked to its name;
 // mode is taken as open(2) takes it (the umask applies).
-bool WritePdfFile(std::string_view printed, const std::string& path, int& number, std::string& written,
-                  unsigned mode);
+bool WritePdfFile(std::string_view printed, const std::string& path, int& number, std::string& written, unsigned mode);
 
 }  // namespace printer_port

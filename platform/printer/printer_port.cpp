@@ -51,11 +51,11 @@ constexpr auto RefusedMoment = std::chrono::milliseconds(1000);
 constexpr auto TroubleHold = std::chrono::milliseconds(250);
 
 struct RefusalRun {
-  bool running = false;    // no write has gone out since the first refusal
+  bool running = false;     // no write has gone out since the first refusal
   Clock::time_point first;  // since then the consumer has taken no byte
   Clock::time_point last;
-  int result = IoOk;      // of the last refusal
-  long queued = -1;       // bytes the consumer had still to take at the last refusal; -1 unknown
+  int result = IoOk;  // of the last refusal
+  long queued = -1;   // bytes the consumer had still to take at the last refusal; -1 unknown
 };
 
 // Everything the port keeps between calls.
@@ -155,10 +155,12 @@ Choice ChoosePath(const std::string& path) {
 Choice ChooseDefault() {
   struct stat st;
   for (const char* device : DefaultDevices) {
-    if (stat(device, &st) == 0) return {Kind::Device, device, "PIMO_PRINTER is not set; the first line printer device found"};
+    if (stat(device, &st) == 0)
+      return {Kind::Device, device, "PIMO_PRINTER is not set; the first line printer device found"};
   }
   if (CupsHasDefault())
-    return {Kind::Cups, "", "PIMO_PRINTER is not set and there is no line printer device; the CUPS default destination"};
+    return {Kind::Cups, "",
+            "PIMO_PRINTER is not set and there is no line printer device; the CUPS default destination"};
   return {Kind::None, "", "PIMO_PRINTER is not set, there is no line printer device and no CUPS default destination"};
 }
 

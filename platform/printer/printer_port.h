@@ -8,10 +8,10 @@
 namespace printer_port {
 
 // Status bytes the back ends report (PC BIOS printer status layout).
-inline constexpr std::uint8_t StatusReady = 144;    // selected, not busy
+inline constexpr std::uint8_t StatusReady = 144;      // selected, not busy
 inline constexpr std::uint8_t StatusNoPrinter = 200;  // I/O error, acknowledge, not busy
-inline constexpr std::uint8_t StatusOffLine = 8;       // I/O error, not selected
-inline constexpr std::uint8_t StatusOutOfPaper = 56;   // I/O error, selected, out of paper
+inline constexpr std::uint8_t StatusOffLine = 8;      // I/O error, not selected
+inline constexpr std::uint8_t StatusOutOfPaper = 56;  // I/O error, selected, out of paper
 
 // I/O results a failed write leaves (DOS device error numbers).
 enum IoResult : int {

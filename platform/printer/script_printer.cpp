@@ -22,7 +22,7 @@ struct ScriptState {
   std::vector<ScriptJob> jobs;         // the jobs ended so far
   int statusReads = 0;
   int writeCalls = 0;
-  int endJobFailuresLeft = 0;          // of failingEndJobs
+  int endJobFailuresLeft = 0;  // of failingEndJobs
 };
 ScriptState played;
 

@@ -15,16 +15,39 @@ struct KeyCodes {
   int plain, shift, ctrl, alt;
 };
 
-enum Key { Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del,
-           F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, BackTab, NoKey };
+enum Key {
+  Home,
+  Up,
+  PgUp,
+  Left,
+  Right,
+  End,
+  Down,
+  PgDn,
+  Ins,
+  Del,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  BackTab,
+  NoKey
+};
 
-constexpr KeyCodes Codes[] = {
-    {71, 71, 119, 151},  {72, 72, 141, 152},  {73, 73, 132, 153},  {75, 75, 115, 155},
-    {77, 77, 116, 157},  {79, 79, 117, 159},  {80, 80, 145, 160},  {81, 81, 118, 161},
-    {82, 82, 146, 162},  {83, 83, 147, 163},  {59, 84, 94, 104},   {60, 85, 95, 105},
-    {61, 86, 96, 106},   {62, 87, 97, 107},   {63, 88, 98, 108},   {64, 89, 99, 109},
-    {65, 90, 100, 110},  {66, 91, 101, 111},  {67, 92, 102, 112},  {68, 93, 103, 113},
-    {133, 135, 137, 139}, {134, 136, 138, 140}, {15, 15, 15, 15}};
+constexpr KeyCodes Codes[] = {{71, 71, 119, 151},   {72, 72, 141, 152},   {73, 73, 132, 153}, {75, 75, 115, 155},
+                              {77, 77, 116, 157},   {79, 79, 117, 159},   {80, 80, 145, 160}, {81, 81, 118, 161},
+                              {82, 82, 146, 162},   {83, 83, 147, 163},   {59, 84, 94, 104},  {60, 85, 95, 105},
+                              {61, 86, 96, 106},    {62, 87, 97, 107},    {63, 88, 98, 108},  {64, 89, 99, 109},
+                              {65, 90, 100, 110},   {66, 91, 101, 111},   {67, 92, 102, 112}, {68, 93, 103, 113},
+                              {133, 135, 137, 139}, {134, 136, 138, 140}, {15, 15, 15, 15}};
 
 // Modifier bits as xterm numbers them in "CSI 1;m X" (m - 1).
 constexpr int Shift = 1, Alt = 2, Ctrl = 4;
@@ -32,10 +55,12 @@ constexpr int Shift = 1, Alt = 2, Ctrl = 4;
 // "CSI n ~" (and rxvt's "CSI n $ ^ @"): the number n names the key.
 Key TildeKey(int n) {
   switch (n) {
-    case 1: case 7: return Home;
+    case 1:
+    case 7: return Home;
     case 2: return Ins;
     case 3: return Del;
-    case 4: case 8: return End;
+    case 4:
+    case 8: return End;
     case 5: return PgUp;
     case 6: return PgDn;
     case 11: return F1;
@@ -85,7 +110,7 @@ void PushKey(KeyDecoder& d, Key key, int modifiers) {
 
 // Scan codes of the letter keys, for Alt+letter.
 constexpr int LetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+                                49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 // The PC code of Alt with a plain key, or 0 when the PC has none.
 int AltCode(unsigned char c) {
@@ -439,17 +464,14 @@ bool BeginsLikeReply(std::string_view s) {
 }
 
 // How long an incomplete key waits for its rest when it is no answer.
-int KeyWaitMs(std::string_view pending) {
-  return pending == "\x1b" || pending == "\x1b\x1b" ? LoneEscMs : SequenceMs;
-}
+int KeyWaitMs(std::string_view pending) { return pending == "\x1b" || pending == "\x1b\x1b" ? LoneEscMs : SequenceMs; }
 
 }  // namespace
 
 const KeyCapability KeyCapabilities[] = {
-    {"khome", 71}, {"kcuu1", 72}, {"kpp", 73},  {"kcub1", 75}, {"kcuf1", 77}, {"kend", 79},
-    {"kcud1", 80}, {"knp", 81},   {"kich1", 82}, {"kdch1", 83}, {"kf1", 59},   {"kf2", 60},
-    {"kf3", 61},   {"kf4", 62},   {"kf5", 63},  {"kf6", 64},   {"kf7", 65},   {"kf8", 66},
-    {"kf9", 67},   {"kf10", 68},  {"kf11", 133}, {"kf12", 134}, {"kcbt", 15}};
+    {"khome", 71}, {"kcuu1", 72}, {"kpp", 73}, {"kcub1", 75}, {"kcuf1", 77}, {"kend", 79},  {"kcud1", 80}, {"knp", 81},
+    {"kich1", 82}, {"kdch1", 83}, {"kf1", 59}, {"kf2", 60},   {"kf3", 61},   {"kf4", 62},   {"kf5", 63},   {"kf6", 64},
+    {"kf7", 65},   {"kf8", 66},   {"kf9", 67}, {"kf10", 68},  {"kf11", 133}, {"kf12", 134}, {"kcbt", 15}};
 const std::size_t KeyCapabilityCount = sizeof(KeyCapabilities) / sizeof(KeyCapabilities[0]);
 
 void DecoderFeed(KeyDecoder& decoder, const std::uint8_t* bytes, std::size_t count, std::int64_t nowMs) {

@@ -20,15 +20,15 @@ struct KeyString {
 constexpr int Pasted = 0x100;
 
 struct KeyDecoder {
-  std::string pending;            // bytes of a key not complete yet
-  std::int64_t lastByteMs = 0;    // arrival of the newest pending byte
-  std::deque<int> codes;          // decoded PC codes, oldest first (pasted ones marked)
-  std::vector<KeyString> strings; // terminal-specific strings, tried before the built-in forms
-  std::string replies;            // the terminal's answers (DCS, APC, "Esc [ ?"), whole, in order
+  std::string pending;             // bytes of a key not complete yet
+  std::int64_t lastByteMs = 0;     // arrival of the newest pending byte
+  std::deque<int> codes;           // decoded PC codes, oldest first (pasted ones marked)
+  std::vector<KeyString> strings;  // terminal-specific strings, tried before the built-in forms
+  std::string replies;             // the terminal's answers (DCS, APC, "Esc [ ?"), whole, in order
   // Until then the terminal owes answers to questions asked: the first bytes
   // of one (Esc, Esc [, Esc P, Esc _) wait for the rest as long as a piece of an answer.
   std::int64_t repliesAwaitedUntilMs = 0;
-  bool inPaste = false;           // between the paste's start and end markers
+  bool inPaste = false;  // between the paste's start and end markers
 };
 
 // How long a lone Esc waits for the rest of a sequence, how long a started

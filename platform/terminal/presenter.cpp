@@ -14,9 +14,7 @@ namespace {
 // Longest run of unchanged cells considered for rewriting instead of a cursor move.
 constexpr int MaxGap = 8;
 
-ColourMode ModeOf(const Presenter& p) {
-  return p.monochrome ? ColourMode::Monochrome : p.facts.mode;
-}
+ColourMode ModeOf(const Presenter& p) { return p.monochrome ? ColourMode::Monochrome : p.facts.mode; }
 
 // "Esc [ n X", leaving n out when it is 1 (the default).
 void AppendCsi(std::string& out, int n, char final) {
@@ -405,8 +403,7 @@ bool RowMatches(const Presenter& p, const PageView& page, int pageRow, int shown
 // Finds the block move that saves the most rows and makes it with the scroll region.
 void TryScroll(Presenter& p, const PageView& page, std::string& out) {
   const int rows = p.rows;
-  for (int r = 0; r < rows; ++r)
-    p.pageHash[r] = p.full[r] ? HashRow(page.cells + r * p.columns * 2, p.columns * 2) : 0;
+  for (int r = 0; r < rows; ++r) p.pageHash[r] = p.full[r] ? HashRow(page.cells + r * p.columns * 2, p.columns * 2) : 0;
   int bestNet = 1, bestTop = 0, bestBottom = 0, bestShift = 0;
   for (int n = 1; n < rows; ++n) {
     for (int dir = 1; dir >= -1; dir -= 2) {
@@ -440,8 +437,8 @@ void TryScroll(Presenter& p, const PageView& page, std::string& out) {
   ScrollRows(p, page, out, bestTop, bestBottom, bestShift);
   const int bytes = p.columns * 2;
   for (int i = bestTop; i <= bestBottom; ++i)
-    p.dirty[i] = !(p.full[i] && p.rowValid[i] &&
-                   std::memcmp(page.cells + i * bytes, &p.shownBytes[i * bytes], bytes) == 0);
+    p.dirty[i] =
+        !(p.full[i] && p.rowValid[i] && std::memcmp(page.cells + i * bytes, &p.shownBytes[i * bytes], bytes) == 0);
 }
 
 // Paints the border colour around the page: above, left, right and below.
@@ -525,8 +522,8 @@ int CursorStyleOf(std::uint16_t shape) {
 
 void PlaceCursor(Presenter& p, const PageView& page, std::string& out) {
   int style = CursorStyleOf(page.cursorShape);
-  bool visible = style != 0 && page.cursorRow >= 0 && page.cursorRow < page.rows &&
-                 page.cursorColumn >= 0 && page.cursorColumn < page.columns;
+  bool visible = style != 0 && page.cursorRow >= 0 && page.cursorRow < page.rows && page.cursorColumn >= 0 &&
+                 page.cursorColumn < page.columns;
   if (!visible) {
     if (p.cursorVisible != 0) out += "\x1b[?25l";
     p.cursorVisible = 0;

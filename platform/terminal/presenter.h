@@ -46,23 +46,23 @@ struct Presenter {
   std::vector<Cell> shown;
   std::vector<std::uint8_t> shownBytes;  // the page bytes each valid row shows
   std::vector<std::uint64_t> shownHash;
-  std::vector<std::uint8_t> rowValid;    // shownBytes holds the whole row
-  std::vector<int> leftShown;            // overscan left of each row: colour, -1 unknown
-  std::vector<int> rightShown;           // overscan right of each row: colour, -1 unknown
-  int aboveShown = -1;                   // overscan above the page
-  int belowShown = -1;                   // overscan below the page
+  std::vector<std::uint8_t> rowValid;  // shownBytes holds the whole row
+  std::vector<int> leftShown;          // overscan left of each row: colour, -1 unknown
+  std::vector<int> rightShown;         // overscan right of each row: colour, -1 unknown
+  int aboveShown = -1;                 // overscan above the page
+  int belowShown = -1;                 // overscan below the page
   // Terminal cell of the page's top-left: the page sits centred in a larger window.
   int originRow = 0, originCol = 0;
-  bool overscanActive = false;           // painted once the page has been written whole
+  bool overscanActive = false;  // painted once the page has been written whole
   // Terminal coordinates, not page ones. -1: unknown (cursorCol -1 also after a pending wrap).
   int cursorRow = -1, cursorCol = -1;
   bool penKnown = false;
   Pen pen;
-  int cursorVisible = -1;  // -1 unknown, 0 hidden, 1 shown
-  int cursorStyle = -1;    // DECSCUSR style sent, -1 none
+  int cursorVisible = -1;     // -1 unknown, 0 hidden, 1 shown
+  int cursorStyle = -1;       // DECSCUSR style sent, -1 none
   int lineDrawingShown = -1;  // the line-drawing set is on: -1 unknown, 0 off, 1 on
-  bool notice = false;     // the "too small" notice is up
-  bool clearFirst = false; // the next frame starts from a cleared screen
+  bool notice = false;        // the "too small" notice is up
+  bool clearFirst = false;    // the next frame starts from a cleared screen
   // A window one row short of the page shows all rows but one: the page row
   // left out (-1: none), and the page as last handed in, to see what changed.
   int droppedRow = -1;

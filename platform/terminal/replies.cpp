@@ -88,7 +88,7 @@ bool GivesTheColourBack(std::string_view body) {
 }  // namespace
 
 DirectColour ReadDirectColourReplies(std::string_view input) {
-  for (auto sequence = FindReply(input, 0); sequence; ) {
+  for (auto sequence = FindReply(input, 0); sequence;) {
     if (sequence->introducer != '[') {
       if (!sequence->complete) return DirectColour::Pending;
       if (GivesTheColourBack(sequence->body)) return DirectColour::Confirmed;

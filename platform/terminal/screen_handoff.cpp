@@ -60,7 +60,8 @@ LeftScreen TakeLeftScreen(const std::string& device) {
   }
   close(fd);
   if (data.size() < Magic.size() + 2 || data.compare(0, Magic.size(), Magic) != 0) return screen;
-  int columns = static_cast<unsigned char>(data[Magic.size()]), rows = static_cast<unsigned char>(data[Magic.size() + 1]);
+  int columns = static_cast<unsigned char>(data[Magic.size()]),
+      rows = static_cast<unsigned char>(data[Magic.size() + 1]);
   if (data.size() != Magic.size() + 2 + static_cast<std::size_t>(columns) * rows * 2) return screen;
   screen.columns = columns;
   screen.rows = rows;

@@ -41,9 +41,9 @@ bool gAnswered = false;        // answers came since TakeAnswered
 DirectColour gColourAnswer = DirectColour::Refused;
 // Bracketed paste, where terminfo says the terminal has it (BE and BD).
 std::string gPasteOn, gPasteOff;
-std::string gProblem;  // why Start failed
-bool gHeld = false;  // the graphics kit owns the screen: present nothing
-bool gHeldScreenLost = false;  // resumed while held: the kit's picture is to go out again
+std::string gProblem;                 // why Start failed
+bool gHeld = false;                   // the graphics kit owns the screen: present nothing
+bool gHeldScreenLost = false;         // resumed while held: the kit's picture is to go out again
 int gChecksUnlooked = ChecksPerLook;  // keyboard checks answered without looking since the last look
 
 // The last page presented, so that a resize or a resume can draw it again.
@@ -154,7 +154,7 @@ bool HandleEvents() {
   facts.rows = rows;
   PresenterSetFacts(gPresenter, facts);
   PresenterRedraw(gPresenter);
-  if (resumed) TtyWrite(gPasteOn);  // the stop turned it off with the other modes
+  if (resumed) TtyWrite(gPasteOn);               // the stop turned it off with the other modes
   if (gHeld && resumed) gHeldScreenLost = true;  // what the kit showed may be gone
   if (gHaveView && !gHeld) Draw(gLastView);
   UpdateRestoreIfChanged();

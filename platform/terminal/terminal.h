@@ -17,9 +17,9 @@ struct PageView {
   int rows = 25;                        // visible rows; row 26 is never shown
   int cursorColumn = 0;                 // 0-based; a row >= rows hides the cursor
   int cursorRow = 0;
-  std::uint16_t cursorShape = 0x0607;   // first scan line << 8 | last scan line
-  std::uint8_t border = 0;              // overscan colour 0..15
-  bool monochrome = false;              // BIOS mode 7: intensity, underline, reverse
+  std::uint16_t cursorShape = 0x0607;  // first scan line << 8 | last scan line
+  std::uint8_t border = 0;             // overscan colour 0..15
+  bool monochrome = false;             // BIOS mode 7: intensity, underline, reverse
   // One byte a cell, nonzero once the program has stored into that cell. A cell
   // never written is left as the terminal shows it (what the previous program
   // left there stays visible). Null: every cell counts as written.

@@ -34,9 +34,9 @@ constexpr char EnterModes[] = "\x1b[?1036s\x1b[?1036h";  // Alt sends Esc
 // Without a controlling terminal, how often the size is looked at.
 constexpr int SizeCheckMs = 200;
 
-int gFd = -1;     // the terminal: input, settings, size
-int gOutFd = -1;  // where output goes: gFd, or standard output beside standard input
-bool gOwnFd = false;  // gFd was opened here (/dev/tty), so it is closed here
+int gFd = -1;            // the terminal: input, settings, size
+int gOutFd = -1;         // where output goes: gFd, or standard output beside standard input
+bool gOwnFd = false;     // gFd was opened here (/dev/tty), so it is closed here
 winsize gWatchedSize{};  // the size last seen, where no SIGWINCH tells of changes
 termios gSaved;
 termios gRaw;
@@ -52,9 +52,9 @@ volatile sig_atomic_t gAfterSignalLength = 0;
 
 // Every signal whose default action ends the process, besides the real-time
 // ones (SIGRTMIN to SIGRTMAX, taken at run time): each puts the terminal back first.
-constexpr int FatalSignals[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP,  SIGSEGV,   SIGABRT, SIGBUS,  SIGFPE,
-                                 SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
-                                 SIGSYS,  SIGTRAP, SIGPWR,  SIGIO,   SIGSTKFLT};
+constexpr int FatalSignals[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP,  SIGSEGV, SIGABRT,   SIGBUS,
+                                SIGFPE,  SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                                SIGXCPU, SIGXFSZ, SIGSYS,  SIGTRAP, SIGPWR,  SIGIO,     SIGSTKFLT};
 constexpr int OtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 struct sigaction gOldFatal[NSIG];
 bool gInstalledFatal[NSIG];

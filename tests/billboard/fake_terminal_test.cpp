@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/ioctl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,9 +32,9 @@ struct Terminal {
   std::string reply;  // empty: the terminal stays silent
   int xpixel = 664, ypixel = 524;
   int columns = 110, rows = 40;
-  winsize resizeTo{};  // once the output is quiet the window takes this size (when set)
+  winsize resizeTo{};         // once the output is quiet the window takes this size (when set)
   bool directColour = false;  // says so in COLORTERM, as kitty does
-  bool continued = false;  // once the output is quiet the program gets SIGCONT, as after fg
+  bool continued = false;     // once the output is quiet the program gets SIGCONT, as after fg
   // Answered only once the output is quiet: the probe has given up waiting.
   std::string lateReply{};
 };
@@ -136,9 +136,7 @@ struct Case {
 };
 
 // Where the picture first goes out: a sixel image or a kitty one.
-std::size_t PictureAt(const std::string& output) {
-  return std::min(output.find("\x1bPq"), output.find("\x1b_Ga=T"));
-}
+std::size_t PictureAt(const std::string& output) { return std::min(output.find("\x1bPq"), output.find("\x1b_Ga=T")); }
 
 // Whether a pixel shows a PC colour (sixel brings 0xAA back as 171).
 bool Shows(const unsigned char* c, int pc) {
@@ -165,7 +163,8 @@ TEST_F(FakeTerminal, TitleFillsTheTextAreaCentredOnBlue) {
     ASSERT_NE(PictureAt(run.output), std::string::npos);
     EXPECT_EQ(run.output.find("Graphics Error", PictureAt(run.output)), std::string::npos);
     EXPECT_NE(run.output.find("Information text"), std::string::npos);
-    decoded::Image image = c.kitty ? decoded::KittyOnScreen(run.output, 800, 580, 10, 20) : decoded::FromSixel(run.output);
+    decoded::Image image =
+        c.kitty ? decoded::KittyOnScreen(run.output, 800, 580, 10, 20) : decoded::FromSixel(run.output);
     ASSERT_EQ(image.width, c.expected.imageWidth);
     ASSERT_EQ(image.height, c.expected.imageHeight);
     int left = image.width, right = -1, top = image.height, bottom = -1;
@@ -192,9 +191,9 @@ TEST_F(FakeTerminal, TitleFillsTheTextAreaCentredOnBlue) {
 TEST_F(FakeTerminal, ErrorScreenWithoutImagesOrPixelSize) {
   const Terminal terminals[] = {
       {PlainXterm},
-      {""},                     // silent
+      {""},                                      // silent
       {Vt340Sized(400, 200), 400, 200, 80, 25},  // too small to read
-      {Vt340WithoutGeometry, 0, 0, 80, 25},  // no pixel size
+      {Vt340WithoutGeometry, 0, 0, 80, 25},      // no pixel size
   };
   for (const Terminal& t : terminals) {
     SCOPED_TRACE(std::to_string(t.reply.size()) + " " + std::to_string(t.xpixel));

@@ -77,10 +77,10 @@ TEST(BillboardJourney, CtrlCEndsItWithStatus130AndTheTerminalBack) {
   testdir::WriteFile("Screen.Dat", testdir::CrLf({"TITLE", "SECOND", "A LINE"}));
   testdir::WriteFile("Inform.Dat", testdir::CrLf({"Welcome to the program."}));
   tmux_test::TmuxSession s;
-  ASSERT_TRUE(tmux_test::TmuxStartIn(
-      s, dir.path,
-      "stty -a > before; " PIMO_BINARY_DIR "/billboard; echo $? > status; stty -a > after; echo Ended.; "
-      "read x; echo \"[$x]\" | cat -v; read x"));
+  ASSERT_TRUE(tmux_test::TmuxStartIn(s, dir.path,
+                                     "stty -a > before; " PIMO_BINARY_DIR
+                                     "/billboard; echo $? > status; stty -a > after; echo Ended.; "
+                                     "read x; echo \"[$x]\" | cat -v; read x"));
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Press Any Key To Continue...")) << tmux_test::TmuxScreen(s);
   tmux_test::TmuxKeys(s, {"C-c"});
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Ended.")) << tmux_test::TmuxScreen(s);

@@ -9,8 +9,8 @@
 #include "billboard/billboard.h"
 #include "platform/graphics/detect.h"
 #include "platform/graphics/graphics.h"
-#include "platform/graphics/test_seam.h"
 #include "platform/graphics/scaling.h"
+#include "platform/graphics/test_seam.h"
 #include "tests/support/missing_part.h"
 #include "tests/support/ppm_image.h"
 #include "tests/support/temp_dir.h"
@@ -62,7 +62,8 @@ void ShootAndCompare(const Shot& r) {
   testdir::Scope dir;
   testdir::WriteFile("tmux.conf", "set -g allow-passthrough on\nset -g status off\n");
   // The window stays until the last shot is taken.
-  std::string program = "stty size >size.txt; " PIMO_BINARY_DIR "/billboard; while [ ! -e shot-taken ]; do sleep 0.1; done";
+  std::string program =
+      "stty size >size.txt; " PIMO_BINARY_DIR "/billboard; while [ ! -e shot-taken ]; do sleep 0.1; done";
   std::string command = r.throughTmux ? "tmux -L billboardshot$$ -f tmux.conf new-session \"" + program + "\""
                                       : "sh -c \"" + program + "\"";
   testdir::WriteFile("Screen.Dat", testdir::CrLf({"Personal Inner Motivational", "P I M O", "Copyright (c) 1991",
@@ -77,28 +78,31 @@ void ShootAndCompare(const Shot& r) {
   testdir::WriteFile("shoot.sh",
                      std::string(". '" PIMO_SOURCE_DIR "/tests/support/program_waits.sh'\n"
                                  "xterm -ti vt340 -xrm 'XTerm*maxGraphicSize: 2000x2000' -name billboardshot ") +
-                         r.fontOptions + " -geometry 80x26+0+0 -e " + command + " 2>/dev/null &\n"
-                     "WID=$(timeout 60 xdotool search --sync --classname billboardshot | head -1)\n"
-                     "[ -n \"$WID\" ] || exit 3\n"
-                     "for i in $(seq 1 400); do\n"
-                     "  sleep 0.15\n"
-                     "  import -window $WID -depth 8 shot.ppm 2>/dev/null || continue\n"
-                     "  corner=$(convert shot.ppm -crop 1x1+2+2 -depth 8 -format '%[hex:u]' info: 2>/dev/null)\n"
-                     "  if [ -f previous.ppm ] && [ \"${corner#0000}\" != \"$corner\" ] &&\n"
-                     "     [ \"$(compare -metric AE previous.ppm shot.ppm null: 2>&1)\" = 0 ] && waits_for_key billboard; then break; fi\n"
-                     "  cp shot.ppm previous.ppm\n"
-                     "done\n"
-                     "xdotool getwindowgeometry $WID | sed -n 's/.*Geometry: *//p' >geometry.txt\n"
-                     "xdotool windowfocus --sync $WID; xdotool key space\n"
-                     "for i in $(seq 1 400); do\n"
-                     "  sleep 0.15\n"
-                     "  [ -n \"$(ours billboard)\" ] && continue\n"
-                     "  import -window $WID -depth 8 after.ppm 2>/dev/null || continue\n"
-                     "  [ -f before-after.ppm ] && [ \"$(compare -metric AE before-after.ppm after.ppm null: 2>&1)\" = 0 ] && break\n"
-                     "  cp after.ppm before-after.ppm\n"
-                     "done\n"
-                     ": > shot-taken\n"
-                     "wait\n");
+                         r.fontOptions + " -geometry 80x26+0+0 -e " + command +
+                         " 2>/dev/null &\n"
+                         "WID=$(timeout 60 xdotool search --sync --classname billboardshot | head -1)\n"
+                         "[ -n \"$WID\" ] || exit 3\n"
+                         "for i in $(seq 1 400); do\n"
+                         "  sleep 0.15\n"
+                         "  import -window $WID -depth 8 shot.ppm 2>/dev/null || continue\n"
+                         "  corner=$(convert shot.ppm -crop 1x1+2+2 -depth 8 -format '%[hex:u]' info: 2>/dev/null)\n"
+                         "  if [ -f previous.ppm ] && [ \"${corner#0000}\" != \"$corner\" ] &&\n"
+                         "     [ \"$(compare -metric AE previous.ppm shot.ppm null: 2>&1)\" = 0 ] && waits_for_key "
+                         "billboard; then break; fi\n"
+                         "  cp shot.ppm previous.ppm\n"
+                         "done\n"
+                         "xdotool getwindowgeometry $WID | sed -n 's/.*Geometry: *//p' >geometry.txt\n"
+                         "xdotool windowfocus --sync $WID; xdotool key space\n"
+                         "for i in $(seq 1 400); do\n"
+                         "  sleep 0.15\n"
+                         "  [ -n \"$(ours billboard)\" ] && continue\n"
+                         "  import -window $WID -depth 8 after.ppm 2>/dev/null || continue\n"
+                         "  [ -f before-after.ppm ] && [ \"$(compare -metric AE before-after.ppm after.ppm null: "
+                         "2>&1)\" = 0 ] && break\n"
+                         "  cp after.ppm before-after.ppm\n"
+                         "done\n"
+                         ": > shot-taken\n"
+                         "wait\n");
   std::string run = "unset TMUX; cd '" + dir.path +
                     "' && timeout 240 xvfb-run -a -s '-screen 0 1600x1000x24' sh shoot.sh >log.txt 2>&1";
   // A machine busy with other tests can start xterm too slowly for one run: a second try.

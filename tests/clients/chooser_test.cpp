@@ -196,8 +196,8 @@ TEST_F(Chooser, AnOverFullFileIsListedToItsEnd) {
 }
 
 TEST_F(Chooser, LettersJumpToTheFirstLastNameNotBeforeThem) {
-  std::vector<Person> list = {{"Al", "Adams", "M", 1}, {"Bo", "Baker", "M", 2},  {"Di", "Davis", "F", 3},
-                              {"Ed", "Evans", "M", 4}, {"Ev", "Evans", "F", 5},  {"Ma", "Moore", "F", 6},
+  std::vector<Person> list = {{"Al", "Adams", "M", 1}, {"Bo", "Baker", "M", 2}, {"Di", "Davis", "F", 3},
+                              {"Ed", "Evans", "M", 4}, {"Ev", "Evans", "F", 5}, {"Ma", "Moore", "F", 6},
                               {"Yo", "Young", "M", 7}, {"Zu", "Yule", "F", 8}};
   struct Case {
     const char* keys;

@@ -2,16 +2,16 @@
 // clients, the room check with its notice, and the owner's name.
 #include <gtest/gtest.h>
 
-#include <string>
 #include <sys/stat.h>
+#include <string>
 
 #include "clients/client_file.h"
 #include "platform/files.h"
 #include "platform/test_seam.h"
 #include "records/subject.h"
 #include "screen/console.h"
-#include "screen/writer.h"
 #include "screen/test_seam.h"
+#include "screen/writer.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
 #include "tests/support/temp_dir.h"

@@ -13,8 +13,8 @@
 #include "clients/save_client.h"
 #include "screen/console.h"
 #include "screen/keys.h"
-#include "screen/writer.h"
 #include "screen/test_seam.h"
+#include "screen/writer.h"
 #include "tests/support/client_fixture.h"
 #include "tests/support/headless_screen.h"
 

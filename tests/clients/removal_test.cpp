@@ -102,7 +102,9 @@ TEST_F(Removal, AThirtySevenCharacterQuestionStartsAtColumn25) {
 }
 
 TEST_F(Removal, NoAnswersLeaveTheFileAlone) {
-  for (const char* answer : {"n", "N", "\r\x1b" "x5n"}) {
+  for (const char* answer : {"n", "N",
+                             "\r\x1b"
+                             "x5n"}) {
     Store(Four);
     ChooseAndAnswer(3, answer);
     EXPECT_THROW(clients::ChooseClient(clients::Purpose::Remove), screen::test_seam::KeysExhausted);

@@ -91,8 +91,8 @@ TEST_P(SaveOrder, StoresTheFileInOrder) {
   screen::test_seam::Type("x");
   clients::SaveClient(c.fresh.first, c.fresh.last, c.fresh.sex, c.fresh.code);
   EXPECT_TRUE(clientfixture::FileHolds(c.expected));
-  EXPECT_TRUE(page::Shows(21, 13, 63,
-                          c.updated ? "Client Information Database Updated!" : "Client Information Saved In Database!"));
+  EXPECT_TRUE(page::Shows(
+      21, 13, 63, c.updated ? "Client Information Database Updated!" : "Client Information Saved In Database!"));
   EXPECT_EQ(screen::test_seam::Remaining(), 0u);
 }
 
@@ -108,9 +108,8 @@ TEST(OrderPair, ExchangesOnlyRecordsOutOfOrder) {
     bool exchanged;
   };
   const Pair pairs[] = {
-      {"Ann", "Lee", "Ann", "Lee", false},     {"Bob", "Lee", "Ann", "Lee", true},
-      {"Ann", "Lee", "Bob", "Lee", false},     {"Ann", "Lees", "Zed", "Lee", true},
-      {"Zed", "Lee", "Ann", "Lees", false},    {"Ann", "lee", "Ann", "Lee", true},
+      {"Ann", "Lee", "Ann", "Lee", false},    {"Bob", "Lee", "Ann", "Lee", true},   {"Ann", "Lee", "Bob", "Lee", false},
+      {"Ann", "Lees", "Zed", "Lee", true},    {"Zed", "Lee", "Ann", "Lees", false}, {"Ann", "lee", "Ann", "Lee", true},
       {"Ann", "\x82Lee", "Ann", "zed", true},  // bytes above 127 are larger than letters
   };
   for (const Pair& p : pairs) {

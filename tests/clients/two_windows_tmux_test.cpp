@@ -90,8 +90,7 @@ TEST_F(TwoWindows, SavesMadeAtTheSameMomentAllLand) {
 }
 
 TEST_F(TwoWindows, AReportChosenWhileTheOtherSavesIsTheChosenClients) {
-  for (int client : {1, 2, code})
-    reportdata::WriteEmptyFragments(77, client);
+  for (int client : {1, 2, code}) reportdata::WriteEmptyFragments(77, client);
   testdir::WriteFile("77-1.Typ", testdir::CrLf({"A report on $F2 $L2."}));
   tmux_test::TmuxText(a, "5");
   tmux_test::TmuxKeys(a, {"Enter"});

@@ -16,8 +16,7 @@ struct Person {
 };
 
 // Template codes of one line, filled in by the program's own expansion.
-std::string ExpandLine(std::string line, const Person& one, const Person& two, int centre,
-                       report::PronounsOf pronouns);
+std::string ExpandLine(std::string line, const Person& one, const Person& two, int centre, report::PronounsOf pronouns);
 
 // A temporary current directory holding a copy of the data set, and a headless screen.
 struct DataSetDir {

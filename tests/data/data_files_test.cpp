@@ -1,7 +1,7 @@
 // The delivered data set: bytes, line ends, template codes, the questionnaire and the
 // small screen and header files.
-#include "data_set.h"
 #include "composed_report.h"
+#include "data_set.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 
 namespace {
 
-using dataset::ReadLines;
 using composed::ExpandLine;
 using composed::Person;
+using dataset::ReadLines;
 constexpr report::PronounsOf Subject1 = report::PronounsOf::Subject1;
 constexpr report::PronounsOf Subject2 = report::PronounsOf::Subject2;
 
@@ -19,10 +19,9 @@ const Person LongMale{"Abcdefghijklmno", "Pqrstuvwxyzabcd", 'M'};
 const Person LongFemale{"Abcdefghijklmno", "Pqrstuvwxyzabcd", 'F'};
 
 // Every "$" must start a code the program fills in; anything else would show up raw.
-bool OnlyKnownCodes(const std::string& line)
-{
-  static const char* known[] = {"$F1", "$F2", "$L1", "$L2", "$FF", "$S1", "$S2", "$S3", "$S4", "$S5",
-                                "$CS1", "$CS2", "$CS3", "$CS4", "$CS5", "$CP", "$CL"};
+bool OnlyKnownCodes(const std::string& line) {
+  static const char* known[] = {"$F1", "$F2",  "$L1",  "$L2",  "$FF",  "$S1",  "$S2", "$S3", "$S4",
+                                "$S5", "$CS1", "$CS2", "$CS3", "$CS4", "$CS5", "$CP", "$CL"};
   for (size_t at = line.find('$'); at != std::string::npos; at = line.find('$', at + 1)) {
     bool found = false;
     for (const char* code : known)
@@ -32,8 +31,7 @@ bool OnlyKnownCodes(const std::string& line)
   return true;
 }
 
-TEST(DataFiles, TextFilesHaveCrLfEndsPrintableBytesShortLinesAndKnownCodes)
-{
+TEST(DataFiles, TextFilesHaveCrLfEndsPrintableBytesShortLinesAndKnownCodes) {
   int textFiles = 0;
   for (const std::string& name : dataset::FileNames()) {
     if (name == "Codes.Fmt") continue;
@@ -51,13 +49,11 @@ TEST(DataFiles, TextFilesHaveCrLfEndsPrintableBytesShortLinesAndKnownCodes)
   EXPECT_GT(textFiles, 40);
 }
 
-TEST(DataFiles, ProfileTableIsGeneratedNotKeptInTheSources)
-{
+TEST(DataFiles, ProfileTableIsGeneratedNotKeptInTheSources) {
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(PIMO_SOURCE_DIR) / "data" / "Codes.Fmt"));
 }
 
-TEST(DataFiles, QuestionsAreTwentyFourBlocksWithEachStyleOncePerQuestion)
-{
+TEST(DataFiles, QuestionsAreTwentyFourBlocksWithEachStyleOncePerQuestion) {
   bool wellEnded = false;
   const std::vector<std::string> lines = ReadLines("Questions.Dat", wellEnded);
   ASSERT_EQ(lines.size(), 24u * 9) << "a further line would start another question";
@@ -88,8 +84,7 @@ TEST(DataFiles, QuestionsAreTwentyFourBlocksWithEachStyleOncePerQuestion)
   EXPECT_GE(orders.size(), 8u) << "the style letters should not always come in the same order";
 }
 
-TEST(DataFiles, HeaderScreenAndInformationFilesFitTheirPlaces)
-{
+TEST(DataFiles, HeaderScreenAndInformationFilesFitTheirPlaces) {
   bool wellEnded = false;
   const std::vector<std::string> header = ReadLines("Header.Dat", wellEnded);
   ASSERT_EQ(header.size(), 3u);

@@ -7,14 +7,12 @@
 
 namespace dataset {
 
-std::string ReadBytes(const std::string& name)
-{
+std::string ReadBytes(const std::string& name) {
   std::ifstream in(DataDir / name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string> ReadLines(const std::string& name, bool& wellEnded)
-{
+std::vector<std::string> ReadLines(const std::string& name, bool& wellEnded) {
   const std::string bytes = ReadBytes(name);
   std::vector<std::string> lines;
   wellEnded = !bytes.empty();
@@ -40,8 +38,7 @@ std::vector<std::string> ReadLines(const std::string& name, bool& wellEnded)
   return lines;
 }
 
-std::vector<std::string> FileNames()
-{
+std::vector<std::string> FileNames() {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(DataDir))
     if (entry.is_regular_file()) names.push_back(entry.path().filename().string());

@@ -7,8 +7,7 @@
 
 namespace {
 
-std::vector<int> UsedOffsets()
-{
+std::vector<int> UsedOffsets() {
   std::vector<int> offsets;
   for (int d = 1; d <= 6; ++d)
     for (int e = 1; e <= 6; ++e)
@@ -17,16 +16,14 @@ std::vector<int> UsedOffsets()
   return offsets;
 }
 
-std::set<int> CodesInTable()
-{
+std::set<int> CodesInTable() {
   const std::string table = dataset::ReadBytes("Codes.Fmt");
   std::set<int> codes;
   for (int offset : UsedOffsets()) codes.insert(static_cast<unsigned char>(table.at(offset)));
   return codes;
 }
 
-TEST(ProfileTable, EveryUsedOffsetHoldsACodeEndingInOneToFourAndTheRestZero)
-{
+TEST(ProfileTable, EveryUsedOffsetHoldsACodeEndingInOneToFourAndTheRestZero) {
   const std::string table = dataset::ReadBytes("Codes.Fmt");
   ASSERT_GE(table.size(), 6667u);
   std::vector<bool> used(table.size(), false);
@@ -41,8 +38,7 @@ TEST(ProfileTable, EveryUsedOffsetHoldsACodeEndingInOneToFourAndTheRestZero)
     }
 }
 
-TEST(ProfileTable, LowestLevelWinsTiesGoInOrderSAEDAndTheGapGivesStrength)
-{
+TEST(ProfileTable, LowestLevelWinsTiesGoInOrderSAEDAndTheGapGivesStrength) {
   // Offset digits: D, E, S, A levels; code: strength, then 1 S, 2 A, 3 E, 4 D.
   const struct {
     int offset, code;
@@ -61,8 +57,7 @@ TEST(ProfileTable, LowestLevelWinsTiesGoInOrderSAEDAndTheGapGivesStrength)
   for (const auto& c : cases) EXPECT_EQ(static_cast<unsigned char>(table[c.offset]), c.code) << "offset " << c.offset;
 }
 
-TEST(ProfileTable, EveryCodeHasItsFragmentsAndNoFragmentIsUnreachable)
-{
+TEST(ProfileTable, EveryCodeHasItsFragmentsAndNoFragmentIsUnreachable) {
   const std::set<int> codes = CodesInTable();
   EXPECT_EQ(codes.size(), 12u);
   const std::vector<std::string> names = dataset::FileNames();
@@ -78,8 +73,8 @@ TEST(ProfileTable, EveryCodeHasItsFragmentsAndNoFragmentIsUnreachable)
   }
   for (const std::string& name : needed) EXPECT_TRUE(present.count(name)) << "missing " << name;
   for (const std::string& name : names) {
-    const bool fragment = name.ends_with(".Typ") || name.starts_with("Scrn2") || name.starts_with("Scrn7") ||
-                          name.starts_with("Cloz-");
+    const bool fragment =
+        name.ends_with(".Typ") || name.starts_with("Scrn2") || name.starts_with("Scrn7") || name.starts_with("Cloz-");
     if (fragment) {
       EXPECT_TRUE(needed.count(name)) << "no profile code reaches " << name;
     }

@@ -17,38 +17,34 @@ namespace {
 const int Codes[] = {11, 12, 13, 14, 21, 22, 23, 24, 31, 32, 33, 34};
 constexpr double MostShared = 0.45;
 
-std::vector<std::string> FileLines(const std::string& name)
-{
+std::vector<std::string> FileLines(const std::string& name) {
   bool wellEnded = true;
   return dataset::ReadLines(name, wellEnded);
 }
 
-std::vector<std::string> Report(int owner, int client, char ownerSex, char clientSex)
-{
+std::vector<std::string> Report(int owner, int client, char ownerSex, char clientSex) {
   std::array<report::FragmentLines, report::FragmentCount> fragments;
   for (int order = 1; order <= report::FragmentCount; ++order)
     fragments[order - 1] = FileLines(report::FragmentName(order, owner, client));
-  return report::ComposeFragments(fragments, records::MakeRecord("Margaret", "Holloway", std::string(1, ownerSex), owner),
+  return report::ComposeFragments(fragments,
+                                  records::MakeRecord("Margaret", "Holloway", std::string(1, ownerSex), owner),
                                   records::MakeRecord("Susan", "Whitfield", std::string(1, clientSex), client));
 }
 
-std::map<std::string, int> TextLines(const std::vector<std::string>& lines)
-{
+std::map<std::string, int> TextLines(const std::vector<std::string>& lines) {
   std::map<std::string, int> counts;
   for (const std::string& line : lines)
     if (!line.empty() && line.find_first_not_of(std::string(" \0", 2)) != std::string::npos) ++counts[line];
   return counts;
 }
 
-int LineCount(const std::map<std::string, int>& lines)
-{
+int LineCount(const std::map<std::string, int>& lines) {
   int n = 0;
   for (const auto& [line, count] : lines) n += count;
   return n;
 }
 
-double SharedShare(const std::vector<std::string>& a, const std::vector<std::string>& b)
-{
+double SharedShare(const std::vector<std::string>& a, const std::vector<std::string>& b) {
   const auto linesA = TextLines(a), linesB = TextLines(b);
   int shared = 0;
   for (const auto& [line, count] : linesA)
@@ -56,8 +52,7 @@ double SharedShare(const std::vector<std::string>& a, const std::vector<std::str
   return static_cast<double>(shared) / std::max(LineCount(linesA), LineCount(linesB));
 }
 
-TEST(ReportOverlap, ClientsOfDifferentStylesShareAtMostFortyFivePercentOfTheirLines)
-{
+TEST(ReportOverlap, ClientsOfDifferentStylesShareAtMostFortyFivePercentOfTheirLines) {
   double worst = 0;
   std::string worstPair;
   for (char sex : {'F', 'M'})

@@ -16,16 +16,14 @@ namespace {
 
 const int Codes[] = {11, 12, 13, 14, 21, 22, 23, 24, 31, 32, 33, 34};
 
-std::vector<std::string> FileLines(const std::string& name)
-{
+std::vector<std::string> FileLines(const std::string& name) {
   bool wellEnded = true;
   return dataset::ReadLines(name, wellEnded);
 }
 
 using Fragments = std::array<report::FragmentLines, report::FragmentCount>;
 
-std::vector<std::string> Words(const std::vector<std::string>& lines)
-{
+std::vector<std::string> Words(const std::vector<std::string>& lines) {
   std::vector<std::string> words;
   for (const std::string& line : lines) {
     std::istringstream in(line);
@@ -34,38 +32,38 @@ std::vector<std::string> Words(const std::vector<std::string>& lines)
   return words;
 }
 
-std::vector<std::string> Composed(const Fragments& fragments, const char* sex)
-{
+std::vector<std::string> Composed(const Fragments& fragments, const char* sex) {
   return Words(report::ComposeFragments(fragments, records::MakeRecord("Margaret", "Holloway", sex, 11),
                                         records::MakeRecord("Susan", "Whitfield", sex, 11)));
 }
 
-std::string Bare(const std::string& word)
-{
+std::string Bare(const std::string& word) {
   std::string text;
   for (char c : word)
-    if (std::isalpha(static_cast<unsigned char>(c))) text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (std::isalpha(static_cast<unsigned char>(c)))
+      text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
 
-bool EndsPhrase(const std::string& word) { return !word.empty() && std::ispunct(static_cast<unsigned char>(word.back())); }
+bool EndsPhrase(const std::string& word) {
+  return !word.empty() && std::ispunct(static_cast<unsigned char>(word.back()));
+}
 
 // Words that cannot follow a possessive ("his meet"), an object ("him will") or
 // come before a subject ("with he").
-const std::set<std::string> NotAfterPossessive = {"and", "or", "but", "meet", "meets", "is", "are", "was", "will",
-                                                  "can", "may", "to", "the", "a", "an", "of", "in", "on", "at", "with",
-                                                  "for", "by", "that", "who", "which", "when", "if", "as", "than",
-                                                  "then", "not", "does", "has"};
-const std::set<std::string> NotAfterObject = {"is", "was", "will", "would", "can", "could", "may", "might", "must",
-                                              "should", "has", "had", "does", "did"};
+const std::set<std::string> NotAfterPossessive = {
+    "and",  "or",  "but",   "meet", "meets", "is", "are",  "was",  "will", "can",  "may",
+    "to",   "the", "a",     "an",   "of",    "in", "on",   "at",   "with", "for",  "by",
+    "that", "who", "which", "when", "if",    "as", "than", "then", "not",  "does", "has"};
+const std::set<std::string> NotAfterObject = {"is",    "was",  "will",   "would", "can", "could", "may",
+                                              "might", "must", "should", "has",   "had", "does",  "did"};
 const std::set<std::string> Prepositions = {"to", "with", "for", "about", "of", "from", "at", "on", "by", "around"};
-const std::set<std::string> NotBeforeSubject = {"to", "with", "for", "about", "of", "from", "at", "on", "by",
-                                                "around", "give", "let", "help", "ask", "tell", "show", "thank",
-                                                "meet", "follow"};
+const std::set<std::string> NotBeforeSubject = {"to",   "with", "for",    "about", "of",    "from", "at",
+                                                "on",   "by",   "around", "give",  "let",   "help", "ask",
+                                                "tell", "show", "thank",  "meet",  "follow"};
 
 // The faults of one composed report, word by word against its other-sex twin.
-std::vector<std::string> PronounFaults(const std::vector<std::string>& man, const std::vector<std::string>& woman)
-{
+std::vector<std::string> PronounFaults(const std::vector<std::string>& man, const std::vector<std::string>& woman) {
   if (man.size() != woman.size()) return {"the two reports have different numbers of words"};
   std::vector<std::string> faults;
   for (size_t i = 0; i < man.size(); ++i) {
@@ -93,15 +91,13 @@ std::vector<std::string> PronounFaults(const std::vector<std::string>& man, cons
   return faults;
 }
 
-std::vector<std::string> FaultsOfLine(const std::string& line)
-{
+std::vector<std::string> FaultsOfLine(const std::string& line) {
   Fragments fragments;
   fragments[1] = {line};
   return PronounFaults(Composed(fragments, "M"), Composed(fragments, "F"));
 }
 
-TEST(ReportPronouns, EachCodeIsCheckedInItsRole)
-{
+TEST(ReportPronouns, EachCodeIsCheckedInItsRole) {
   struct Case {
     const char* line;
     bool fault;
@@ -119,8 +115,7 @@ TEST(ReportPronouns, EachCodeIsCheckedInItsRole)
   for (const Case& c : cases) EXPECT_EQ(!FaultsOfLine(c.line).empty(), c.fault) << c.line;
 }
 
-TEST(ReportPronouns, EveryPairReadsRightForAWomanAndForAMan)
-{
+TEST(ReportPronouns, EveryPairReadsRightForAWomanAndForAMan) {
   for (int owner : Codes)
     for (int client : Codes) {
       Fragments fragments;

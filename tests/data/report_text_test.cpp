@@ -23,22 +23,19 @@ const int Codes[] = {11, 12, 13, 14, 21, 22, 23, 24, 31, 32, 33, 34};
 const char* const StyleNames[] = {"", "Steady", "Analytical", "Expressive", "Driving"};
 constexpr int PageBodyLines = 52;
 
-std::vector<std::string> FileLines(const std::string& name)
-{
+std::vector<std::string> FileLines(const std::string& name) {
   bool wellEnded = true;
   return dataset::ReadLines(name, wellEnded);
 }
 
-std::string FileText(const std::string& name)
-{
+std::string FileText(const std::string& name) {
   std::string text;
   for (const std::string& line : FileLines(name)) text += line + "\n";
   return text;
 }
 
 // The file's lines run together, so that a phrase can be found across a line end.
-std::string Prose(const std::string& name)
-{
+std::string Prose(const std::string& name) {
   std::string text;
   for (const std::string& line : FileLines(name)) text += line + " ";
   return text;
@@ -46,8 +43,7 @@ std::string Prose(const std::string& name)
 
 bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-std::string Upper(std::string text)
-{
+std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
 }
@@ -55,8 +51,7 @@ std::string Upper(std::string text)
 // The checker's warnings on repeated sentences, paragraph openings and page fill,
 // here on the report the program composed for these people.
 std::vector<std::string> ReadingWarnings(int owner, int client, const Person& ownerPerson, const Person& clientPerson,
-                                         const std::vector<std::string>& report)
-{
+                                         const std::vector<std::string>& report) {
   check::ComposedPair pair;
   pair.ownerCode = owner;
   pair.clientCode = client;
@@ -75,15 +70,13 @@ std::vector<std::string> ReadingWarnings(int owner, int client, const Person& ow
   return shown;
 }
 
-size_t FirstPageBreak(const std::vector<std::string>& report)
-{
+size_t FirstPageBreak(const std::vector<std::string>& report) {
   for (size_t i = 0; i < report.size(); ++i)
     if (report[i].find('\0') != std::string::npos) return i + 1;
   return 0;
 }
 
-std::vector<std::string> Words(const std::vector<std::string>& lines)
-{
+std::vector<std::string> Words(const std::vector<std::string>& lines) {
   std::vector<std::string> words;
   for (const std::string& line : lines) {
     std::istringstream in(line);
@@ -93,8 +86,7 @@ std::vector<std::string> Words(const std::vector<std::string>& lines)
 }
 
 // The words of each paragraph, a paragraph being a run of lines with text.
-std::vector<std::vector<std::string>> Paragraphs(const std::vector<std::string>& lines)
-{
+std::vector<std::vector<std::string>> Paragraphs(const std::vector<std::string>& lines) {
   std::vector<std::vector<std::string>> paragraphs;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].empty()) continue;
@@ -104,8 +96,7 @@ std::vector<std::vector<std::string>> Paragraphs(const std::vector<std::string>&
   return paragraphs;
 }
 
-size_t LongestBlankRun(const std::vector<std::string>& lines)
-{
+size_t LongestBlankRun(const std::vector<std::string>& lines) {
   size_t longest = 0, run = 0;
   for (const std::string& line : lines) {
     run = line.empty() ? run + 1 : 0;
@@ -130,8 +121,7 @@ const Names NameSets[] = {
     {"longest", {"Abcdefghijklmno", "Pqrstuvwxyzabcd", 'M'}, {"Abcdefghijklmno", "Pqrstuvwxyzabcd", 'F'}},
 };
 
-TEST(ReportText, EveryPairFitsKeepsEveryWordAndKeepsItsParagraphsApart)
-{
+TEST(ReportText, EveryPairFitsKeepsEveryWordAndKeepsItsParagraphsApart) {
   composed::DataSetDir dataSet;
   const std::vector<int> clientCodes(std::begin(Codes), std::end(Codes));
   size_t longest = 0;
@@ -160,25 +150,25 @@ TEST(ReportText, EveryPairFitsKeepsEveryWordAndKeepsItsParagraphsApart)
         ASSERT_GT(FirstPageBreak(report), 0u) << pair;
         ASSERT_LE(FirstPageBreak(report), static_cast<size_t>(PageBodyLines)) << pair;
         const std::string heading = "WITH " + Upper(StyleNames[client % 10]) + " CLIENTS";
-        const auto at = std::find_if(report.begin(), report.end(), [&](const std::string& l) { return Holds(l, heading); });
+        const auto at =
+            std::find_if(report.begin(), report.end(), [&](const std::string& l) { return Holds(l, heading); });
         ASSERT_LT(static_cast<size_t>(at - report.begin()), FirstPageBreak(report)) << pair << ": " << heading;
       }
     }
   EXPECT_GT(longest, 100u);
 }
 
-TEST(ReportText, TheDeliveredDataSetGivesTheCheckerNothingToReport)
-{
+TEST(ReportText, TheDeliveredDataSetGivesTheCheckerNothingToReport) {
   std::vector<std::string> found;
-  for (const check::Problem& p : check::CheckDataSet(dataset::DataDir).problems) found.push_back(check::FormatProblem(p));
+  for (const check::Problem& p : check::CheckDataSet(dataset::DataDir).problems)
+    found.push_back(check::FormatProblem(p));
   EXPECT_EQ(found, std::vector<std::string>{});
 }
 
 // The owner's fragment speaks to the owner and about how the owner meets each style,
 // under one heading per style; the client's fragments speak of the client by name and
 // pronoun, and the checklist at the end sends the owner back to that heading.
-TEST(ReportText, OwnerIsYouClientIsNamedAndThePairIsLinkedByStyle)
-{
+TEST(ReportText, OwnerIsYouClientIsNamedAndThePairIsLinkedByStyle) {
   const char* const clientCodesOnly[] = {"$S1", "$S2", "$S3", "$S4", "$S5", "$CS", "$F2", "$L2"};
   for (int code : Codes) {
     const std::string style = StyleNames[code % 10];
@@ -196,12 +186,13 @@ TEST(ReportText, OwnerIsYouClientIsNamedAndThePairIsLinkedByStyle)
     for (const char* code : clientCodesOnly) EXPECT_FALSE(Holds(ownerBody, code)) << ownerFile << ": " << code;
     EXPECT_FALSE(Holds(ownerBody, "$F1") || Holds(ownerBody, "$L1")) << ownerFile << ": names belong in headings";
     for (int other = 1; other <= 4; ++other)
-      EXPECT_TRUE(Holds(ownerBody, std::string(StyleNames[other]) + " client")) << ownerFile << ": " << StyleNames[other];
+      EXPECT_TRUE(Holds(ownerBody, std::string(StyleNames[other]) + " client"))
+          << ownerFile << ": " << StyleNames[other];
 
     const std::string clientFile = std::to_string(code) + "-2.Typ";
     const std::string letter(report::StyleLetter(code));
-    for (const std::string& name : {clientFile, "Scrn240" + letter + ".Dat", "Scrn260" + letter + ".Dat",
-                                    "Cloz-" + letter + ".Dat"}) {
+    for (const std::string& name :
+         {clientFile, "Scrn240" + letter + ".Dat", "Scrn260" + letter + ".Dat", "Cloz-" + letter + ".Dat"}) {
       const std::string text = Prose(name);
       EXPECT_TRUE(Holds(text, "$F2") && (Holds(text, "$S") || Holds(text, "$CS"))) << name;
       EXPECT_FALSE(Holds(text, "$F1") || Holds(text, "$L1")) << name << ": the owner is \"you\"";
@@ -214,8 +205,7 @@ TEST(ReportText, OwnerIsYouClientIsNamedAndThePairIsLinkedByStyle)
 // Each owner fragment's paragraph on a style is its own: it names what to do in the
 // first meeting, how to present, how to close and what to avoid, and no sentence of it
 // stands word for word in another owner fragment.
-TEST(ReportText, EachOwnerHasItsOwnAdviceForEachStyle)
-{
+TEST(ReportText, EachOwnerHasItsOwnAdviceForEachStyle) {
   std::map<std::string, std::string> firstSeen;  // sentence -> owner file
   for (int code : Codes) {
     const std::string ownerFile = std::to_string(code) + "-1.Typ";
@@ -232,7 +222,8 @@ TEST(ReportText, EachOwnerHasItsOwnAdviceForEachStyle)
       for (std::string sentence; std::getline(sentences, sentence, '.');) {
         if (Words({sentence}).size() < 6) continue;
         auto [earlier, isNew] = firstSeen.emplace(sentence.substr(sentence.find_first_not_of(' ')), ownerFile);
-        EXPECT_TRUE(isNew || earlier->second == ownerFile) << ownerFile << " repeats " << earlier->second << ":" << sentence;
+        EXPECT_TRUE(isNew || earlier->second == ownerFile)
+            << ownerFile << " repeats " << earlier->second << ":" << sentence;
       }
     }
   }
@@ -240,8 +231,7 @@ TEST(ReportText, EachOwnerHasItsOwnAdviceForEachStyle)
 
 // Strength 1 is balanced with a lean, strength 3 strongly marked, strength 2 plainly
 // marked; no wording calls a balanced profile's style its "leading" one.
-TEST(ReportText, EachStrengthHasItsOwnWording)
-{
+TEST(ReportText, EachStrengthHasItsOwnWording) {
   for (int code : Codes) {
     const int strength = code / 10;
     for (const std::string& name : {std::to_string(code) + "-1.Typ", std::to_string(code) + "-2.Typ"}) {
@@ -264,8 +254,7 @@ TEST(ReportText, EachStrengthHasItsOwnWording)
 // The page header carries the title and nothing else does. Page breaks open the
 // client's part, the page on talking with the client and the checklist for the next
 // meeting, so that no break falls inside a paragraph whatever the names.
-TEST(ReportText, OneTitleAndPageBreaksWherePartsBegin)
-{
+TEST(ReportText, OneTitleAndPageBreaksWherePartsBegin) {
   const std::string title = "Personal Inner Motivational Objectives";
   EXPECT_TRUE(Holds(FileLines("Header.Dat").at(0), title));
   for (const std::string& name : dataset::FileNames()) {
@@ -276,7 +265,7 @@ TEST(ReportText, OneTitleAndPageBreaksWherePartsBegin)
     EXPECT_FALSE(Holds(text, title)) << name;
     const bool clientFragment = name.size() == 8 && name.compare(2, 6, "-2.Typ") == 0;
     const bool talkingPage = name.starts_with("Scrn260");
-        EXPECT_EQ(Holds(text, "$FF"), clientFragment || talkingPage || name.starts_with("Cloz-")) << name;
+    EXPECT_EQ(Holds(text, "$FF"), clientFragment || talkingPage || name.starts_with("Cloz-")) << name;
     if (!Holds(text, "$FF")) continue;
     EXPECT_EQ(text.find("$FF"), text.rfind("$FF")) << name;
     if (clientFragment || talkingPage) {

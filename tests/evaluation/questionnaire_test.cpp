@@ -9,11 +9,11 @@
 #include "records/subject.h"
 #include "screen/console.h"
 #include "screen/keys.h"
-#include "screen/writer.h"
 #include "screen/test_seam.h"
-#include "tests/support/question_data.h"
+#include "screen/writer.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
+#include "tests/support/question_data.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -44,8 +44,7 @@ TEST_F(Questionnaire, ReadsAtMost24BlocksOfNineLines) {
 TEST_F(Questionnaire, LongLinesAreCutAndShortLinesSwallowNothing) {
   std::string longPrompt = std::string(80, 'p') + "rest of the line";
   std::string longAnswer = "s:" + std::string(80, 'a') + "rest";
-  testdata::WriteQuestions({QuestionBlock(longPrompt, {longAnswer, "", "E", "x-Other"}),
-                            SeadQuestion("Second")});
+  testdata::WriteQuestions({QuestionBlock(longPrompt, {longAnswer, "", "E", "x-Other"}), SeadQuestion("Second")});
   QuestionTable table;
   ASSERT_EQ(ReadQuestions(table), 2);
   const QuestionRecord& q = table.Questions[0];
@@ -135,9 +134,9 @@ TEST_F(Questionnaire, ChosenAnswersAreTalliedAndMarkedDone) {
   testdata::WriteQuestions({SeadQuestion("First?"), SeadQuestion("Second?"), SeadQuestion("Third?")});
   QuestionScreen();
   evaluation::StyleTally = {9, 9, 9, 9};  // a run starts from zero
-  screen::test_seam::Type("\r");                        // S
-  screen::test_seam::Extended(keys::Up);                // D
-  screen::test_seam::Type("\r  \r");                    // A
+  screen::test_seam::Type("\r");          // S
+  screen::test_seam::Extended(keys::Up);  // D
+  screen::test_seam::Type("\r  \r");      // A
   RunQuestionnaire(subject);
   EXPECT_EQ(screen::test_seam::Remaining(), 0u);
   EXPECT_EQ(StyleTally.S, 1);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/minimal_set.h"
 #include "tests/fuzz/support.h"
+#include "tests/support/minimal_set.h"
 #include "tools/check/check.h"
 
 namespace {
@@ -57,9 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!Printable(out.str()) || !err.str().empty()) __builtin_trap();
 
   // Back to the clean set for the next input.
-  if (clean.contains(name))
-    minimalset::Write(SetDir, {{name, clean.at(name)}});
-  else
-    std::filesystem::remove(SetDir / name);
+  if (clean.contains(name)) minimalset::Write(SetDir, {{name, clean.at(name)}});
+  else std::filesystem::remove(SetDir / name);
   return 0;
 }

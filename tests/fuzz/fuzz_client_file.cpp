@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string want(reinterpret_cast<const char*>(data), size / 36 * 36);
   for (std::size_t at = 0; at < want.size(); at += 36)
     for (auto [offset, field] : {std::pair{0, 15}, {16, 15}, {32, 1}})
-      want[at + offset] = static_cast<char>(std::min<unsigned char>(static_cast<unsigned char>(want[at + offset]), field));
+      want[at + offset] =
+          static_cast<char>(std::min<unsigned char>(static_cast<unsigned char>(want[at + offset]), field));
   fuzz::Run([&] {
     std::vector<records::SubjectRecord> records = records::ReadClientFile();
     if (records.size() != size / 36) __builtin_trap();

@@ -78,12 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   fuzz::Run([&] {
     switch (op) {
-      case 0:
-        Check(clients::OwnerName().size() <= 31);
-        break;
-      case 1:
-        Check(clients::HasClients() == (before.size() > 1));
-        break;
+      case 0: Check(clients::OwnerName().size() <= 31); break;
+      case 1: Check(clients::HasClients() == (before.size() > 1)); break;
       case 2:
         script::Type("x");
         Check(clients::CheckRoom() == (static_cast<long>(before.size()) - 1 < records::MaxClients));

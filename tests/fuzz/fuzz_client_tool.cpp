@@ -16,8 +16,8 @@
 
 #include "records/client_file_check.h"
 #include "records/subject_record.h"
-#include "tests/support/minimal_set.h"
 #include "tests/fuzz/support.h"
+#include "tests/support/minimal_set.h"
 #include "tools/clients/clients_tool.h"
 
 namespace {

@@ -19,9 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (r.attributes.size() > text.size()) __builtin_trap();
       break;
     }
-    case 1:
-      graphics::ParseHershey(text);
-      break;
+    case 1: graphics::ParseHershey(text); break;
     default:
       if (auto bytes = graphics::Gunzip(rest)) {
         if (auto font = graphics::ReadPsf(*bytes)) {

@@ -1,20 +1,20 @@
 // Shared set-up of the fuzz targets.
 #include "tests/fuzz/support.h"
 
+#include <dirent.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 #include "platform/runtime_error.h"
 #include "screen/console.h"
-#include "screen/writer.h"
 #include "screen/test_seam.h"
+#include "screen/writer.h"
 
 namespace fuzz {
 namespace {

@@ -17,16 +17,16 @@
 #include "platform/terminal/presenter.h"
 #include "records/subject.h"
 #include "records/subject_record.h"
+#include "replay/vterm_screen.h"
 #include "screen/console.h"
 #include "screen/test_seam.h"
 #include "screen/video.h"
 #include "screen/writer.h"
 #include "shell/main_menu.h"
-#include "tests/support/report_files.h"
 #include "tests/support/client_file.h"
 #include "tests/support/headless_screen.h"
+#include "tests/support/report_files.h"
 #include "tests/support/temp_dir.h"
-#include "replay/vterm_screen.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -38,7 +38,10 @@ using terminal::ColourMode;
 std::string Hostile() {
   std::string bytes =
       "\x1b[2J\x1b[H\x1b]0;owned\x07\x1b]52;c;ZXZpbA==\x07\x1b[?1049h\x1b[?25l\x1b[6n\x1b[c\x1b[?1000h"
-      "\x9b" "31m\x9d" "2;t\x9c\x1bP+q544e\x1b\\\x1b[5;1H\x1b" "c\x1b(0\x0e\x07\x08\x7f";
+      "\x9b"
+      "31m\x9d"
+      "2;t\x9c\x1bP+q544e\x1b\\\x1b[5;1H\x1b"
+      "c\x1b(0\x0e\x07\x08\x7f";
   for (int b = 0; b < 256; ++b)
     if (b != '\r' && b != '\n' && b != 26) bytes += static_cast<char>(b);
   return bytes;
@@ -50,7 +53,6 @@ std::vector<std::string> Lines(const std::string& text, std::size_t n) {
   for (std::size_t at = 0; at < text.size(); at += n) lines.push_back(text.substr(at, n));
   return lines;
 }
-
 
 std::set<int> BytesOnPage(const terminal::PageView& page) {
   std::set<int> seen;
@@ -121,10 +123,11 @@ TEST_F(HostileFiles, QuestionsShowAsGlyphs) {
   std::vector<std::string> parts = Lines(hostile, 78);
   ASSERT_LE(parts.size(), 5u);
   parts.resize(5);
-  testdir::WriteFile("Questions.Dat", testdir::CrLf({parts[0], "", "S-" + parts[1], "E-" + parts[2],
-                                                     "A-" + parts[3], "D-" + parts[4], "", "", ""}));
+  testdir::WriteFile("Questions.Dat", testdir::CrLf({parts[0], "", "S-" + parts[1], "E-" + parts[2], "A-" + parts[3],
+                                                     "D-" + parts[4], "", "", ""}));
   evaluation::QuestionScreen();
-  EXPECT_THROW(evaluation::RunQuestionnaire(records::Subject{"Ann", "Lee", "F"}), screen::test_seam::KeysExhausted);  // at the first question
+  EXPECT_THROW(evaluation::RunQuestionnaire(records::Subject{"Ann", "Lee", "F"}),
+               screen::test_seam::KeysExhausted);  // at the first question
 
   std::set<int> seen = BytesOnPage(console::CurrentPageView());
   for (unsigned char b : hostile) EXPECT_TRUE(seen.count(b)) << "byte " << int(b) << " is not on the page";
@@ -156,7 +159,8 @@ TEST_F(HostileFiles, NamesFromTheClientFileShowAsGlyphs) {
   std::vector<std::string> names = Lines(hostile, 15);
   names.resize(28, "x");
   std::vector<records::SubjectRecord> records = {records::MakeRecord(names[0], names[1], "F", 7)};
-  for (std::size_t i = 0; i + 1 < names.size(); i += 2) records.push_back(records::MakeRecord(names[i], names[i + 1], "M", 1));
+  for (std::size_t i = 0; i + 1 < names.size(); i += 2)
+    records.push_back(records::MakeRecord(names[i], names[i + 1], "M", 1));
   clientfile::Write(records);
 
   shell::MainMenuScreen();

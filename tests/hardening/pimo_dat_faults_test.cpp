@@ -17,8 +17,8 @@
 #include "screen/keys.h"
 #include "screen/test_seam.h"
 #include "shell/startup.h"
-#include "tests/support/question_data.h"
 #include "tests/support/client_record.h"
+#include "tests/support/question_data.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -37,24 +37,61 @@ void Answer() {
 
 struct Change {
   const char* name;
-  std::string old;                // "Pimo.Dat" before
-  std::function<void()> keys;     // from the start of PIMO to the change
-  std::size_t records;            // in the file the change writes
+  std::string old;             // "Pimo.Dat" before
+  std::function<void()> keys;  // from the start of PIMO to the change
+  std::size_t records;         // in the file the change writes
 };
 
 const Change Changes[] = {
-    {"owner at the first start", "", [] { script::Type("bo\rray\rm\ry\r"); Answer(); }, 1},
-    {"owner again (key 1)", Stored, [] { script::Type("1\r" "carl\rmoor\rm\ry\r"); Answer(); }, 4},
-    {"new client (key 2)", Stored, [] { script::Type("2\r" "zoe\rmarsh\rf\ry\r"); Answer(); }, 5},
-    {"client evaluated again (key 2)", Stored, [] { script::Type("2\r" "bea\rbaker\rf\ry\r"); Answer(); }, 4},
+    {"owner at the first start", "",
+     [] {
+       script::Type("bo\rray\rm\ry\r");
+       Answer();
+     },
+     1},
+    {"owner again (key 1)", Stored,
+     [] {
+       script::Type(
+           "1\r"
+           "carl\rmoor\rm\ry\r");
+       Answer();
+     },
+     4},
+    {"new client (key 2)", Stored,
+     [] {
+       script::Type(
+           "2\r"
+           "zoe\rmarsh\rf\ry\r");
+       Answer();
+     },
+     5},
+    {"client evaluated again (key 2)", Stored,
+     [] {
+       script::Type(
+           "2\r"
+           "bea\rbaker\rf\ry\r");
+       Answer();
+     },
+     4},
     {"one client removed", Stored,
      [] {
-       script::Type("3\r" "1\r");
+       script::Type(
+           "3\r"
+           "1\r");
        script::Extended(keys::Down);
-       script::Type("\r" "y");
+       script::Type(
+           "\r"
+           "y");
      },
      3},
-    {"all clients removed", Stored, [] { script::Type("3\r" "2\r" "y\r"); }, 1},
+    {"all clients removed", Stored,
+     [] {
+       script::Type(
+           "3\r"
+           "2\r"
+           "y\r");
+     },
+     1},
 };
 
 std::set<std::string> Entries() {

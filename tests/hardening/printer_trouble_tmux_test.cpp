@@ -27,8 +27,8 @@
 #include "platform/terminal/colours.h"
 #include "tests/support/missing_part.h"
 #include "tests/support/pause.h"
-#include "tests/support/print_fixture.h"
 #include "tests/support/pimo_in_tmux.h"
+#include "tests/support/print_fixture.h"
 #include "tests/support/report_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
@@ -75,8 +75,8 @@ TEST(PrinterTroubleInTmux, AFifoWithoutAReaderIsOffLineUntilOneComes) {
   ExpectAttribute(pimo.s, 26, 17, 62);
   ExpectAttribute(pimo.s, 26, 16, 63);
 
-  std::string reader = "cat '" + fifo + "' > '" + fifoDir.path + "/got.part' && mv '" + fifoDir.path +
-                       "/got.part' '" + fifoDir.path + "/got' &";
+  std::string reader = "cat '" + fifo + "' > '" + fifoDir.path + "/got.part' && mv '" + fifoDir.path + "/got.part' '" +
+                       fifoDir.path + "/got' &";
   ASSERT_EQ(std::system(reader.c_str()), 0);
   // The retry must find the reader there. A writer end of our own opens only
   // once it is, and held open it keeps the reader from seeing the end of the
@@ -120,7 +120,8 @@ TEST(PrinterTroubleInTmux, WithoutAPrinterTheCanceledJobKeepsItsTroubleInTheStat
 // A full disk under a file: out of paper, and the job goes on once there is room.
 TEST(PrinterTroubleInTmux, AFullDiskIsOutOfPaperUntilThereIsRoom) {
   testdir::Scope disk;
-  if (mount("tmpfs", disk.path.c_str(), "tmpfs", 0, "size=64k") != 0) SKIP_FOR_MISSING_PART("cannot mount a small tmpfs");
+  if (mount("tmpfs", disk.path.c_str(), "tmpfs", 0, "size=64k") != 0)
+    SKIP_FOR_MISSING_PART("cannot mount a small tmpfs");
   struct Unmount {
     std::string path;
     ~Unmount() { umount2(path.c_str(), MNT_DETACH); }

@@ -7,8 +7,8 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -64,9 +64,10 @@ void ExpectTerminalBackAfter(const Program& program, int sig, bool checkOwnModeF
   clientfile::Write({records::MakeRecord("Ann", "Lee", "F", 7)});
   testdir::WriteFile("Inform.Dat", testdir::CrLf({"Welcome."}));
   tmux_test::TmuxSession s;
-  ASSERT_TRUE(tmux_test::TmuxStartIn(s, dir.path,
-                                   std::string("ulimit -c 0; stty -a > before; ") + program.command +
-                                       "; echo $? > status; stty -a > after.part; mv after.part after; exec sleep 3600"));
+  ASSERT_TRUE(
+      tmux_test::TmuxStartIn(s, dir.path,
+                             std::string("ulimit -c 0; stty -a > before; ") + program.command +
+                                 "; echo $? > status; stty -a > after.part; mv after.part after; exec sleep 3600"));
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, program.waitingFor)) << tmux_test::TmuxScreen(s);
   int pid = ProgramPid(s, program.name);
   ASSERT_GT(pid, 0);
@@ -102,9 +103,10 @@ TEST(SignalsInTmux, TheTerminalComesBackBeforeTheRunTimeErrorReport) {
   testdir::Scope dir;
   std::filesystem::create_directory("Pimo.Dat");
   tmux_test::TmuxSession s;
-  ASSERT_TRUE(tmux_test::TmuxStartIn(s, dir.path,
-                                   "stty -a > before; " PIMO_BINARY_DIR
-                                   "/pimo; echo $? > status; stty -a > after.part; mv after.part after; exec sleep 3600"));
+  ASSERT_TRUE(
+      tmux_test::TmuxStartIn(s, dir.path,
+                             "stty -a > before; " PIMO_BINARY_DIR
+                             "/pimo; echo $? > status; stty -a > after.part; mv after.part after; exec sleep 3600"));
   testwait::ForFile("after");
   EXPECT_EQ(Read("after"), Read("before"));
   EXPECT_EQ(Read("status"), "5\n");

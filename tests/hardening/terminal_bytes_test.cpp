@@ -26,7 +26,7 @@ struct PtyRun {
 };
 
 struct Play {
-  std::string program;                                     // in the build directory
+  std::string program;  // in the build directory
   std::vector<std::pair<std::string, std::string>> environment;
   std::string replyToDa1;  // sent for every DA1 question ("Esc [ c"); empty: silent
   std::string waitFor;     // once the output holds it, the keys are typed
@@ -117,8 +117,12 @@ TEST(TerminalBytes, TheLocaleDecidesBetweenUtf8AndTheLineDrawingSet) {
   for (const Case& c : cases) {
     testdir::Scope dir;
     std::filesystem::copy(PIMO_SOURCE_DIR "/data/Questions.Dat", dir.path + "/Questions.Dat");
-    Play play{"pimo",        {{"TERM", c.term}, {"LANG", c.locale}, {"LC_ALL", c.locale}}, XtermReply, "First Name",
-              "Olga\rOwner\rf\ry\r", "Use The Arrow Keys"};
+    Play play{"pimo",
+              {{"TERM", c.term}, {"LANG", c.locale}, {"LC_ALL", c.locale}},
+              XtermReply,
+              "First Name",
+              "Olga\rOwner\rf\ry\r",
+              "Use The Arrow Keys"};
     PtyRun run = RunOnPty(play, dir.path);
     std::string what = std::string(c.term) + " " + c.locale;
     ASSERT_NE(run.output.find("Use The Arrow Keys"), std::string::npos) << what;

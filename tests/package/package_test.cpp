@@ -50,7 +50,13 @@ std::string DebFile() {
   return "";
 }
 
-bool IsElf(const fs::path& file) { return ReadFile(file.string()).rfind("\x7f" "ELF", 0) == 0; }
+bool IsElf(const fs::path& file) {
+  return ReadFile(file.string())
+             .rfind(
+                 "\x7f"
+                 "ELF",
+                 0) == 0;
+}
 
 // The package unpacked into a fresh temporary directory, as dpkg would lay it out under /.
 struct PackageTest : ::testing::Test {
@@ -71,15 +77,15 @@ TEST_F(PackageTest, HoldsTheLauncherTheProgramsTheDataSetTheManualsAndTheAcknowl
   for (const char* file :
        {"usr/bin/pimo", "usr/bin/pimo-check", "usr/libexec/pimo/pimo", "usr/libexec/pimo/billboard",
         "usr/libexec/pimo/pimo-print.so", "usr/libexec/pimo/which-printer", "usr/libexec/pimo/which-data-dir",
-        "usr/libexec/pimo/pimo-clients",
-        "usr/share/doc/pimo/copyright", "usr/share/doc/pimo/HERSHEY-FONTS.txt"}) {
+        "usr/libexec/pimo/pimo-clients", "usr/share/doc/pimo/copyright", "usr/share/doc/pimo/HERSHEY-FONTS.txt"}) {
     EXPECT_TRUE(fs::is_regular_file(root + "/" + file)) << file;
   }
   // Manual pages and the changelog compressed, as Debian keeps them.
   EXPECT_EQ(fs::read_symlink(root + "/usr/bin/pimo-clients"), "../libexec/pimo/pimo-clients");
   for (const char* page : {"man1/pimo.1", "man1/pimo-check.1", "man1/pimo-clients.1", "man5/pimo.5"}) {
     const std::string packed = root + "/usr/share/man/" + page + ".gz";
-    EXPECT_EQ(Shell("gzip -dc " + Quote(packed)), ReadFile(PIMO_SOURCE_DIR "/tools/man/" + fs::path(page).filename().string()))
+    EXPECT_EQ(Shell("gzip -dc " + Quote(packed)),
+              ReadFile(PIMO_SOURCE_DIR "/tools/man/" + fs::path(page).filename().string()))
         << page;
   }
   EXPECT_EQ(Shell("gzip -dc " + Quote(root + "/usr/share/doc/pimo/changelog.gz")),
@@ -153,7 +159,8 @@ TEST_F(PackageTest, LintianFindsNoErrorsAndNoWarnings) {
 
 TEST_F(PackageTest, InstalledCheckerFindsTheInstalledDataSetClean) {
   int status = -1;
-  const std::string report = Shell(Quote(root + "/usr/bin/pimo-check") + " " + Quote(root + "/usr/share/pimo"), &status);
+  const std::string report =
+      Shell(Quote(root + "/usr/bin/pimo-check") + " " + Quote(root + "/usr/share/pimo"), &status);
   EXPECT_EQ(status, 0) << report;
   EXPECT_NE(report.find("clean"), std::string::npos) << report;
 }

@@ -13,8 +13,8 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 
 #include "platform/file_change.h"
@@ -78,7 +78,8 @@ TEST(OddFiles, ADanglingLinkIsNotFoundAndNotCreated) {
   testdir::Scope dir;
   ASSERT_EQ(symlink("nowhere/Pimo.Dat", "Pimo.Dat"), 0);
   files::RecordFile record;
-  EXPECT_EXIT(files::CreateNew(record, "Pimo.Dat", 36), ::testing::ExitedWithCode(2), "Runtime error 2 at open Pimo.Dat");
+  EXPECT_EXIT(files::CreateNew(record, "Pimo.Dat", 36), ::testing::ExitedWithCode(2),
+              "Runtime error 2 at open Pimo.Dat");
   files::ChangeLock lock;
   files::Failure failure;
   EXPECT_EQ(files::TryLockForChange(lock, "Pimo.Dat", 0, failure), files::LockResult::Failed);

@@ -1,8 +1,8 @@
 // Record files, text files and the run-time error report.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <fcntl.h>
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -55,16 +55,13 @@ TEST(WholeFiles, ReadUpToOneBytePastTheLimitOrSayWhyNot) {
     std::string_view step;
     std::string reason;
   };
-  for (const Case& c : {Case{"empty", files::NoLimit, "", 0, "", ""},
-                        Case{"small", files::NoLimit, "abc", 0, "", ""},
-                        Case{"small", 3, "abc", 0, "", ""},
-                        Case{"small", 2, "abc", 0, "", ""},
-                        Case{"small", 1, "ab", 0, "", ""},
-                        Case{"large", files::NoLimit, large, 0, "", ""},
-                        Case{"large", 70000, large.substr(0, 70001), 0, "", ""},
-                        Case{"missing", files::NoLimit, "", 2, "open", "No such file or directory"},
-                        Case{"dangling", files::NoLimit, "", 2, "open", "a link to a missing file"},
-                        Case{"folder", files::NoLimit, "", 5, "open", "not a regular file"}}) {
+  for (const Case& c :
+       {Case{"empty", files::NoLimit, "", 0, "", ""}, Case{"small", files::NoLimit, "abc", 0, "", ""},
+        Case{"small", 3, "abc", 0, "", ""}, Case{"small", 2, "abc", 0, "", ""}, Case{"small", 1, "ab", 0, "", ""},
+        Case{"large", files::NoLimit, large, 0, "", ""}, Case{"large", 70000, large.substr(0, 70001), 0, "", ""},
+        Case{"missing", files::NoLimit, "", 2, "open", "No such file or directory"},
+        Case{"dangling", files::NoLimit, "", 2, "open", "a link to a missing file"},
+        Case{"folder", files::NoLimit, "", 5, "open", "not a regular file"}}) {
     files::WholeFile file = files::ReadWholeFile(c.name, c.limit);
     EXPECT_EQ(std::string(file.bytes.begin(), file.bytes.end()), c.bytes) << c.name << " " << c.limit;
     EXPECT_EQ(file.code, c.code) << c.name;
@@ -82,7 +79,8 @@ TEST(RunTimeErrorReport, EndsWithTheDosNumberAndNamesTheOperation) {
         files::Open(f, "Questions.Dat", 1, Access::ReadOnly);
       },
       ::testing::ExitedWithCode(2),
-      "^Runtime error 2 at open Questions.Dat\ntest_platform: " + dir.path + "/Questions.Dat: No such file or directory\n$");
+      "^Runtime error 2 at open Questions.Dat\ntest_platform: " + dir.path +
+          "/Questions.Dat: No such file or directory\n$");
   testdir::WriteFile("Codes.Fmt", "abc");
   EXPECT_EXIT(
       {
@@ -112,7 +110,7 @@ TEST(TextFiles, LinesAreCutAtTheMaximumAndTheRestSkipped) {
   EXPECT_EQ(files::ReadChar(t), 'e');
   EXPECT_EQ(files::ReadLine(t, 80), "cond");
   EXPECT_EQ(files::ReadLine(t, 80), "third");
-  files::SkipLine(t);  // "fourth"
+  files::SkipLine(t);                // "fourth"
   EXPECT_TRUE(files::TextAtEnd(t));  // a Ctrl-Z ends the text
   EXPECT_EQ(files::ReadChar(t), files::CtrlZ);
   EXPECT_EQ(files::ReadLine(t, 80), "");

@@ -77,7 +77,7 @@ TEST_F(ClientList, PrintsTheListByteForByte) {
     WriteClientFile(count);
     std::string expected = ExpectedList(count);
     script::Type(std::string(expected.size(), 'x'));  // swallowed while printing
-    script::Type("k");                                 // the completion box
+    script::Type("k");                                // the completion box
     printing::PrintClientList();
     EXPECT_EQ(pp::test_seam::ScriptOutput(), expected);
     ASSERT_EQ(pp::test_seam::ScriptJobs().size(), 1u);
@@ -102,8 +102,7 @@ TEST_F(ClientList, PrintsIntoAFileNamedByPimoPrinter) {
 }
 
 TEST_F(ClientList, EntriesAndColumns) {
-  clientfile::Write({records::MakeRecord("Owner", "Person", "F", 23),
-                     records::MakeRecord("Defg", "Abc", "M", 41),
+  clientfile::Write({records::MakeRecord("Owner", "Person", "F", 23), records::MakeRecord("Defg", "Abc", "M", 41),
                      records::MakeRecord("Abcdefghijklmno", "Pqrstuvwxyzabcd", "F", 41),
                      records::MakeRecord("Jo", "Lee", "?", 41)});
   EXPECT_THROW(printing::PrintClientList(), screen::test_seam::KeysExhausted);
@@ -111,7 +110,10 @@ TEST_F(ClientList, EntriesAndColumns) {
   const std::size_t rows = 3 * 2 + 80 + 80 + 4 * 2;
   EXPECT_EQ(out.substr(rows, 38 + 4 + 32 + 2),
             "Abc, Defg" + std::string(23, '.') + "..Male" + "    " + "Lee, Jo" + std::string(25, '.') + "\r\n");
-  EXPECT_EQ(out.substr(rows + 76 + 3, 38 + 2), "Pqrstuvwxyzabcd, Abcdefghijklmno" "Female" "\r\n");
+  EXPECT_EQ(out.substr(rows + 76 + 3, 38 + 2),
+            "Pqrstuvwxyzabcd, Abcdefghijklmno"
+            "Female"
+            "\r\n");
 }
 
 TEST_F(ClientList, TheMonitorFollowsThePages) {

@@ -10,11 +10,11 @@
 #include "printing/printer_lines.h"
 #include "screen/console.h"
 #include "screen/keys.h"
-#include "screen/writer.h"
 #include "screen/test_seam.h"
-#include "tests/support/print_fixture.h"
+#include "screen/writer.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
+#include "tests/support/print_fixture.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ struct TroubleCase {
 TEST_F(PrinterLines, EachTroubleValueShowsItsStateTextAndHint) {
   const TroubleCase cases[] = {
       {8, "Printer Off-Line   ", 2},  {24, "Printer Off-Line   ", 2},  {40, "Out Of Paper       ", 1},
-      {56, "Out Of Paper       ", 1},  {200, "Printer Power OFF! ", 3}, {16, "Printer Power OFF! ", 3},
+      {56, "Out Of Paper       ", 1}, {200, "Printer Power OFF! ", 3}, {16, "Printer Power OFF! ", 3},
   };
   for (const TroubleCase& c : cases) {
     SCOPED_TRACE(c.status);

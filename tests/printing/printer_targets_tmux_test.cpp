@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/print_fixture.h"
 #include "tests/support/pimo_in_tmux.h"
+#include "tests/support/print_fixture.h"
 #include "tests/support/report_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"

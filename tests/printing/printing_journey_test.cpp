@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "tests/support/missing_part.h"
-#include "tests/support/print_fixture.h"
 #include "tests/support/pimo_in_tmux.h"
+#include "tests/support/print_fixture.h"
 #include "tests/support/report_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
@@ -54,10 +54,10 @@ TEST(PrintingJourney, ReportFromTheViewerAndTheClientListIntoAFile) {
   pimotmux::LeavePimo(s);
 
   const printtest::Header header{"PIMO report on Defg Klm", "for Ann Lee", ""};
-  const std::string report =
-      printtest::ReportPage(header, 1,
-                            {"Dear Ann,", "", "this is what we know of Defg Klm.", "", std::string("She likes order.\0", 17)}) +
-      printtest::ReportPage(header, 2, {"", "Second page."});
+  const std::string report = printtest::ReportPage(header, 1,
+                                                   {"Dear Ann,", "", "this is what we know of Defg Klm.", "",
+                                                    std::string("She likes order.\0", 17)}) +
+                             printtest::ReportPage(header, 2, {"", "Second page."});
   const std::string list = printtest::ListPage(1, {ListEntry("Abc", "Hij", "M"), ListEntry("Klm", "Defg", "F")});
   EXPECT_EQ(testdir::ReadFile(dir.path + "/lpt1.prn"), report + list);
 }

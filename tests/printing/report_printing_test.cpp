@@ -11,11 +11,11 @@
 #include "report/report_state.h"
 #include "screen/console.h"
 #include "screen/keys.h"
-#include "screen/writer.h"
 #include "screen/test_seam.h"
-#include "tests/support/print_fixture.h"
+#include "screen/writer.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
+#include "tests/support/print_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -115,7 +115,7 @@ TEST_F(ReportPrinting, PrintsPagesByteForByte) {
     std::string expected;
     for (std::size_t p = 0; p < c.pages.size(); ++p)
       expected += Page(c.header, static_cast<int>(p + 1), c.pages[p], c.marked);
-    script::Type("Y\r");                       // send it
+    script::Type("Y\r");                      // send it
     TypeAfterPrinting(expected.size(), "k");  // the completion box
     printing::PrintReport();
     EXPECT_EQ(pp::test_seam::ScriptOutput(), expected);

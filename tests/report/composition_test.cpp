@@ -15,8 +15,8 @@
 #include "report/composition.h"
 #include "report/report_state.h"
 #include "screen/prompts.h"
-#include "tests/support/report_files.h"
 #include "tests/support/page.h"
+#include "tests/support/report_files.h"
 #include "tests/support/temp_dir.h"
 #include "viewer/viewer.h"
 
@@ -124,9 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
              {{1, {F80, G80, ""}}},
              {W('f', 1, 13), W('f', 14, 15) + " fff16 " + W('g', 1, 10), W('g', 11, 15) + " ggg16"}},
         Case{"FourEmptyLinesLeaveTwo", {{1, {"a", "", "", "", "", "b"}}}, {"a", "", "", "b"}},
-        Case{"FourEmptyLinesAcrossTwoFragmentsLeaveTwo",
-             {{1, {"a", "", ""}}, {2, {"", "", "b"}}},
-             {"a", "", "", "b"}},
+        Case{"FourEmptyLinesAcrossTwoFragmentsLeaveTwo", {{1, {"a", "", ""}}, {2, {"", "", "b"}}}, {"a", "", "", "b"}},
         Case{"BlanksSqueezedOnlyInJoinedLines",
              {{3, {"   Indented  with   gaps", "and  more", "", "lone  line   kept"}}},
              {"   Indented with gaps and more", "", "", "lone  line   kept"}},
@@ -152,8 +150,8 @@ TEST(Composition, FillsInCodesOfTheOwnerInTheFirstFragmentAndOfTheClientElsewher
 
 TEST(Composition, FragmentNamesFollowTheProfileCodes) {
   ReportFiles files(7, 123);
-  const Lines names{"7-1.Typ", "123-2.Typ", "Scrn240E.Dat", "Scrn260E.Dat",
-                    "Cloz-E.Dat", "Scrn270.Dat", "Scrn780.Dat", "Scrn790.Dat"};
+  const Lines names{"7-1.Typ",    "123-2.Typ",   "Scrn240E.Dat", "Scrn260E.Dat",
+                    "Cloz-E.Dat", "Scrn270.Dat", "Scrn780.Dat",  "Scrn790.Dat"};
   Lines expected;
   for (int order = 1; order <= 8; ++order) {
     EXPECT_EQ(report::FragmentName(order, 7, 123), names[order - 1]);
@@ -283,11 +281,12 @@ TEST_P(CompositionFailure, EndsWithTheRunTimeErrorReportAndLeavesPimoDat) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CompositionFailure,
-    ::testing::Values(Failure{"MissingStyledFragment", 42, "Scrn240A.Dat", 1, 2, "Runtime error 2 at open Scrn240A\\.Dat"},
-                      Failure{"MissingFixedFragment", 42, "Scrn790.Dat", 1, 2, "Runtime error 2 at open Scrn790\\.Dat"},
-                      Failure{"CodeWithoutStyleLetter", 240, "Scrn240.Dat", 1, 2, "Runtime error 2 at open Scrn240\\.Dat"},
-                      Failure{"ClientPastTheEnd", 42, "", 2, 100, "Runtime error 100 at read Pimo\\.Dat"},
-                      Failure{"MissingClientFile", 42, "Pimo.Dat", 1, 2, "Runtime error 2 at open Pimo\\.Dat"}),
+    ::testing::Values(
+        Failure{"MissingStyledFragment", 42, "Scrn240A.Dat", 1, 2, "Runtime error 2 at open Scrn240A\\.Dat"},
+        Failure{"MissingFixedFragment", 42, "Scrn790.Dat", 1, 2, "Runtime error 2 at open Scrn790\\.Dat"},
+        Failure{"CodeWithoutStyleLetter", 240, "Scrn240.Dat", 1, 2, "Runtime error 2 at open Scrn240\\.Dat"},
+        Failure{"ClientPastTheEnd", 42, "", 2, 100, "Runtime error 100 at read Pimo\\.Dat"},
+        Failure{"MissingClientFile", 42, "Pimo.Dat", 1, 2, "Runtime error 2 at open Pimo\\.Dat"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

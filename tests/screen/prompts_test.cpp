@@ -6,8 +6,8 @@
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/prompts.h"
-#include "screen/writer.h"
 #include "screen/test_seam.h"
+#include "screen/writer.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/page.h"
 
@@ -67,16 +67,19 @@ TEST_P(AskChoiceCases, AcceptsOneAllowedKeyConfirmedByEnter) {
   EXPECT_TRUE(page::Shows(58, 12, 48, std::string(1, c.result) + " "));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, AskChoiceCases,
-    ::testing::Values(ChoiceCase{"SmallLetterTurnsCapital", "y\r", "YN", 'Y'},
-                      ChoiceCase{"OtherKeysAndEarlyEnterIgnored", "\rxq\rn\r", "YN", 'N'},
-                      ChoiceCase{"BackspaceAllowsANewChoice", "Y\bN\r", "YN", 'N'},
-                      ChoiceCase{"SecondLetterIgnored", "YN\r", "YN", 'Y'},
-                      // Alt+N arrives as 0 and scan code 49, which is the digit 1.
-                      ChoiceCase{"ExtendedKeyIsTwoKeys", std::string("\0" "1\r", 3), "12345E", '1'},
-                      ChoiceCase{"MenuLetter", "e\r", "12345E", 'E'}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, AskChoiceCases,
+                         ::testing::Values(ChoiceCase{"SmallLetterTurnsCapital", "y\r", "YN", 'Y'},
+                                           ChoiceCase{"OtherKeysAndEarlyEnterIgnored", "\rxq\rn\r", "YN", 'N'},
+                                           ChoiceCase{"BackspaceAllowsANewChoice", "Y\bN\r", "YN", 'N'},
+                                           ChoiceCase{"SecondLetterIgnored", "YN\r", "YN", 'Y'},
+                                           // Alt+N arrives as 0 and scan code 49, which is the digit 1.
+                                           ChoiceCase{"ExtendedKeyIsTwoKeys",
+                                                      std::string("\0"
+                                                                  "1\r",
+                                                                  3),
+                                                      "12345E", '1'},
+                                           ChoiceCase{"MenuLetter", "e\r", "12345E", 'E'}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Prompts, AskChoiceMovesItsBlockAndCursor) {
   screen::test_seam::Type("y");
@@ -124,18 +127,16 @@ std::string Ext(std::uint8_t scan) { return std::string(1, '\0') + static_cast<c
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, EditFieldCases,
-    ::testing::Values(FieldCase{"SmallLetters", "aBC\r", 15, false, "Abc"},
-                      FieldCase{"Capitals", "SMITH\r", 15, false, "Smith"},
-                      FieldCase{"EnterOnEmptyIgnored", "\r\rx\r", 15, false, "X"},
-                      FieldCase{"NoDigitsBlanksOrPunctuation", "o'n e-1l\r", 15, false, "Onel"},
-                      FieldCase{"SixteenthLetterIgnored", std::string(16, 'q') + "\r", 15, false, "Q" + std::string(14, 'q')},
-                      FieldCase{"BackspaceThenEnter", std::string(15, 'w') + "\b\r", 15, false, "W" + std::string(13, 'w')},
-                      // Arrow and editing keys type their scan codes as letters.
-                      FieldCase{"ArrowsTypeLetters", Ext(72) + Ext(80) + Ext(75) + Ext(77) + "\r", 15, false, "Hpkm"},
-                      FieldCase{"SexSmallF", "xf\r", 1, true, "F"},
-                      FieldCase{"SexOneLetterOnly", "mf\r", 1, true, "M"},
-                      FieldCase{"SexRightArrowIsM", Ext(77) + "\r", 1, true, "M"},
-                      FieldCase{"SexBackspace", "m\bf\r", 1, true, "F"}),
+    ::testing::Values(
+        FieldCase{"SmallLetters", "aBC\r", 15, false, "Abc"}, FieldCase{"Capitals", "SMITH\r", 15, false, "Smith"},
+        FieldCase{"EnterOnEmptyIgnored", "\r\rx\r", 15, false, "X"},
+        FieldCase{"NoDigitsBlanksOrPunctuation", "o'n e-1l\r", 15, false, "Onel"},
+        FieldCase{"SixteenthLetterIgnored", std::string(16, 'q') + "\r", 15, false, "Q" + std::string(14, 'q')},
+        FieldCase{"BackspaceThenEnter", std::string(15, 'w') + "\b\r", 15, false, "W" + std::string(13, 'w')},
+        // Arrow and editing keys type their scan codes as letters.
+        FieldCase{"ArrowsTypeLetters", Ext(72) + Ext(80) + Ext(75) + Ext(77) + "\r", 15, false, "Hpkm"},
+        FieldCase{"SexSmallF", "xf\r", 1, true, "F"}, FieldCase{"SexOneLetterOnly", "mf\r", 1, true, "M"},
+        FieldCase{"SexRightArrowIsM", Ext(77) + "\r", 1, true, "M"}, FieldCase{"SexBackspace", "m\bf\r", 1, true, "F"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Prompts, EditFieldBlanksFifteenCellsFromColumn38) {

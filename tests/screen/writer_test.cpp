@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "screen/console.h"
+#include "screen/test_seam.h"
 #include "screen/video.h"
 #include "screen/writer.h"
-#include "screen/test_seam.h"
 #include "tests/support/page.h"
 
 namespace {

@@ -38,7 +38,8 @@ TEST(Screenshots, TitleMainMenuAndReportViewerInXterm) {
   for (const char* tool : {"xvfb-run", "xterm", "xdotool", "import", "compare", "convert", "identify"})
     if (!testtools::OnPath(tool)) SKIP_FOR_MISSING_PART(tool << " is not installed");
   testdir::Scope dir;
-  for (const auto& entry : fs::directory_iterator(PIMO_BINARY_DIR "/data")) fs::copy_file(entry.path(), entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(PIMO_BINARY_DIR "/data"))
+    fs::copy_file(entry.path(), entry.path().filename());
   clientfile::Write({records::MakeRecord("Pat", "Morgan", "F", 23), records::MakeRecord("Chris", "Bauer", "M", 31),
                      records::MakeRecord("Dana", "Okafor", "F", 12), records::MakeRecord("Lee", "Santos", "M", 24)});
 
@@ -54,9 +55,9 @@ TEST(Screenshots, TitleMainMenuAndReportViewerInXterm) {
   EXPECT_GT(PixelsOf(title, 1), 640 * 480 / 2);
   EXPECT_GT(PixelsOf(title, 14), 300);
   ASSERT_EQ(menu.width, title.width);
-  EXPECT_EQ(BackgroundAt(menu, 40, 3), 3);   // the title box
-  EXPECT_EQ(BackgroundAt(menu, 76, 6), 0);   // its shadow
-  EXPECT_EQ(BackgroundAt(menu, 3, 12), 1);   // the blue screen
+  EXPECT_EQ(BackgroundAt(menu, 40, 3), 3);  // the title box
+  EXPECT_EQ(BackgroundAt(menu, 76, 6), 0);  // its shadow
+  EXPECT_EQ(BackgroundAt(menu, 3, 12), 1);  // the blue screen
   ASSERT_EQ(viewer.width, title.width);
   // The reader bar on the report's first line: light grey, which xterm's own
   // palette shows nearer to bright white.

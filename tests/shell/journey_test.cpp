@@ -4,13 +4,13 @@
 // with the run-time error report.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <filesystem>
+#include <string>
 
 #include <cstdio>
 
@@ -20,8 +20,8 @@
 #include "shell/startup.h"
 #include "tests/support/client_record.h"
 #include "tests/support/missing_part.h"
-#include "tests/support/question_data.h"
 #include "tests/support/page.h"
+#include "tests/support/question_data.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -78,7 +78,9 @@ TEST_F(Journey, AShortFileIsAFirstStartToo) {
   testdir::WriteFile("Pimo.Dat", std::string(35, 'z'));
   Type("bo\rray\rm\ry\r");
   AnswerQuestionnaire();
-  Type("x" "e\r");
+  Type(
+      "x"
+      "e\r");
   EXPECT_EQ(shell::RunPimo(1), 0);
   EXPECT_TRUE(shell::FirstRun);
   EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), Record("Bo", "Ray", "M", testdata::CodeAt(AnsweredIndex)));
@@ -88,7 +90,9 @@ TEST_F(Journey, KeyOneReevaluatesTheOwnerAndTheNoteNamesTheNewOne) {
   WriteQuestionnaire();
   std::string clients = Clients(3);
   testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", "F", 7) + clients);
-  Type("1\r" "carl\rmoor\rm\ry\r");
+  Type(
+      "1\r"
+      "carl\rmoor\rm\ry\r");
   for (int i = 0; i < 4; ++i) Type("\r");  // S four times: S level 5
   Type("x");
   EXPECT_THROW(shell::RunPimo(1), screen::test_seam::KeysExhausted);
@@ -115,7 +119,12 @@ TEST_F(Journey, AFullFileRefusesBothEvaluations) {
 
   // After the key the menu is back, nothing was asked and nothing stored.
   screen::test_seam::StartHeadless(3);
-  Type("1\r" "x" "2\r" "x" "e\r");
+  Type(
+      "1\r"
+      "x"
+      "2\r"
+      "x"
+      "e\r");
   EXPECT_EQ(shell::RunPimo(1), 0);
   EXPECT_EQ(screen::test_seam::Remaining(), 0u);
   EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), full);
@@ -123,7 +132,11 @@ TEST_F(Journey, AFullFileRefusesBothEvaluations) {
 
 TEST_F(Journey, MenuKeysComeBackToTheMenuAndEEndsWithTheFarewell) {
   testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", "F", 7));
-  Type("3\rx" "4\rx" "5\rx" "e\r");  // no clients: each key shows its notice, takes a key and returns
+  Type(
+      "3\rx"
+      "4\rx"
+      "5\rx"
+      "e\r");  // no clients: each key shows its notice, takes a key and returns
   EXPECT_EQ(shell::RunPimo(1), 0);
   EXPECT_EQ(screen::test_seam::Remaining(), 0u);
   EXPECT_TRUE(page::Shows(18, 2, 15, "Thank You For Using "));
@@ -133,7 +146,9 @@ TEST_F(Journey, MenuKeysComeBackToTheMenuAndEEndsWithTheFarewell) {
   // With a client, key 4 asks about the printer; N prints nothing.
   testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", "F", 7) + Clients(1));
   screen::test_seam::StartHeadless(3);
-  Type("4\r" "n\r");
+  Type(
+      "4\r"
+      "n\r");
   EXPECT_THROW(shell::RunPimo(1), screen::test_seam::KeysExhausted);
   EXPECT_TRUE(page::Shows(36, 4, 63, "Main Menu"));
   EXPECT_TRUE(page::Shows(14, 25, 30, "NOTE:  This Software Is Only Configured For Ann Lee!"));
@@ -141,7 +156,9 @@ TEST_F(Journey, MenuKeysComeBackToTheMenuAndEEndsWithTheFarewell) {
 
 TEST_F(Journey, AParameterMakesThePauseThatSwallowsOneKey) {
   testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", "F", 7));
-  Type("1" "e\r");  // the 1 only ends the pause
+  Type(
+      "1"
+      "e\r");  // the 1 only ends the pause
   EXPECT_EQ(shell::RunPimo(2), 0);
   EXPECT_EQ(screen::test_seam::Remaining(), 0u);
 
@@ -216,7 +233,9 @@ TEST_F(Journey, AMissingOrShortProfileTableStoresNothing) {
   testdir::WriteFile("Pimo.Dat", stored);
   std::filesystem::remove("Codes.Fmt");
   screen::test_seam::Clear();
-  Type("1\r" "carl\rmoor\rm\ry\r");
+  Type(
+      "1\r"
+      "carl\rmoor\rm\ry\r");
   AnswerQuestionnaire();
   EXPECT_EXIT(shell::RunPimo(1), ::testing::ExitedWithCode(2), "Runtime error 2 at open Codes.Fmt");
   EXPECT_EQ(testdir::ReadFile("Pimo.Dat"), stored);

@@ -18,9 +18,9 @@ TEST(PimoInTmux, FirstStartThroughTheOwnerEvaluationToTheMenuAndOut) {
   testdata::WriteCodes();
 
   tmux_test::TmuxSession s;
-  ASSERT_TRUE(tmux_test::TmuxStartIn(
-      s, dir.path,
-      "stty -a > before; " PIMO_BINARY_DIR "/pimo; echo $? > status; stty -a > after; echo Ended.; read x"));
+  ASSERT_TRUE(tmux_test::TmuxStartIn(s, dir.path,
+                                     "stty -a > before; " PIMO_BINARY_DIR
+                                     "/pimo; echo $? > status; stty -a > after; echo Ended.; read x"));
 
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "First Name : ")) << tmux_test::TmuxScreen(s);
   EXPECT_TRUE(tmux_test::TmuxShows(s, "Personal Inner Motivational Objectives"));

@@ -6,8 +6,8 @@
 
 #include "records/subject_record.h"
 #include "screen/console.h"
-#include "screen/writer.h"
 #include "screen/test_seam.h"
+#include "screen/writer.h"
 #include "shell/farewell.h"
 #include "shell/main_menu.h"
 #include "shell/personal_form.h"
@@ -63,7 +63,9 @@ TEST_F(Screens, PersonalFormStartsAgainAfterN) {
   EXPECT_TRUE(page::Blank(39, 17, 53, 17, 48));
   EXPECT_TRUE(page::Blank(54, 24, 68, 24, 30));
 
-  screen::test_seam::Type("ann\rLEE\rf\rn\r" "bOB\r7r-a y\rXm\ry\r");
+  screen::test_seam::Type(
+      "ann\rLEE\rf\rn\r"
+      "bOB\r7r-a y\rXm\ry\r");
   records::Subject subject = shell::PersonalForm();
   EXPECT_EQ(screen::test_seam::Remaining(), 0u);
   EXPECT_EQ(subject.FirstName.str(), "Bob");

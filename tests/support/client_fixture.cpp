@@ -6,8 +6,8 @@
 
 #include "screen/console.h"
 #include "screen/prompts.h"
-#include "screen/writer.h"
 #include "screen/test_seam.h"
+#include "screen/writer.h"
 #include "tests/support/client_record.h"
 #include "tests/support/headless_screen.h"
 
@@ -64,8 +64,8 @@ std::vector<Person> StoredClients() {
   std::vector<Person> list;
   for (std::size_t i = 1; i < records.size(); ++i) {
     const records::SubjectRecord& r = records[i];
-    list.push_back({screen::TrimRight(r.FirstName).str(), screen::TrimRight(r.LastName).str(), r.Sex.str(),
-                    r.ProfileCode});
+    list.push_back(
+        {screen::TrimRight(r.FirstName).str(), screen::TrimRight(r.LastName).str(), r.Sex.str(), r.ProfileCode});
   }
   return list;
 }

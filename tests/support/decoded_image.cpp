@@ -46,8 +46,8 @@ Image FromSixel(const std::string& output) {
   unsigned char* pixels = nullptr;
   unsigned char* palette = nullptr;
   int width = 0, height = 0, colours = 0;
-  if (sixel_decode_raw(reinterpret_cast<unsigned char*>(sixel.data()), static_cast<int>(sixel.size()), &pixels,
-                       &width, &height, &palette, &colours, nullptr) != SIXEL_OK)
+  if (sixel_decode_raw(reinterpret_cast<unsigned char*>(sixel.data()), static_cast<int>(sixel.size()), &pixels, &width,
+                       &height, &palette, &colours, nullptr) != SIXEL_OK)
     return {};
   Image image;
   image.width = width;

@@ -7,10 +7,8 @@ namespace testenv {
 namespace {
 
 void Apply(const std::string& name, const std::optional<std::string>& value) {
-  if (value)
-    setenv(name.c_str(), value->c_str(), 1);
-  else
-    unsetenv(name.c_str());
+  if (value) setenv(name.c_str(), value->c_str(), 1);
+  else unsetenv(name.c_str());
 }
 
 }  // namespace

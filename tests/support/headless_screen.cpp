@@ -2,8 +2,8 @@
 #include "tests/support/headless_screen.h"
 
 #include "screen/console.h"
-#include "screen/writer.h"
 #include "screen/test_seam.h"
+#include "screen/writer.h"
 
 namespace headless {
 

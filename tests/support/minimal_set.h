@@ -29,10 +29,15 @@ inline std::string ProfileTable(int code, std::size_t size = 6667) {
   return table;
 }
 
-inline const std::vector<std::string> Question = {
-    "How do you begin a task, $F1?", "", "S Ask who is involved", "e Share the idea with others",
-    "A Gather the facts",            "D Decide at once",         "",    "",
-    ""};
+inline const std::vector<std::string> Question = {"How do you begin a task, $F1?",
+                                                  "",
+                                                  "S Ask who is involved",
+                                                  "e Share the idea with others",
+                                                  "A Gather the facts",
+                                                  "D Decide at once",
+                                                  "",
+                                                  "",
+                                                  ""};
 
 using Files = std::map<std::string, std::string>;
 

@@ -18,8 +18,8 @@ inline bool InCi() {
 
 }  // namespace testenv
 
-#define SKIP_FOR_MISSING_PART(reason)                                      \
-  do {                                                                     \
-    if (testenv::InCi()) GTEST_FAIL() << "missing under CI: " << reason;   \
-    GTEST_SKIP() << reason;                                                \
+#define SKIP_FOR_MISSING_PART(reason)                                    \
+  do {                                                                   \
+    if (testenv::InCi()) GTEST_FAIL() << "missing under CI: " << reason; \
+    GTEST_SKIP() << reason;                                              \
   } while (0)

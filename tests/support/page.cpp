@@ -40,8 +40,7 @@ bool AttrRun(int col, int row, int length, std::uint8_t attr) {
     if (ch != static_cast<std::uint8_t>(text[k]) || at != attr) {
       return ::testing::AssertionFailure()
              << "at column " << col << " row " << row << " (+" << k << "): expected '" << text << "' in attr "
-             << int(attr) << ", found char " << int(ch) << " attr " << int(at) << "; row reads '"
-             << Row(row) << "'";
+             << int(attr) << ", found char " << int(ch) << " attr " << int(at) << "; row reads '" << Row(row) << "'";
     }
   }
   return ::testing::AssertionSuccess();
@@ -52,8 +51,8 @@ bool AttrRun(int col, int row, int length, std::uint8_t attr) {
     for (int c = x1; c <= x2; ++c) {
       Cell cell = At(c, r);
       if (cell.ch != ' ' || cell.attr != attr)
-        return ::testing::AssertionFailure() << "cell " << c << "," << r << " is char " << int(cell.ch)
-                                             << " attr " << int(cell.attr) << ", expected blank in " << int(attr);
+        return ::testing::AssertionFailure() << "cell " << c << "," << r << " is char " << int(cell.ch) << " attr "
+                                             << int(cell.attr) << ", expected blank in " << int(attr);
     }
   return ::testing::AssertionSuccess();
 }

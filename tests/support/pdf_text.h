@@ -28,8 +28,8 @@ inline std::string PdfPageSize(const std::string& path) {
 // The lines of each page from its first line with text to its last one. The
 // crop to the print grid puts column 1 at the left edge.
 inline std::vector<std::vector<std::string>> PdfPageTexts(const std::string& path) {
-  auto paper = PdfPageSize(path).find("A4") != std::string::npos ? printer_port::Paper::A4
-                                                                  : printer_port::Paper::Letter;
+  auto paper =
+      PdfPageSize(path).find("A4") != std::string::npos ? printer_port::Paper::A4 : printer_port::Paper::Letter;
   printer_port::GridPlacement grid = printer_port::PlaceGrid(paper);
   char crop[160];
   std::snprintf(crop, sizeof(crop), "-fixed %.4f -x %d -y %d -W %d -H %d", 7.2 * grid.scale,

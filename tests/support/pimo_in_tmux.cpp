@@ -46,8 +46,7 @@ bool StartPimo(tmux_test::TmuxSession& s, const std::string& directory) {
   return tmux_test::TmuxStartIn(s, directory, PIMO_BINARY_DIR "/pimo") && tmux_test::TmuxWaitFor(s, "Your Choice");
 }
 
-void TypeForm(tmux_test::TmuxSession& s, const std::string& first, const std::string& last,
-              const std::string& sex) {
+void TypeForm(tmux_test::TmuxSession& s, const std::string& first, const std::string& last, const std::string& sex) {
   tmux_test::TmuxText(s, "2");
   tmux_test::TmuxKeys(s, {"Enter"});
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "First Name")) << tmux_test::TmuxScreen(s);

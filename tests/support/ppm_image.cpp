@@ -23,7 +23,8 @@ Image Read(const std::string& path) {
 
 int PcColourAt(const Image& image, int x, int y) {
   if (x < 0 || y < 0 || x >= image.width || y >= image.height) return -1;
-  const auto* c = reinterpret_cast<const unsigned char*>(&image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3]);
+  const auto* c =
+      reinterpret_cast<const unsigned char*>(&image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3]);
   int best = 0, bestDistance = 1 << 30;
   for (int i = 0; i < 16; ++i) {
     const graphics::Rgb& p = graphics::PcColours[i];

@@ -9,13 +9,12 @@
 namespace reportdata {
 
 void WriteOwnerAndClient(int ownerCode, int clientCode) {
-  clientfile::Write({records::MakeRecord("Defg", "Abc", "M", ownerCode),
-                     records::MakeRecord("Hij", "Klm", "F", clientCode)});
+  clientfile::Write(
+      {records::MakeRecord("Defg", "Abc", "M", ownerCode), records::MakeRecord("Hij", "Klm", "F", clientCode)});
 }
 
 void WriteOwnerAndTwoClients() {
-  clientfile::Write({records::MakeRecord("Ann", "Lee", "F", OwnerCode),
-                     records::MakeRecord("Hij", "Abc", "M", 41),
+  clientfile::Write({records::MakeRecord("Ann", "Lee", "F", OwnerCode), records::MakeRecord("Hij", "Abc", "M", 41),
                      records::MakeRecord("Defg", "Klm", "F", ClientCode)});
 }
 

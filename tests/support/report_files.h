@@ -6,8 +6,8 @@
 
 #include "report/composition.h"
 #include "screen/console.h"
-#include "screen/writer.h"
 #include "screen/test_seam.h"
+#include "screen/writer.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/report_data.h"
 #include "tests/support/temp_dir.h"

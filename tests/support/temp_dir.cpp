@@ -1,11 +1,11 @@
 // Temporary working directories for tests.
 #include "tests/support/temp_dir.h"
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace testdir {
 namespace {

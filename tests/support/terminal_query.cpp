@@ -33,9 +33,7 @@ bool Ask(std::string_view request, char final, int timeoutMs, std::string& reply
   std::string input;
   std::int64_t deadline = terminal::NowMs() + timeoutMs;
   // What is not the reply (keys, the terminal's other answers) goes on to the terminal layer.
-  auto passOn = [&input] {
-    terminal::TakeInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
-  };
+  auto passOn = [&input] { terminal::TakeInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()); };
   for (;;) {
     bool waiting = false;
     if (ExtractReply(input, final, reply, waiting)) {

@@ -41,7 +41,7 @@ struct TmuxOptions {
 };
 
 struct TmuxSession {
-  std::string server;  // the -L socket name, unique per session
+  std::string server;      // the -L socket name, unique per session
   std::string statusFile;  // where the shell leaves the program's exit status
   std::string paneTty;     // the pane's terminal, once asked for
   bool paneTtyAsked = false;

@@ -12,10 +12,10 @@
 #include "screen/console.h"
 #include "screen/keys.h"
 #include "screen/prompts.h"
-#include "screen/video.h"
 #include "screen/test_seam.h"
-#include "tests/support/report_files.h"
+#include "screen/video.h"
 #include "tests/support/page.h"
+#include "tests/support/report_files.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -137,8 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, ViewerKeys,
     ::testing::Values(
         KeyCase{"UpKeysOnTheFirstLineDoNothing", {Ext + keys::Home, Ext + keys::Up, Ext + keys::PgUp}, 1, 7},
-        KeyCase{"DownMovesOneLine", {Ext + keys::Down}, 2, 8},
-        KeyCase{"PgDnMoves13Lines", {Ext + keys::PgDn}, 14, 20},
+        KeyCase{"DownMovesOneLine", {Ext + keys::Down}, 2, 8}, KeyCase{"PgDnMoves13Lines", {Ext + keys::PgDn}, 14, 20},
         KeyCase{"BelowRow20TheWindowScrolls", {Ext + keys::PgDn, Ext + keys::Down}, 15, 20},
         KeyCase{"PgDnStopsAtTheLastLine", {Ext + keys::PgDn, Ext + keys::PgDn, Ext + keys::PgDn}, 30, 20},
         KeyCase{"DownKeysOnTheLastLineDoNothing",
@@ -183,7 +182,8 @@ TEST(Viewer, EndsOnExtendedKeysWhoseSecondCodeIsEnterOrEsc) {
 
 TEST(Viewer, AnEmptyReportShowsABarOfBlanksThatNoKeyMoves) {
   Viewer viewer({"", ""}, 99);  // a later report of the run: no mark is blanked
-  for (int k : {Ext + keys::Down, Ext + keys::End, Ext + keys::PgDn, Ext + keys::Up, Ext + keys::Home, int{keys::Space}})
+  for (int k :
+       {Ext + keys::Down, Ext + keys::End, Ext + keys::PgDn, Ext + keys::Up, Ext + keys::Home, int{keys::Space}})
     k >= Ext ? script::Extended(static_cast<std::uint8_t>(k - Ext)) : script::Key(k);
   script::Key(keys::Enter);
   viewer.Run();

@@ -98,7 +98,8 @@ int RunCheck(int argc, char** argv, std::ostream& out, std::ostream& err) {
   std::string verdict = errors > 0 ? Plural(errors, "problem") : "";
   if (warnings > 0) verdict += (verdict.empty() ? "" : ", ") + Plural(warnings, "warning");
   const Summary& s = result.summary;
-  out << Shown(dir) << ": " << (verdict.empty() ? std::string("clean") : verdict) << " (" << Plural(s.questions, "question") << ", " << Plural(s.profileCodes, "profile code") << ", "
+  out << Shown(dir) << ": " << (verdict.empty() ? std::string("clean") : verdict) << " ("
+      << Plural(s.questions, "question") << ", " << Plural(s.profileCodes, "profile code") << ", "
       << Plural(s.pairsComposed, "owner-and-client pair") << " composed, longest report "
       << Plural(s.longestReport, "line") << ")\n";
   return errors == 0 ? 0 : 1;

@@ -18,9 +18,9 @@ struct Problem {
 
 struct Summary {
   int questions = 0;
-  int profileCodes = 0;    // distinct codes the table can produce that end in 1 to 4
-  int pairsComposed = 0;   // owner-and-client code pairs whose reports were composed
-  int longestReport = 0;   // lines of the longest of them
+  int profileCodes = 0;   // distinct codes the table can produce that end in 1 to 4
+  int pairsComposed = 0;  // owner-and-client code pairs whose reports were composed
+  int longestReport = 0;  // lines of the longest of them
 };
 
 struct Result {

@@ -21,10 +21,8 @@ DataFile ReadDataFile(const std::filesystem::path& dir, const std::string& name,
   if (fd < 0) {
     int error = errno;
     struct stat link {};
-    if (error != ENOENT)
-      file.error = std::strerror(error);
-    else if (::lstat(path.c_str(), &link) == 0)
-      file.error = "a link to a missing file";
+    if (error != ENOENT) file.error = std::strerror(error);
+    else if (::lstat(path.c_str(), &link) == 0) file.error = "a link to a missing file";
     return file;
   }
   struct stat st {};

@@ -22,8 +22,7 @@ struct DataFile {
   std::uintmax_t size = 0;  // of the whole file
 };
 
-DataFile ReadDataFile(const std::filesystem::path& dir, const std::string& name,
-                      std::size_t maxBytes = MaxFileBytes);
+DataFile ReadDataFile(const std::filesystem::path& dir, const std::string& name, std::size_t maxBytes = MaxFileBytes);
 
 // Lines as the programs read a text file: a line ends at LF, CR LF or CR; the
 // text ends at the end of the file or at a Ctrl-Z. Lines are kept whole.

@@ -27,13 +27,16 @@ constexpr std::size_t LettersCompared = 5;
 constexpr std::size_t SentencesBack = 50;
 
 const std::set<std::string_view> SmallWords = {
-    "analytical", "driving", "expressive", "steady", "style", "styles", "balanced", "marked", "strongly",
-    "client", "clients", "meeting", "meetings", "first", "person", "usually", "manner", "about", "after", "again", "also", "another", "because", "been", "before", "being", "both", "does", "down",
-    "each", "either", "else", "even", "ever", "every", "from", "have", "having", "hers", "herself", "himself",
-    "here", "into", "just", "less", "more", "most", "much", "must", "never", "once", "only", "other", "others",
-    "over", "same", "should", "some", "such", "than", "that", "their", "them", "then", "there", "these", "they",
-    "this", "those", "through", "till", "under", "until", "upon", "very", "what", "when", "where", "whether",
-    "which", "while", "will", "with", "within", "without", "would", "could", "your", "yours", "yourself"};
+    "analytical", "driving", "expressive", "steady",   "style",   "styles", "balanced", "marked", "strongly",
+    "client",     "clients", "meeting",    "meetings", "first",   "person", "usually",  "manner", "about",
+    "after",      "again",   "also",       "another",  "because", "been",   "before",   "being",  "both",
+    "does",       "down",    "each",       "either",   "else",    "even",   "ever",     "every",  "from",
+    "have",       "having",  "hers",       "herself",  "himself", "here",   "into",     "just",   "less",
+    "more",       "most",    "much",       "must",     "never",   "once",   "only",     "other",  "others",
+    "over",       "same",    "should",     "some",     "such",    "than",   "that",     "their",  "them",
+    "then",       "there",   "these",      "they",     "this",    "those",  "through",  "till",   "under",
+    "until",      "upon",    "very",       "what",     "when",    "where",  "whether",  "which",  "while",
+    "will",       "with",    "within",     "without",  "would",   "could",  "your",     "yours",  "yourself"};
 
 struct Sentence {
   std::set<std::string> keys;

@@ -17,7 +17,9 @@ namespace {
 constexpr int HeadingFootLines = 3;
 constexpr int BodyIndent = 7;
 
-bool HoldsText(std::string_view line) { return line.find_first_not_of(std::string_view(" \0", 2)) != std::string_view::npos; }
+bool HoldsText(std::string_view line) {
+  return line.find_first_not_of(std::string_view(" \0", 2)) != std::string_view::npos;
+}
 
 // A heading: a centered line of capitals that stands alone between empty lines.
 bool IsHeading(const std::vector<std::string>& lines, std::size_t i) {
@@ -79,9 +81,10 @@ void CheckPageLayout(const ComposedPair& pair, std::set<std::string>& seen, Prob
 
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (IsHeading(lines, i) && placed[i].bodyLine > printing::BodyLinesPerPage - HeadingFootLines)
-      warn(i, "heading", "the heading \"" + Shown(lines[i].substr(lines[i].find_first_not_of(' '))) +
-                             "\" prints on line " + std::to_string(placed[i].bodyLine) + " of page " +
-                             std::to_string(placed[i].page) + ", parted from its text");
+      warn(i, "heading",
+           "the heading \"" + Shown(lines[i].substr(lines[i].find_first_not_of(' '))) + "\" prints on line " +
+               std::to_string(placed[i].bodyLine) + " of page " + std::to_string(placed[i].page) +
+               ", parted from its text");
     // A paragraph's page break: a line with text whose successor with text is on the next page.
     if (i + 1 == lines.size() || !HoldsText(lines[i]) || !HoldsText(lines[i + 1]) ||
         placed[i + 1].page == placed[i].page)
@@ -90,11 +93,11 @@ void CheckPageLayout(const ComposedPair& pair, std::set<std::string>& seen, Prob
     while (first > 0 && HoldsText(lines[first - 1])) --first;
     while (last + 1 < lines.size() && HoldsText(lines[last + 1])) ++last;
     if (first == i)
-      warn(first, "orphan", "a paragraph leaves its first line alone at the foot of page " +
-                                std::to_string(placed[i].page));
+      warn(first, "orphan",
+           "a paragraph leaves its first line alone at the foot of page " + std::to_string(placed[i].page));
     if (last == i + 1)
-      warn(first, "widow", "a paragraph carries its last line alone to the head of page " +
-                               std::to_string(placed[i + 1].page));
+      warn(first, "widow",
+           "a paragraph carries its last line alone to the head of page " + std::to_string(placed[i + 1].page));
   }
 }
 

@@ -81,10 +81,8 @@ std::set<int> CheckProfileTable(const std::filesystem::path& dir, bool& tableRea
   for (int offset : UsedOffsets()) {
     if (static_cast<std::size_t>(offset) >= file.bytes.size()) continue;
     int code = static_cast<unsigned char>(file.bytes[offset]);
-    if (EndsInStyle(code))
-      codes.insert(code);
-    else
-      wrong[code].push_back(offset);
+    if (EndsInStyle(code)) codes.insert(code);
+    else wrong[code].push_back(offset);
   }
   for (const auto& [code, offsets] : wrong) {
     std::string where;
@@ -134,10 +132,8 @@ void CheckFragments(const std::filesystem::path& dir, const std::vector<std::str
       for (int order = 1; order <= report::FragmentCount && complete; ++order) {
         pair.names[order - 1] = report::FragmentName(order, owner, client);
         auto found = texts.find(pair.names[order - 1]);
-        if (found == texts.end())
-          complete = false;
-        else
-          pair.fragments[order - 1] = found->second;
+        if (found == texts.end()) complete = false;
+        else pair.fragments[order - 1] = found->second;
       }
       if (!complete) continue;
       int longest = 0;

@@ -87,8 +87,8 @@ int CheckQuestions(const std::filesystem::path& dir, Problems& problems) {
       if (styles.find(style) == std::string::npos) missing += missing.empty() ? "" : ", ", missing += style;
     if (!missing.empty())
       Add(problems, name, first,
-          "question " + std::to_string(question) + " has no answer with the letter" + (missing.size() > 1 ? "s " : " ") +
-              missing);
+          "question " + std::to_string(question) + " has no answer with the letter" +
+              (missing.size() > 1 ? "s " : " ") + missing);
   }
   return asked;
 }

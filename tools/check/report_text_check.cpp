@@ -131,7 +131,8 @@ std::vector<Page> PrintedPages(const std::vector<std::string>& lines) {
     }
     if (page.bodyLines++ == 0) page.firstLine = static_cast<int>(j) + 1;
     page.lastLine = static_cast<int>(j) + 1;
-    if (int inLine = static_cast<int>(std::count(lines[j].begin(), lines[j].end(), report::PageBreakMark[0])); inLine > 0) {
+    if (int inLine = static_cast<int>(std::count(lines[j].begin(), lines[j].end(), report::PageBreakMark[0]));
+        inLine > 0) {
       page.mark = marks;
       marks += inLine;
       pages.push_back(page);
@@ -157,8 +158,7 @@ bool ClosesOwnersPart(const ComposedPair& pair, const Page& page, int ownerLines
   return true;
 }
 
-void CheckPageFill(const ComposedPair& pair, const Origins& origins, std::set<std::string>& seen,
-                   Problems& problems) {
+void CheckPageFill(const ComposedPair& pair, const Origins& origins, std::set<std::string>& seen, Problems& problems) {
   const std::vector<Page> pages = PrintedPages(pair.lines);
   const int lineCount = static_cast<int>(pair.lines.size());
   const int needed = std::max(1, (lineCount + PageBodyLines - 1) / PageBodyLines);

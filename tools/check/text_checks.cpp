@@ -55,10 +55,8 @@ void AddWarning(Problems& problems, const std::string& file, int line, std::stri
 DataFile NeedFile(const std::filesystem::path& dir, const std::string& name, std::string_view whenMissing,
                   Problems& problems, std::size_t maxBytes) {
   DataFile file = ReadDataFile(dir, name, maxBytes);
-  if (!file.error.empty())
-    Add(problems, name, 0, "cannot be read: " + file.error);
-  else if (!file.present)
-    Add(problems, name, 0, "missing: " + std::string(whenMissing));
+  if (!file.error.empty()) Add(problems, name, 0, "cannot be read: " + file.error);
+  else if (!file.present) Add(problems, name, 0, "missing: " + std::string(whenMissing));
   else if (file.size > maxBytes && maxBytes == MaxFileBytes)
     Add(problems, name, 0,
         std::to_string(file.size) + " bytes; only the first " + std::to_string(maxBytes) + " are checked");
@@ -134,8 +132,7 @@ void CheckScreenFile(const std::filesystem::path& dir, Problems& problems) {
   Text text = SplitText(file.bytes);
   CheckLines(name, text, 80, "only the first 80 are shown", problems);
   CheckUnfilledCodes(name, text, problems);
-  if (text.lines.size() < 2)
-    Add(problems, name, 0, text.lines.empty() ? "no title lines" : "no second title line");
+  if (text.lines.size() < 2) Add(problems, name, 0, text.lines.empty() ? "no title lines" : "no second title line");
   if (int extra = FirstTextLineFrom(text, 8))
     Add(problems, name, extra, "only the first seven lines are read (two titles and five lines)");
 }

@@ -24,9 +24,7 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
-std::string Shown(const AnsweredClient& client) {
-  return client.first + " " + client.last + " (" + client.sex + ")";
-}
+std::string Shown(const AnsweredClient& client) { return client.first + " " + client.last + " (" + client.sex + ")"; }
 
 // "1,4,2,..." : exactly count numbers 1..4.
 bool ParseAnswerList(std::string_view text, int count, std::array<int, CodeAnswers>& answers, std::string& why) {
@@ -192,8 +190,7 @@ int SaveAnsweredClients(const std::vector<AnsweredClient>& clients, const Questi
     const std::string number = std::to_string(records::FindClient(list, fresh[i]));
     std::string_view style = StyleName(fresh[i].ProfileCode);
     out << Printable(Shown(clients[i])) << ": " << (style.empty() ? "no style" : style) << ", "
-        << (placements[i] == records::Placement::Updated ? "updated as client " : "saved as client ") << number
-        << "\n";
+        << (placements[i] == records::Placement::Updated ? "updated as client " : "saved as client ") << number << "\n";
   }
   if (failure.inPlace) {
     err << "pimo-clients: " << shownFile << " holds the change, but it may not survive a power cut: its folder "

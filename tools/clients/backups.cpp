@@ -40,8 +40,8 @@ bool FolderUsable(const std::string& dir, std::string_view notDone, std::ostream
 // backups: one entry per client (SameClient), first those of "Pimo.Dat".
 // Exact names first; without any, names that differ only in case.
 std::vector<records::SubjectRecord> PeopleNamed(const std::vector<records::SubjectRecord>& people,
-                                                 const std::vector<records::ClientBackup>& backups,
-                                                 const std::string& name) {
+                                                const std::vector<records::ClientBackup>& backups,
+                                                const std::string& name) {
   std::vector<std::vector<records::SubjectRecord>> files = {people};
   for (const records::ClientBackup& backup : backups) {
     std::vector<std::uint8_t> bytes;
@@ -102,8 +102,7 @@ int RestoreClientBackup(const std::string& dir, const std::string& backupName, s
   const std::string shownBackup = BackupFolderShown(dir) + "/" + Printable(backupName);
   const records::RestoreOutcome restored = records::RestoreClientBackup(backupName);
   switch (restored.result) {
-    case records::RestoreResult::Restored:
-      break;
+    case records::RestoreResult::Restored: break;
     case records::RestoreResult::BadName:
       err << "pimo-clients: " << Printable(backupName)
           << " is not the name of a backup (like 20260115T103012Z-0001); pimo-clients backups lists them\n";
@@ -177,8 +176,7 @@ int ForgetClient(const std::string& dir, const std::string& name, std::ostream& 
   const records::ForgetOutcome forgot = records::ForgetClient(client);
   switch (forgot.result) {
     case records::ForgetResult::Forgotten:
-    case records::ForgetResult::NotFound:
-      break;
+    case records::ForgetResult::NotFound: break;
     case records::ForgetResult::Busy:
       err << "pimo-clients: " << shownFile << " is being changed by another program; nothing was forgotten\n";
       return ExitProblems;
@@ -198,8 +196,7 @@ int ForgetClient(const std::string& dir, const std::string& name, std::ostream& 
       return ExitUsage;
   }
   const int held = forgot.backupsChanged + (forgot.inClientFile ? 1 : 0);
-  if (held == 0)
-    out << who << " is in no file any more (" << shownFile << " and its backups)\n";
+  if (held == 0) out << who << " is in no file any more (" << shownFile << " and its backups)\n";
   else
     out << who << " forgotten: " << Plural(static_cast<std::size_t>(held), "file") << " held them ("
         << (forgot.inClientFile ? shownFile : std::string("not ") + shownFile) << ", "

@@ -63,8 +63,8 @@ int CheckOutput(int result, std::ostream& out, std::ostream& err) {
   out.flush();
   if (out) return result;
   const int error = errno;
-  err << "pimo-clients: cannot write to standard output: "
-      << (error != 0 ? std::strerror(error) : "write error") << "\n";
+  err << "pimo-clients: cannot write to standard output: " << (error != 0 ? std::strerror(error) : "write error")
+      << "\n";
   return result == ExitOk ? ExitProblems : result;
 }
 
@@ -79,7 +79,8 @@ int RunVerb(const Command& command, const std::string& dir, bool terminal, std::
   if (command.verb == Verb::Add) return AddClient(command, dir, out, err);
   if (command.verb == Verb::Import) return ImportClients(command, dir, out, err);
   if (command.verb == Verb::Questionnaire)
-    return command.htmlPath.empty() ? WritePaperForm(command, dir, out, err) : WriteQuestionnaire(command, dir, out, err);
+    return command.htmlPath.empty() ? WritePaperForm(command, dir, out, err)
+                                    : WriteQuestionnaire(command, dir, out, err);
   int loaded = LoadClientFile(shownFile, people, err);
   if (loaded != ExitOk) return loaded;
   switch (command.verb) {

@@ -90,8 +90,8 @@ bool ParseVerbArguments(const std::vector<std::string>& args, std::size_t i, Com
     if (IsOption(arg, "--format") && command.verb == Verb::List) {
       std::string value;
       if (!TakeOption(args, i, "--format", value, error) || !ParseFormat(value, command.format, error)) return false;
-    } else if (IsOption(arg, "--pdf") && (command.verb == Verb::Report || command.verb == Verb::Reports ||
-                                          command.verb == Verb::Questionnaire)) {
+    } else if (IsOption(arg, "--pdf") &&
+               (command.verb == Verb::Report || command.verb == Verb::Reports || command.verb == Verb::Questionnaire)) {
       if (!TakeOption(args, i, "--pdf", command.pdfPath, error)) return false;
     } else if (IsOption(arg, "--html") && command.verb == Verb::Questionnaire) {
       if (!TakeOption(args, i, "--html", command.htmlPath, error)) return false;

@@ -133,12 +133,10 @@ bool ClientOfRow(const CsvRow& row, int questions, AnsweredClient& client, std::
   while (fields.size() > static_cast<std::size_t>(3 + questions) && Trimmed(fields.back()).empty()) fields.pop_back();
   if (fields.size() != static_cast<std::size_t>(3 + questions)) {
     why = std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") +
-          "; a row has first name, last name, sex and " +
-          std::to_string(questions) + " answers";
+          "; a row has first name, last name, sex and " + std::to_string(questions) + " answers";
     return false;
   }
-  if (!FormName(Trimmed(fields[0]), client.first, why) || !FormName(Trimmed(fields[1]), client.last, why))
-    return false;
+  if (!FormName(Trimmed(fields[0]), client.first, why) || !FormName(Trimmed(fields[1]), client.last, why)) return false;
   if (!ParseSex(fields[2], client.sex)) {
     why = "the sex is \"" + Printable(fields[2]) + "\", not M or F";
     return false;

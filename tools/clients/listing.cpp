@@ -22,8 +22,13 @@ constexpr std::array<bool, FieldCount> Numeric = {true, false, false, false, fal
 
 Row MakeRow(const std::vector<records::SubjectRecord>& people, std::size_t n) {
   const records::SubjectRecord& r = people[n];
-  return {std::to_string(n),         n == 0 ? "owner" : "client",   Utf8Text(r.FirstName), Utf8Text(r.LastName),
-          r.Sex.str(), std::to_string(r.ProfileCode), std::string(StyleName(r.ProfileCode))};
+  return {std::to_string(n),
+          n == 0 ? "owner" : "client",
+          Utf8Text(r.FirstName),
+          Utf8Text(r.LastName),
+          r.Sex.str(),
+          std::to_string(r.ProfileCode),
+          std::string(StyleName(r.ProfileCode))};
 }
 
 void WriteTable(const std::vector<Row>& rows, std::ostream& out) {

@@ -5,4 +5,6 @@
 
 #include "tools/clients/clients_tool.h"
 
-int main(int argc, char** argv) { return clienttool::RunClientTool(argc, argv, isatty(STDOUT_FILENO) == 1, std::cout, std::cerr); }
+int main(int argc, char** argv) {
+  return clienttool::RunClientTool(argc, argv, isatty(STDOUT_FILENO) == 1, std::cout, std::cerr);
+}

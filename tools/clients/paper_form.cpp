@@ -21,8 +21,7 @@ constexpr int LinesPerPage = 60;
 constexpr char FirstNameMark = '\x01';
 constexpr char LastNameMark = '\x02';
 constexpr std::string_view NameBlank = "__________";
-constexpr std::string_view PronounCodes[] = {"$CS1", "$CS2", "$CS3", "$CS4", "$CS5",
-                                             "$S1",  "$S2",  "$S3",  "$S4",  "$S5"};
+constexpr std::string_view PronounCodes[] = {"$CS1", "$CS2", "$CS3", "$CS4", "$CS5", "$S1", "$S2", "$S3", "$S4", "$S5"};
 
 // The word a pronoun code gives for one sex, by the program's own expansion.
 std::string PronounFor(std::string_view code, char sex) {
@@ -122,9 +121,9 @@ std::string PaperFormBytes(const Questionnaire& questionnaire, std::string_view 
   Sheets sheets;
   std::vector<std::string> head = {"", Centred("Personal Inner Motivational Objectives"), Centred("Questionnaire"), ""};
   if (!ownerName.empty()) head.push_back(Centred(std::string("for ").append(ownerName)));
-  head.insert(head.end(), {"", "    First name: ____________________    Last name: ____________________", "",
-                           "    Sex (M/F):  ____", "",
-                           "    For each question, tick the one answer that is most like you.", ""});
+  head.insert(head.end(),
+              {"", "    First name: ____________________    Last name: ____________________", "",
+               "    Sex (M/F):  ____", "", "    For each question, tick the one answer that is most like you.", ""});
   sheets.Block(head);
   const evaluation::QuestionTable& table = questionnaire.table;
   for (int q = 0; q < table.Count; ++q) {
@@ -137,7 +136,10 @@ std::string PaperFormBytes(const Questionnaire& questionnaire, std::string_view 
     for (int a = 0; a < 4; ++a) {
       std::vector<std::string> answer = Wrapped(PaperText(table.Questions[q].Answers[a].Text.view()), TextColumns - 13);
       for (std::size_t i = 0; i < answer.size(); ++i)
-        block.push_back(std::string(i == 0 ? "      [ ] " : "          ").append(std::to_string(a + 1)).append("  ").append(answer[i]));
+        block.push_back(std::string(i == 0 ? "      [ ] " : "          ")
+                            .append(std::to_string(a + 1))
+                            .append("  ")
+                            .append(answer[i]));
     }
     block.push_back("");
     sheets.Block(block);
@@ -150,7 +152,8 @@ int WritePaperForm(const Command& command, const std::string& dir, std::ostream&
   if (!LoadQuestionnaire(questionnaire, err)) return ExitUsage;
   std::string owner;  // a form without the owner's name is still a form
   records::SubjectRecord ownerRecord;
-  if (ReadOwner(dir, ownerRecord)) owner = Trimmed(ownerRecord.FirstName).append(" ").append(Trimmed(ownerRecord.LastName));
+  if (ReadOwner(dir, ownerRecord))
+    owner = Trimmed(ownerRecord.FirstName).append(" ").append(Trimmed(ownerRecord.LastName));
   int number = 1;
   std::string written;
   if (!printer_port::WritePdfFile(PaperFormBytes(questionnaire, owner), command.pdfPath, number, written, 0600)) {

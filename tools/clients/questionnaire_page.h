@@ -21,8 +21,7 @@ namespace clienttool {
 extern const std::string_view QuestionnairePageTemplate;
 
 // The page for this questionnaire; ownerName and replyTo may be empty.
-std::string QuestionnairePage(const Questionnaire& questionnaire, std::string_view ownerName,
-                              std::string_view replyTo);
+std::string QuestionnairePage(const Questionnaire& questionnaire, std::string_view ownerName, std::string_view replyTo);
 
 // Text as a JSON string that is also safe inside a script element: no "<",
 // ">" or "&", no line separators. Bytes 1..4 stay as the page's name markers.

@@ -30,8 +30,8 @@ bool CheckReportFiles(const std::vector<records::SubjectRecord>& people, int cli
                       std::set<std::string>& checked, std::ostream& err) {
   std::vector<std::string> names;
   for (int order = 1; order <= report::FragmentCount; ++order)
-    names.push_back(report::FragmentName(order, people[0].ProfileCode,
-                                         people[static_cast<std::size_t>(client)].ProfileCode));
+    names.push_back(
+        report::FragmentName(order, people[0].ProfileCode, people[static_cast<std::size_t>(client)].ProfileCode));
   if (pdf) names.push_back("Header.Dat");
   for (const std::string& name : names) {
     if (!checked.insert(name).second) continue;
@@ -46,8 +46,8 @@ bool CheckReportFiles(const std::vector<records::SubjectRecord>& people, int cli
 
 // A first line says whose report it is, and for whom.
 std::string ReportText() {
-  std::string text = "PIMO report on " + FullName(report::ReportClient) + ", for " + FullName(report::ReportOwner) +
-                     "\n\n";
+  std::string text =
+      "PIMO report on " + FullName(report::ReportClient) + ", for " + FullName(report::ReportOwner) + "\n\n";
   for (int i = 1; i <= report::ReportLineCount; ++i) text += Utf8Text(report::ReportLines[i].view()) + "\n";
   return text;
 }
@@ -130,8 +130,8 @@ int ExportAllReports(const std::vector<records::SubjectRecord>& people, const Co
   std::error_code code;
   std::filesystem::create_directories(folder, code);
   if (code || !std::filesystem::is_directory(folder, code)) {
-    err << "pimo-clients: " << Printable(folder.string()) << ": cannot make the folder: "
-        << (code ? code.message() : "not a directory") << "\n";
+    err << "pimo-clients: " << Printable(folder.string())
+        << ": cannot make the folder: " << (code ? code.message() : "not a directory") << "\n";
     return ExitUsage;
   }
   for (std::size_t n = 1; n <= total; ++n) {

@@ -218,8 +218,8 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
 }  // namespace
 
 std::string HeadingText(const std::string& capitals) {
-  static const char* const SmallWords[] = {"a", "an", "and", "as", "at", "by", "for", "in", "of", "on", "or", "the",
-                                           "to", "with"};
+  static const char* const SmallWords[] = {"a",  "an", "and", "as", "at",  "by", "for",
+                                           "in", "of", "on",  "or", "the", "to", "with"};
   std::string text;
   std::string word;
   auto flush = [&] {
@@ -271,17 +271,19 @@ bool TypesetReport(const ReportDocument& document, std::string& pdf) {
   // The title on the first page, then the blocks measured and placed.
   Measured titleBlock{MakeLayout(cr, document.client, TitleFont, textWidth, false), {}, SideMargin};
   titleBlock.lines = LineBoxes(titleBlock.layout.get());
-  Measured subtitle{MakeLayout(cr, "Personal Inner Motivational Objectives \u00b7 for " + document.owner + " \u00b7 " +
-                                       document.date,
-                               SmallFont, textWidth, false),
-                    {}, SideMargin};
+  Measured subtitle{
+      MakeLayout(cr, "Personal Inner Motivational Objectives \u00b7 for " + document.owner + " \u00b7 " + document.date,
+                 SmallFont, textWidth, false),
+      {},
+      SideMargin};
   subtitle.lines = LineBoxes(subtitle.layout.get());
   const std::vector<Block> blocks = Blocks(document.lines);
   std::vector<Measured> measured;
   for (const Block& block : blocks) {
     const bool heading = block.kind == BlockKind::Heading;
     const double indent = block.kind == BlockKind::Item ? 14 : 0;
-    Measured m{MakeLayout(cr, block.text, heading ? HeadingFont : BodyFont, textWidth - indent, !heading), {},
+    Measured m{MakeLayout(cr, block.text, heading ? HeadingFont : BodyFont, textWidth - indent, !heading),
+               {},
                SideMargin + indent};
     if (block.kind == BlockKind::Item) {
       pango_layout_set_justify(m.layout.get(), false);
@@ -317,7 +319,8 @@ bool TypesetReport(const ReportDocument& document, std::string& pdf) {
           after = HeadingGapAfter + pages.Height(next, 0, keep);
         }
         if (!pages.fresh) pages.y += HeadingGapBefore;
-        else if (b > 0 && blocks[b - 1].kind == BlockKind::Heading) pages.y += HeadingGapAfter;  // a heading under a heading
+        else if (b > 0 && blocks[b - 1].kind == BlockKind::Heading)
+          pages.y += HeadingGapAfter;  // a heading under a heading
         if (!pages.empty && pages.y + pages.Height(m, 0, static_cast<int>(m.lines.size())) + after > pages.bottom)
           pages.NewPage();
         pages.Place(b, m, 0, static_cast<int>(m.lines.size()));

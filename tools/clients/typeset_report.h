@@ -16,7 +16,7 @@ struct ReportDocument {
   std::vector<std::string> lines;  // the composed report in code page 437, as the viewer shows it
   std::string client;              // UTF-8 names, "Ann Lee"
   std::string owner;
-  std::string date;                // as printed, "25 December 2026"
+  std::string date;  // as printed, "25 December 2026"
   printer_port::Paper paper = printer_port::Paper::A4;
 };
 

@@ -85,7 +85,7 @@ std::string Sha256(const std::string& bytes) {
 }
 
 long MonotonicMs() {
-  timespec now {};
+  timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);
   return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
 }
@@ -129,7 +129,8 @@ std::string MakeDirectory(const std::string& path) {
       ssize_t n = ::readlink(prefix.c_str(), target, sizeof target - 1);
       std::string to = n > 0 ? std::string(target, static_cast<std::size_t>(n)) : "?";
       return Shown(prefix) + " is a symbolic link to " + Shown(to) +
-             ", which does not exist; create that directory, or remove the link (rm " + printable::ShellWord(prefix) + ")";
+             ", which does not exist; create that directory, or remove the link (rm " + printable::ShellWord(prefix) +
+             ")";
     }
     return "cannot create " + Shown(prefix) + ": " + std::strerror(err) +
            "; name a data directory you can write with --data-dir";
@@ -242,8 +243,7 @@ enum class Placing { OnlyIfMissing, Replacing };
 // Writes the bytes whole under the name's temporary, flushes them and renames
 // them into place. A missing file is never created over something that
 // appeared meanwhile (then nothing is placed and placed stays false).
-std::string Place(const Directory& dir, const std::string& name, const std::string& bytes, Placing how,
-                  bool& placed) {
+std::string Place(const Directory& dir, const std::string& name, const std::string& bytes, Placing how, bool& placed) {
   placed = false;
   const std::string temp = TemporaryName(name);
   int fd = ::openat(dir.fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -270,9 +270,8 @@ std::string Place(const Directory& dir, const std::string& name, const std::stri
     return CannotWriteIn(dir.path, err);
   }
   StopPoint();
-  int renamed = how == Placing::Replacing
-                    ? ::renameat(dir.fd, temp.c_str(), dir.fd, name.c_str())
-                    : ::renameat2(dir.fd, temp.c_str(), dir.fd, name.c_str(), RENAME_NOREPLACE);
+  int renamed = how == Placing::Replacing ? ::renameat(dir.fd, temp.c_str(), dir.fd, name.c_str())
+                                          : ::renameat2(dir.fd, temp.c_str(), dir.fd, name.c_str(), RENAME_NOREPLACE);
   if (renamed != 0) {
     int err = errno;
     ::unlinkat(dir.fd, temp.c_str(), 0);
@@ -299,7 +298,7 @@ bool Lock(const Directory& dir) {
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) return true;  // a file system without locks is used unlocked
     if (MonotonicMs() >= deadline) return false;
-    timespec pause {0, LockPollMs * 1000000L};
+    timespec pause{0, LockPollMs * 1000000L};
     ::nanosleep(&pause, nullptr);
   }
 }
@@ -352,7 +351,8 @@ std::string UpdateLocked(const Directory& dir, const std::string& installed, con
   // Told before the manifest says so: a stop in between tells the user twice, never not at all.
   if (!outcome.edited.empty()) notices << EditedNotice(installed, dir.path, outcome.edited) << std::flush;
   bool placed = false;
-  if (std::string error = Place(dir, std::string(ManifestName), newManifest, Placing::Replacing, placed); !error.empty())
+  if (std::string error = Place(dir, std::string(ManifestName), newManifest, Placing::Replacing, placed);
+      !error.empty())
     return error;
   return FlushDirectory(dir);
 }

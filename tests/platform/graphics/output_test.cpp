@@ -44,10 +44,8 @@ struct Case {
   int frameHeight, areaWidth, areaHeight;
 };
 const Case Cases[] = {
-    {"unscaled 640x480", 480, 640, 480},
-    {"twice, centred", 480, 1400, 960},
-    {"scaled up 2.2 times", 480, 1920, 1056},
-    {"640x200 scaled to 433x325", 200, 480, 325},
+    {"unscaled 640x480", 480, 640, 480},         {"twice, centred", 480, 1400, 960},
+    {"scaled up 2.2 times", 480, 1920, 1056},    {"640x200 scaled to 433x325", 200, 480, 325},
     {"640x350 in an odd height", 350, 700, 461},
 };
 
@@ -93,8 +91,10 @@ TEST(KittyOutput, EveryPaletteSizeDecodesBack) {
     image.width = 13;
     image.height = 5;
     for (int i = 0; i < colours; ++i)
-      image.palette.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 7)});
-    for (int i = 0; i < image.width * image.height; ++i) image.pixels.push_back(static_cast<std::uint8_t>(i * 7 % colours));
+      image.palette.push_back(
+          {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 7)});
+    for (int i = 0; i < image.width * image.height; ++i)
+      image.pixels.push_back(static_cast<std::uint8_t>(i * 7 % colours));
     EXPECT_EQ(Differences(decoded::FromKitty(EncodeKitty(image, 3, 4, false)), image, 0), 0);
   }
 }

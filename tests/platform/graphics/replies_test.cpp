@@ -19,11 +19,13 @@ struct ReplyCase {
 };
 
 const ReplyCase Cases[] = {
-    {"xterm vt340", "\x1b[?1;0;1024S\x1b[?2;0;660;520S\x1b[?63;1;2;4;6;9;15;16;22;28c", false, Protocol::Sixel, false, true, true},
+    {"xterm vt340", "\x1b[?1;0;1024S\x1b[?2;0;660;520S\x1b[?63;1;2;4;6;9;15;16;22;28c", false, Protocol::Sixel, false,
+     true, true},
     // "64" holds a 4: a substring search would call this a sixel terminal.
     {"plain xterm", "\x1b[?1;3S\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", false, Protocol::None, false, true, true},
     {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", false, Protocol::Kitty, false, true, true},
-    {"kitty refusing the format", "\x1b_Gi=31;EINVAL:bad format\x1b\\\x1b[?62;c", false, Protocol::None, false, true, true},
+    {"kitty refusing the format", "\x1b_Gi=31;EINVAL:bad format\x1b\\\x1b[?62;c", false, Protocol::None, false, true,
+     true},
     {"tmux 3.3a alone", "\x1b[?1;2c", true, Protocol::None, false, true, false},
     {"tmux with sixel built in", "\x1b[?62;4;22c", true, Protocol::Sixel, false, true, false},
     // tmux answers DA1 itself at once; the outer terminal's replies follow.

@@ -18,19 +18,19 @@ TEST(Placement, LargestFourByThreeSizeCentredInTheArea) {
     bool readable;
     int modeHeight;
   } cases[] = {
-      {660, 507, {660, 507, 0, 6, 660, 495}, true, 480},        // xterm 110x40 in 6x13 cells: a little larger
-      {1920, 1056, {1920, 1056, 256, 0, 1408, 1056}, true, 480}, // 1920x1080 but its last row: 2.2 times
-      {800, 580, {800, 580, 13, 0, 773, 580}, true, 480},       // kitty 800x600
-      {1400, 960, {1400, 960, 60, 0, 1280, 960}, true, 480},    // exactly twice
-      {640, 480, {640, 480, 0, 0, 640, 480}, true, 480},        // as it is
-      {480, 325, {480, 325, 23, 0, 433, 325}, true, 200},       // xterm's default 80 columns
+      {660, 507, {660, 507, 0, 6, 660, 495}, true, 480},          // xterm 110x40 in 6x13 cells: a little larger
+      {1920, 1056, {1920, 1056, 256, 0, 1408, 1056}, true, 480},  // 1920x1080 but its last row: 2.2 times
+      {800, 580, {800, 580, 13, 0, 773, 580}, true, 480},         // kitty 800x600
+      {1400, 960, {1400, 960, 60, 0, 1280, 960}, true, 480},      // exactly twice
+      {640, 480, {640, 480, 0, 0, 640, 480}, true, 480},          // as it is
+      {480, 325, {480, 325, 23, 0, 433, 325}, true, 200},         // xterm's default 80 columns
       {640, 400, {640, 400, 53, 0, 533, 400}, true, 350},
       {1000, 470, {1000, 470, 186, 0, 627, 470}, true, 350},
-      {320, 240, {320, 240, 0, 0, 320, 240}, true, 200},        // the smallest readable
+      {320, 240, {320, 240, 0, 0, 320, 240}, true, 200},  // the smallest readable
       {320, 239, {320, 239, 0, 0, 319, 239}, false, 200},
       {319, 800, {319, 800, 0, 280, 319, 239}, false, 200},
       {65535, 65535, {65535, 65535, 0, 8192, 65535, 49151}, true, 480},  // no overflow at the largest window
-      {0, 0, {0, 0, 0, 0, 0, 0}, false, 200},                    // no pixel size known
+      {0, 0, {0, 0, 0, 0, 0, 0}, false, 200},                            // no pixel size known
       {-5, 100, {0, 100, 0, 50, 0, 0}, false, 200},
   };
   for (const auto& c : cases) {
@@ -115,7 +115,8 @@ TEST(Scaling, ScaledUpSmoothlyBlendsOnlyAtSourcePixelEdges) {
       {350, 1000, 750},   // 640x350 upright at 4:3
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.frameHeight) + " in " + std::to_string(c.areaWidth) + "x" + std::to_string(c.areaHeight));
+    SCOPED_TRACE(std::to_string(c.frameHeight) + " in " + std::to_string(c.areaWidth) + "x" +
+                 std::to_string(c.areaHeight));
     Framebuffer fb = CrossFrame(c.frameHeight);
     Placement p = PlacePicture(c.areaWidth, c.areaHeight);
     IndexedImage image = ScalePicture(fb, p, 256);
@@ -145,13 +146,16 @@ TEST(Scaling, ScaledUpSmoothlyBlendsOnlyAtSourcePixelEdges) {
         }
         // Each channel lies between the darkest and lightest colours straddled.
         int nx = acrossEdge ? sx + 1 : sx, ny = downEdge ? sy + 1 : sy;
-        Rgb corners[] = {ShownColour(fb, sx, sy), ShownColour(fb, nx, sy), ShownColour(fb, sx, ny), ShownColour(fb, nx, ny)};
+        Rgb corners[] = {ShownColour(fb, sx, sy), ShownColour(fb, nx, sy), ShownColour(fb, sx, ny),
+                         ShownColour(fb, nx, ny)};
         auto within = [&](auto channel) {
           int low = 255, high = 0;
-          for (const Rgb& corner : corners) low = std::min<int>(low, channel(corner)), high = std::max<int>(high, channel(corner));
+          for (const Rgb& corner : corners)
+            low = std::min<int>(low, channel(corner)), high = std::max<int>(high, channel(corner));
           return channel(got) >= low && channel(got) <= high;
         };
-        wrong += !(within([](Rgb c) { return c.r; }) && within([](Rgb c) { return c.g; }) && within([](Rgb c) { return c.b; }));
+        wrong += !(within([](Rgb c) { return c.r; }) && within([](Rgb c) { return c.g; }) &&
+                   within([](Rgb c) { return c.b; }));
         blended += !Same(got, corners[0]) && !Same(got, corners[1]) && !Same(got, corners[2]) && !Same(got, corners[3]);
       }
     EXPECT_EQ(wrong, 0);

@@ -14,10 +14,10 @@
 #include "platform/printer/page_layout.h"
 #include "platform/printer/printer_port.h"
 #include "platform/printer/test_seam.h"
-#include "tests/support/pdf_text.h"
-#include "tests/support/printer_test_util.h"
 #include "tests/support/env_guard.h"
 #include "tests/support/missing_part.h"
+#include "tests/support/pdf_text.h"
+#include "tests/support/printer_test_util.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wait_until.h"
 
@@ -27,7 +27,6 @@ using namespace printer_test;
 namespace pp = printer_port;
 using Clock = std::chrono::steady_clock;
 
-
 class Cups : public testing::Test {
  protected:
   testdir::Folder dir{std::filesystem::perms(0755)};  // the print server reads it
@@ -36,13 +35,16 @@ class Cups : public testing::Test {
 
   void SetUp() override {
     std::string script = std::string(PIMO_SOURCE_DIR) + "/tests/platform/printer/private_cupsd.sh ";
-    if (!Run("timeout 120 " + script + "prepare " + dir.path.string())) SKIP_FOR_MISSING_PART("no print server here (cupsd, lpadmin)");
+    if (!Run("timeout 120 " + script + "prepare " + dir.path.string()))
+      SKIP_FOR_MISSING_PART("no print server here (cupsd, lpadmin)");
     env.Set("CUPS_SERVER", dir / "run/cups.sock");
     serverPid = StartServer();
     if (serverPid < 0) SKIP_FOR_MISSING_PART("cupsd cannot be started here");
     if (!Run("timeout 120 " + script + "queues " + dir.path.string())) {
       StopServer();
-      SKIP_FOR_MISSING_PART("the print server did not come up: " << ReadFile(dir / "log/error_log") << ReadFile(dir / "log/cupsd.out") << ReadFile(dir / "log/lpadmin.out"));
+      SKIP_FOR_MISSING_PART("the print server did not come up: " << ReadFile(dir / "log/error_log")
+                                                                 << ReadFile(dir / "log/cupsd.out")
+                                                                 << ReadFile(dir / "log/lpadmin.out"));
     }
     env.Set("HOME", dir.path.string());  // no lpoptions of the user
     env.Set("LPDEST", std::nullopt);
@@ -98,7 +100,8 @@ class Cups : public testing::Test {
     std::vector<std::pair<int, std::string>> jobs;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path / "out")) {
       std::string name = entry.path().filename().string();
-      if (name.starts_with("job-") && name.ends_with(".bin")) jobs.emplace_back(std::stoi(name.substr(4)), entry.path());
+      if (name.starts_with("job-") && name.ends_with(".bin"))
+        jobs.emplace_back(std::stoi(name.substr(4)), entry.path());
     }
     std::sort(jobs.begin(), jobs.end());
     std::vector<std::string> paths;
@@ -132,7 +135,8 @@ class Cups : public testing::Test {
     int before = Logged("CUPS-Get-Default");
     ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
     ippDelete(response);
-    ASSERT_TRUE(testwait::Until([&] { return Logged("CUPS-Get-Default") > before; })) << ReadFile(dir / "log/access_log");
+    ASSERT_TRUE(testwait::Until([&] { return Logged("CUPS-Get-Default") > before; }))
+        << ReadFile(dir / "log/access_log");
   }
 
   int JobsOnServer(const char* queue) {

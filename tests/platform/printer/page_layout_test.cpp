@@ -47,7 +47,12 @@ const std::vector<LayoutCase> Cases = {
     {"LongLineWrapsAtColumnEighty", Repeat('a', 79) + "bc", {{Repeat('a', 79) + "b", "c"}}},
     {"LineSixtySevenIsOnTheNextPage", Lines(67), {NumberedLines(1, 66), {"L67"}}},
     {"Cp437BytesPrintAsThemselves", "\xC9\xCD\xBB \xB1\xB1 \xDB\x82\r\n", {{"\xC9\xCD\xBB \xB1\xB1 \xDB\x82"}}},
-    {"ControlBytesPrintNothing", std::string("A\0B\x07" "C\x1B\x7F" "D", 8), {{"ABCD"}}},
+    {"ControlBytesPrintNothing",
+     std::string("A\0B\x07"
+                 "C\x1B\x7F"
+                 "D",
+                 8),
+     {{"ABCD"}}},
     {"TabToNextEighthColumn", "a\tb\r\n", {{"a       b"}}},
     {"EmptyStreamHasNoPage", "", {}},
     {"OnlyLineFeedsHaveNoPage", "\r\n\r\n ", {}},

@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "platform/printer/paper_size.h"
-#include "tests/support/printer_test_util.h"
 #include "tests/support/env_guard.h"
 #include "tests/support/missing_part.h"
+#include "tests/support/printer_test_util.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -44,9 +44,7 @@ TEST_F(PaperSize, PaperFileUnderTheCLocale) {
   EXPECT_EQ(PaperFromEnvironment(dir / "papersize"), Paper::A4);
 }
 
-TEST_F(PaperSize, LetterWhenNothingSays) {
-  EXPECT_EQ(PaperFromEnvironment(dir / "no-such-file"), Paper::Letter);
-}
+TEST_F(PaperSize, LetterWhenNothingSays) { EXPECT_EQ(PaperFromEnvironment(dir / "no-such-file"), Paper::Letter); }
 
 bool HaveLocale(const char* name) {
   locale_t loc = newlocale(LC_PAPER_MASK, name, static_cast<locale_t>(nullptr));

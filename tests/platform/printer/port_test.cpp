@@ -13,8 +13,8 @@
 
 #include "platform/printer/printer_port.h"
 #include "platform/printer/test_seam.h"
-#include "tests/support/printer_test_util.h"
 #include "tests/support/env_guard.h"
+#include "tests/support/printer_test_util.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -95,8 +95,8 @@ TEST_F(PrintModuleJourney, UntilAJobPrintsThereNoLibraryIsMappedAndNoServerAsked
     options.directory = dir.path;
     options.environment = {{"CUPS_SERVER", socket}};
     if (*printer) options.environment.emplace_back("PIMO_PRINTER", printer);
-    ASSERT_TRUE(tmux::TmuxStart(s, std::string(*printer ? "" : "unset PIMO_PRINTER; ") + PIMO_BINARY_DIR "/pimo",
-                                options));
+    ASSERT_TRUE(
+        tmux::TmuxStart(s, std::string(*printer ? "" : "unset PIMO_PRINTER; ") + PIMO_BINARY_DIR "/pimo", options));
     WaitFor(s, "Your Choice :");
     Answer(s, "5");  // the chooser and back: a session that never prints
     WaitFor(s, "Abc, Hij");

@@ -146,7 +146,9 @@ TEST(DirectColourQuery, ALateOrSplitAnswerBringsTheExactColoursAndIsNoKey) {
     bool exact;
   } cases[] = {
       {"late, whole", {XtermReply}, true},
-      {"late, split inside the rendition", {"\x1bP1$r0;48:2::1:2", ":3m\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"}, true},
+      {"late, split inside the rendition",
+       {"\x1bP1$r0;48:2::1:2", ":3m\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"},
+       true},
       {"split after its Esc", {"\x1b", "P1$r0;48;2;1;2;3m\x1b\\\x1b[?62;c"}, true},
       {"split after Esc P", {"\x1bP", "1$r0;48;2;1;2;3m\x1b\\\x1b[?62;c"}, true},
       {"refused, DA1 split", {"\x1bP0$r\x1b\\\x1b[?6", "2;4c"}, false},

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int Columns = 80, Rows = 26;
-std::vector<std::uint8_t> gPage(Columns * Rows * 2);
+std::vector<std::uint8_t> gPage(Columns* Rows * 2);
 
 void WriteAt(int col, int row, std::uint8_t attribute, const std::string& text) {
   for (std::size_t i = 0; i < text.size() && col + i < Columns; ++i) {
@@ -54,7 +54,8 @@ void Draw(const std::vector<int>& codes, int end, const std::string& position) {
   std::string glyphs;
   for (int c = 176; c <= 223; ++c) glyphs += static_cast<char>(c);
   WriteAt(2, 6, 0x1E, "Glyphs: " + glyphs + "\x04\x03");
-  for (int colour = 0; colour < 16; ++colour) WriteAt(2 + 2 * colour, 8, static_cast<std::uint8_t>(colour << 4 | 15), "##");
+  for (int colour = 0; colour < 16; ++colour)
+    WriteAt(2 + 2 * colour, 8, static_cast<std::uint8_t>(colour << 4 | 15), "##");
   WriteAt(40, 4, 0x07, "Cursor at start: " + position);
   WriteAt(2, 24, 0x70, " End ");
 }

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "replay/session.h"
 #include "platform/terminal/presenter.h"
+#include "replay/session.h"
 
 namespace {
 

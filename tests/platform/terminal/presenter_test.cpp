@@ -126,7 +126,9 @@ void RandomChange(TestPage& page, std::mt19937& rng) {
   const int common[] = {7, 14, 15, 28, 30, 31, 48, 51, 56, 62, 63, 112, 0, 1, 9, 0x70, 0x87};
   auto attribute = [&]() { return pick(0, 3) ? common[pick(0, 16)] : pick(0, 255); };
   switch (pick(0, 9)) {
-    case 0: case 1: case 2: {
+    case 0:
+    case 1:
+    case 2: {
       std::string text(pick(0, 30), ' ');
       for (char& ch : text) ch = static_cast<char>(pick(0, 2) ? pick(32, 126) : pick(0, 255));
       page.Write(pick(0, 79), pick(0, 24), attribute(), text);
@@ -137,16 +139,15 @@ void RandomChange(TestPage& page, std::mt19937& rng) {
       page.Fill(x1, y1, pick(x1, 79), pick(y1, 24), attribute());
       break;
     }
-    case 4: case 5: {
+    case 4:
+    case 5: {
       bool fullWidth = pick(0, 1);
       int x1 = fullWidth ? 0 : pick(0, 40), x2 = fullWidth ? 79 : pick(x1, 79);
       int y1 = pick(0, 20), y2 = pick(y1 + 1, 24);
       page.Scroll(x1, y1, x2, y2, attribute(), pick(0, 1) ? pick(1, 3) : -pick(1, 3));
       break;
     }
-    case 6:
-      page.view.border = pick(0, 15);
-      break;
+    case 6: page.view.border = pick(0, 15); break;
     case 7:
       page.view.cursorColumn = pick(0, 79);
       page.view.cursorRow = pick(0, 3) ? pick(0, 24) : 25;
@@ -155,8 +156,7 @@ void RandomChange(TestPage& page, std::mt19937& rng) {
     case 8:
       for (std::size_t i = 0; i < page.cells.size(); ++i) page.cells[i] = static_cast<std::uint8_t>(pick(0, 255));
       break;
-    default:
-      break;  // an unchanged page must cost nothing and stay right
+    default: break;  // an unchanged page must cost nothing and stay right
   }
 }
 
@@ -224,11 +224,11 @@ TEST(Presenter, CellsNeverWrittenKeepWhatThePreviousProgramLeft) {
   EXPECT_EQ(rig.Check(page.View()), "");
   // The page sits centred: its top-left is terminal cell (2, 10).
   auto previous = [](int r, int c) { return static_cast<char32_t>(("previous screen row " + std::to_string(r))[c]); };
-  EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 5, 10), previous(5, 10));   // untouched row on the page
-  EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 26, 10), previous(26, 10)); // same row, left of the text
-  EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 26, 0), U'p');   // left of the page: no overscan yet
-  EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 0, 0), U'p');    // above the page
-  EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 27, 0), U'p');   // below the page
+  EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 5, 10), previous(5, 10));    // untouched row on the page
+  EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 26, 10), previous(26, 10));  // same row, left of the text
+  EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 26, 0), U'p');               // left of the page: no overscan yet
+  EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 0, 0), U'p');                // above the page
+  EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 27, 0), U'p');               // below the page
   // Once the program has written the whole page, the overscan takes the border colour.
   page.Fill(0, 0, 79, 25, 30);
   page.view.border = 1;
@@ -398,10 +398,10 @@ ShortPage WithoutRow(TestPage& page, int dropped) {
 TEST(ShortWindow, TheRowLeftOutIsTheFirstThatShowsNothingElseTheOneAwayFromCursorAndChange) {
   struct Case {
     const char* what;
-    std::vector<int> textRows;     // rows given text; all others blank on blue
-    int twoColourRow;              // a blank row of two backgrounds (-1 none)
-    int cursorRow;                 // 25: hidden
-    int changedRow;                // the row changed since the frame before (-1 none)
+    std::vector<int> textRows;  // rows given text; all others blank on blue
+    int twoColourRow;           // a blank row of two backgrounds (-1 none)
+    int cursorRow;              // 25: hidden
+    int changedRow;             // the row changed since the frame before (-1 none)
     int dropped;
   };
   const Case cases[] = {
@@ -454,7 +454,8 @@ TEST(ShortWindow, RandomPageChangesShowExactlyWithoutTheDroppedRow) {
         int dropped = rig.presenter.droppedRow;
         ASSERT_GE(dropped, 0);
         ShortPage expected = WithoutRow(page, dropped);
-        ASSERT_EQ(rig.Check(expected.view), "") << "step " << step << ", row " << dropped << " left out, mode " << static_cast<int>(mode) << " written " << trackWritten;
+        ASSERT_EQ(rig.Check(expected.view), "") << "step " << step << ", row " << dropped << " left out, mode "
+                                                << static_cast<int>(mode) << " written " << trackWritten;
       }
     }
   }
@@ -493,12 +494,14 @@ TEST(NarrowGlyphs, FramesInTheLineDrawingSetAndEveryCellInItsColumn) {
   facts.lineDrawingOn = "\x1b(0";
   facts.lineDrawingOff = "\x1b(B";
   const std::string acsc = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";  // xterm's
-  for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) facts.lineDrawing[static_cast<unsigned char>(acsc[i])] = acsc[i + 1];
+  for (std::size_t i = 0; i + 1 < acsc.size(); i += 2)
+    facts.lineDrawing[static_cast<unsigned char>(acsc[i])] = acsc[i + 1];
   terminal::PresenterSetFacts(rig.presenter, facts);
   TestPage page;
   page.Fill(0, 0, 79, 25, 0x1F);
   // ╔═╦═╗ / ║é█░♦° ║ / ╚═╩═╝ as code page 437 bytes.
-  const std::string top = "\xC9\xCD\xCB\xCD\xBB", middle = "\xBA\x82\xDB\xB0\x04\xF8\xBA", bottom = "\xC8\xCD\xCA\xCD\xBC";
+  const std::string top = "\xC9\xCD\xCB\xCD\xBB", middle = "\xBA\x82\xDB\xB0\x04\xF8\xBA",
+                    bottom = "\xC8\xCD\xCA\xCD\xBC";
   page.Write(10, 3, 0x1F, top);
   page.Write(10, 4, 0x1F, middle);
   page.Write(10, 5, 0x1F, bottom);
@@ -518,7 +521,8 @@ TEST(NarrowGlyphs, FramesInTheLineDrawingSetAndEveryCellInItsColumn) {
   terminal::PresenterRedraw(rig.presenter);
   rig.Show(page.View());
   EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 4, 11), U'─');
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 10, 30 + i), static_cast<char32_t>("plain q x"[i]));
+  for (int i = 0; i < 9; ++i)
+    EXPECT_EQ(terminal_test::VtGlyph(rig.vt, 10, 30 + i), static_cast<char32_t>("plain q x"[i]));
   std::string leave;
   terminal::PresenterLeave(rig.presenter, leave);
   EXPECT_EQ(leave.rfind("\x1b(B", 0), 0u) << "the set is left first";

@@ -18,9 +18,9 @@ TEST(Replies, TakenOutOfTheInputWithTheKeysLeft) {
       {"ab\x1b[A\x1b[3;1Rc", 'R', true, "3;1", "ab\x1b[Ac", false},  // keys before and after stay
       {"\x1b[?62;4c", 'c', true, "?62;4", "", false},
       {"\x1b[4;400;640t", 't', true, "4;400;640", "", false},
-      {"\x1b[24;8", 'R', false, "", "\x1b[24;8", true},              // not complete yet
+      {"\x1b[24;8", 'R', false, "", "\x1b[24;8", true},  // not complete yet
       {"x\x1b", 'R', false, "", "x\x1b", true},
-      {"\x1b[A", 'R', false, "", "\x1b[A", false},                   // a key, not a reply
+      {"\x1b[A", 'R', false, "", "\x1b[A", false},  // a key, not a reply
   };
   for (const Case& c : cases) {
     std::string input = c.input, reply;

@@ -10,13 +10,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/terminal/colours.h"
 #include "platform/cp437.h"
+#include "platform/terminal/colours.h"
+#include "replay/vterm_screen.h"
 #include "tests/support/pause.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 #include "tests/support/wait_until.h"
-#include "replay/vterm_screen.h"
 
 namespace {
 
@@ -160,7 +160,8 @@ void ExpectRestored(TmuxSession& s, const std::string& dir) {
   std::string before = ReadFile(dir + "/before");
   ASSERT_FALSE(before.empty());
   EXPECT_EQ(ReadFile(dir + "/after"), before);
-  std::string flags = tmux_test::TmuxCommand(s, {"display-message", "-p", "-t", "app", "#{cursor_flag} #{alternate_on}"});
+  std::string flags =
+      tmux_test::TmuxCommand(s, {"display-message", "-p", "-t", "app", "#{cursor_flag} #{alternate_on}"});
   EXPECT_EQ(flags, "1 0\n") << "cursor visible, normal screen\n"
                             << tmux_test::TmuxCommand(s, {"capture-pane", "-t", "app", "-p", "-e", "-N"});
 }
@@ -237,8 +238,8 @@ TEST(TerminalInTmux, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
 }
 
 TEST(TerminalInTmux, WithoutATerminalTheProgramSaysSoAndEndsWithOne) {
-  std::string command = "setsid -w " + KeyEcho + " < /dev/null > /dev/null 2> /tmp/keyecho-" +
-                        std::to_string(getpid()) + ".err";
+  std::string command =
+      "setsid -w " + KeyEcho + " < /dev/null > /dev/null 2> /tmp/keyecho-" + std::to_string(getpid()) + ".err";
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);

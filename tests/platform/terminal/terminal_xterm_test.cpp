@@ -94,15 +94,17 @@ TEST(TerminalInXterm, KeysArriveAsPcCodes) {
   const std::string dir = folder.path;
   pid_t xvfb = 0;
   std::string display = StartDisplay(dir, xvfb);
-  pid_t xterm = Spawn({"xterm", "-geometry", "80x25+0+0", "-tn", "xterm-256color", "-e", PIMO_BINARY_DIR "/tests/keyecho",
-                       "--pid-file", dir + "/pid", "--codes-file", dir + "/codes", "--count-file", dir + "/count"},
-                      display, dir + "/xterm.log");
+  pid_t xterm =
+      Spawn({"xterm", "-geometry", "80x25+0+0", "-tn", "xterm-256color", "-e", PIMO_BINARY_DIR "/tests/keyecho",
+             "--pid-file", dir + "/pid", "--codes-file", dir + "/codes", "--count-file", dir + "/count"},
+            display, dir + "/xterm.log");
   testwait::ForContent(dir + "/pid");
   std::string window = FocusXterm(display, dir);
   ASSERT_FALSE(window.empty()) << ReadFile(dir + "/xterm.log") << ReadFile(dir + "/xvfb.log");
-  RunX({"xdotool", "key", "--delay", "60", "Up", "Home", "End", "Prior", "Next", "Insert", "Delete", "F1", "F10", "F11",
-       "F12", "alt+n", "alt+1", "BackSpace", "Return", "Tab", "ctrl+c", "ctrl+Up", "shift+F1", "KP_Home", "Escape"},
-      display, dir);
+  RunX({"xdotool", "key",    "--delay", "60",      "Up",       "Home",    "End",   "Prior", "Next",
+        "Insert",  "Delete", "F1",      "F10",     "F11",      "F12",     "alt+n", "alt+1", "BackSpace",
+        "Return",  "Tab",    "ctrl+c",  "ctrl+Up", "shift+F1", "KP_Home", "Escape"},
+       display, dir);
   // Escape is a key of its own only once it has been read alone: the next key waits for that.
   EXPECT_TRUE(testwait::Until([&] { return KeysRead(dir + "/count") >= 37; })) << ReadFile(dir + "/count");
   RunX({"xdotool", "type", "--delay", "60", "a\xc3\xa9"}, display, dir);
@@ -133,9 +135,11 @@ TEST(TerminalInXterm, AltKeysSendWhatTheUserSetOnceTheProgramEnds) {
     // for its attributes: xterm answers only after all the program wrote,
     // its setting put back included, so after "ready" the next key is the user's.
     std::string ready = dir + "/ready-" + c.metaSendsEscape;
-    std::string shell = std::string(PIMO_BINARY_DIR "/tests/keyecho --pid-file ") + pidFile +
-                        "; stty raw -echo; printf '\\033[c'; r=; while [ \"$r\" != c ]; do r=$(dd bs=1 count=1 2>/dev/null); done; "
-                        ": > " + ready + "; head -c 2 | od -An -tx1 > " + after + ".part; mv " + after + ".part " + after;
+    std::string shell =
+        std::string(PIMO_BINARY_DIR "/tests/keyecho --pid-file ") + pidFile +
+        "; stty raw -echo; printf '\\033[c'; r=; while [ \"$r\" != c ]; do r=$(dd bs=1 count=1 2>/dev/null); done; "
+        ": > " +
+        ready + "; head -c 2 | od -An -tx1 > " + after + ".part; mv " + after + ".part " + after;
     pid_t xterm = Spawn({"xterm", "-xrm", std::string("XTerm*metaSendsEscape: ") + c.metaSendsEscape, "-geometry",
                          "80x25+0+0", "-tn", "xterm-256color", "-e", "sh", "-c", shell},
                         display, dir + "/xterm.log");

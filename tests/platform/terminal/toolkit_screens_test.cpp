@@ -6,18 +6,17 @@
 #include <vector>
 
 #include "platform/terminal/presenter.h"
+#include "replay/vterm_screen.h"
 #include "screen/console.h"
 #include "screen/prompts.h"
+#include "screen/test_seam.h"
 #include "screen/video.h"
 #include "screen/writer.h"
-#include "screen/test_seam.h"
-#include "replay/vterm_screen.h"
 #include "tests/platform/terminal/toolkit_menu.h"
 
 namespace {
 
 using terminal::ColourMode;
-
 
 struct Step {
   const char* what;
@@ -68,9 +67,11 @@ void Farewell() {
   screen::WriteAt(38, 2, 14, "PIMO");
 }
 
-const Step Steps[] = {{"main menu", MainMenu}, {"list scrolled", ListScrolled},
-                       {"printer question", PrinterQuestion}, {"saved and restored", SavedAndRestored},
-                       {"farewell", Farewell}};
+const Step Steps[] = {{"main menu", MainMenu},
+                      {"list scrolled", ListScrolled},
+                      {"printer question", PrinterQuestion},
+                      {"saved and restored", SavedAndRestored},
+                      {"farewell", Farewell}};
 
 void PresentSteps(std::uint8_t biosMode, ColourMode mode, bool bce, int columns, int rows) {
   screen::test_seam::StartHeadless(biosMode);

@@ -9,10 +9,10 @@
 #include <optional>
 #include <sstream>
 
-#include "tests/support/minimal_set.h"
-#include "tests/support/temp_dir.h"
 #include "platform/files.h"
 #include "records/subject_record.h"
+#include "tests/support/minimal_set.h"
+#include "tests/support/temp_dir.h"
 #include "tools/check/check.h"
 #include "tools/check/data_files.h"
 
@@ -67,10 +67,8 @@ class BrokenSet : public ::testing::TestWithParam<Case> {};
 TEST_P(BrokenSet, ReportsExactlyItsProblems) {
   minimalset::Files files = minimalset::Clean();
   for (const auto& [name, bytes] : GetParam().changes) {
-    if (bytes)
-      files[name] = *bytes;
-    else
-      files.erase(name);
+    if (bytes) files[name] = *bytes;
+    else files.erase(name);
   }
   EXPECT_EQ(Check(files), GetParam().expected);
 }
@@ -113,15 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
              {{"Codes.Fmt", TableWith({{1111, 10}, {2345, 10}, {6666, 10}, {1234, 10}, {3456, 255}})}},
              {"Codes.Fmt: code 10 at 4 used offsets (1111, 1234, 2345, ...) does not end in 1 to 4",
               "Codes.Fmt: code 255 at 1 used offset (3456) does not end in 1 to 4"}},
-        Case{"NewCodeWithoutFragments",
-             {{"Codes.Fmt", TableWith({{1112, 12}})}},
-             {"12-1.Typ: missing: needed for profile code 12", "12-2.Typ: missing: needed for profile code 12",
-              "Cloz-A.Dat: missing: needed for codes ending in 2",
-              "Scrn240A.Dat: missing: needed for codes ending in 2",
-              "Scrn260A.Dat: missing: needed for codes ending in 2"}},
-        Case{"FixedFragmentMissing",
-             {{"Scrn780.Dat", std::nullopt}},
-             {"Scrn780.Dat: missing: needed for every report"}},
+        Case{
+            "NewCodeWithoutFragments",
+            {{"Codes.Fmt", TableWith({{1112, 12}})}},
+            {"12-1.Typ: missing: needed for profile code 12", "12-2.Typ: missing: needed for profile code 12",
+             "Cloz-A.Dat: missing: needed for codes ending in 2", "Scrn240A.Dat: missing: needed for codes ending in 2",
+             "Scrn260A.Dat: missing: needed for codes ending in 2"}},
+        Case{
+            "FixedFragmentMissing", {{"Scrn780.Dat", std::nullopt}}, {"Scrn780.Dat: missing: needed for every report"}},
         Case{"FragmentNameInOtherCapitals",
              {{"Scrn240S.Dat", std::nullopt}, {"scrn240s.dat", CrLf({"Text."})}},
              {"Scrn240S.Dat: missing: needed for codes ending in 1 (there is scrn240s.dat; names must match in "
@@ -153,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"RepeatedSentenceAndParagraphOpening",
              {{"Scrn270.Dat", CrLf({"", "Keep notes after every meeting", "with $F2 and read them again.", "",
                                     "Keep notes after a call, too."})},
-              {"Scrn790.Dat", CrLf({"", "Last of all. Keep notes after every", "meeting with $F2, and read them again!"})}},
+              {"Scrn790.Dat",
+               CrLf({"", "Last of all. Keep notes after every", "meeting with $F2, and read them again!"})}},
              {"Scrn270.Dat:5: warning: the paragraph opens with \"keep notes after\" as the one at Scrn270.Dat:2 "
               "does (report for owner code 11 and client code 11)",
               "Scrn790.Dat:2: warning: the sentence \"keep notes after every meeting with ...\" (11 words) repeats the "
@@ -163,18 +161,20 @@ INSTANTIATE_TEST_SUITE_P(
                                     "", "$CS1 may lose interest once the first excitement has passed."})}},
              {"Scrn270.Dat:5: warning: the sentence \"He may lose interest once the ...\" says again what the one at "
               "Scrn270.Dat:1 says (shared words excit, inter, lose) (report for owner code 11 and client code 11)"}},
-        Case{"HeadingAtThePageFootAndAParagraphSplitOneAndOne",
-             {{"Scrn240S.Dat", CrLf([] {
+        Case{
+            "HeadingAtThePageFootAndAParagraphSplitOneAndOne",
+            {{"Scrn240S.Dat", CrLf([] {
                 Lines lines = Paragraphs(22);
-                lines.insert(lines.end(), {"", "$CL$CP Late heading", "", Repeat("word ", 12), Repeat("word ", 12), ""});
+                lines.insert(lines.end(),
+                             {"", "$CL$CP Late heading", "", Repeat("word ", 12), Repeat("word ", 12), ""});
                 return lines;
               }())}},
-             {"Scrn240S.Dat:46: warning: the heading \"LATE HEADING\" prints on line 50 of page 2, parted from its text "
-              "(report for owner code 11 and client code 11)",
-              "Scrn240S.Dat:48: warning: a paragraph leaves its first line alone at the foot of page 2 (report for "
-              "owner code 11 and client code 11)",
-              "Scrn240S.Dat:48: warning: a paragraph carries its last line alone to the head of page 3 (report for "
-              "owner code 11 and client code 11)"}},
+            {"Scrn240S.Dat:46: warning: the heading \"LATE HEADING\" prints on line 50 of page 2, parted from its text "
+             "(report for owner code 11 and client code 11)",
+             "Scrn240S.Dat:48: warning: a paragraph leaves its first line alone at the foot of page 2 (report for "
+             "owner code 11 and client code 11)",
+             "Scrn240S.Dat:48: warning: a paragraph carries its last line alone to the head of page 3 (report for "
+             "owner code 11 and client code 11)"}},
         Case{"PageBreaksLeavingShortPages",
              {{"Scrn240S.Dat", CrLf({"", "$FF", "", "What motivates $F2: security."})},
               {"Cloz-S.Dat", CrLf({"Give $S2 time to decide.", "", "$FF"})}},
@@ -213,7 +213,11 @@ TEST(CheckerReading, SplitsLinesAsTheProgramsTextReaderDoes) {
   // Compared with the programs' own reader on the same bytes.
   testdir::Scope dir;
   for (std::string bytes : {std::string(""), std::string("a"), std::string("a\r\n"), std::string("a\nb\rc\r\n\r\nd"),
-                            std::string("\r\r\n\n"), std::string("ab\x1A" "cd\r\n"), std::string("a\r\n\x1A" "b"),
+                            std::string("\r\r\n\n"),
+                            std::string("ab\x1A"
+                                        "cd\r\n"),
+                            std::string("a\r\n\x1A"
+                                        "b"),
                             std::string("\x1A"), std::string(5000, 'x') + "\r\ny"}) {
     testdir::WriteFile("t.txt", bytes);
     std::vector<char> buffer(files::TextBufferSize);
@@ -247,10 +251,12 @@ TEST(CheckerProgram, ExitCodesAndSummary) {
   testdir::WriteFile("Notes\x1B.Typ", "");
   EXPECT_EQ(RunChecker({"pimo-check", dir.path}, out, err), 1);
   // Nothing from the files reaches the terminal as it stands.
-  EXPECT_EQ(out, "Inform.Dat:1: control character 0x1B at column 1\n"
-                 "Notes\\x1B.Typ: no profile code reaches this file\n" +
-                     dir.path + ": 2 problems (1 question, 1 profile code, 1 owner-and-client pair composed, "
-                                "longest report 12 lines)\n");
+  EXPECT_EQ(out,
+            "Inform.Dat:1: control character 0x1B at column 1\n"
+            "Notes\\x1B.Typ: no profile code reaches this file\n" +
+                dir.path +
+                ": 2 problems (1 question, 1 profile code, 1 owner-and-client pair composed, "
+                "longest report 12 lines)\n");
 
   EXPECT_EQ(RunChecker({"pimo-check", dir.path + "/missing"}, out, err), 2);
   EXPECT_EQ(err, "pimo-check: cannot read " + dir.path + "/missing: No such file or directory\n");
@@ -266,12 +272,13 @@ TEST(CheckerProgram, WarningsAreListedAndCountedButLeaveTheExitCodeZero) {
   minimalset::Write(".", files);
   std::string out, err;
   EXPECT_EQ(RunChecker({"pimo-check"}, out, err), 0);
-  EXPECT_EQ(out, "11-1.Typ: warning: with client code 11 the report prints on 3 pages; its 14 lines need 1 at 52 "
-                 "lines a page\n"
-                 "Cloz-S.Dat:3: warning: the page break leaves page 2 with 9 of 52 lines, less than half full "
-                 "(report for owner code 11 and client code 11)\n"
-                 ".: 2 warnings (1 question, 1 profile code, 1 owner-and-client pair composed, longest report 14 "
-                 "lines)\n");
+  EXPECT_EQ(out,
+            "11-1.Typ: warning: with client code 11 the report prints on 3 pages; its 14 lines need 1 at 52 "
+            "lines a page\n"
+            "Cloz-S.Dat:3: warning: the page break leaves page 2 with 9 of 52 lines, less than half full "
+            "(report for owner code 11 and client code 11)\n"
+            ".: 2 warnings (1 question, 1 profile code, 1 owner-and-client pair composed, longest report 14 "
+            "lines)\n");
 
   testdir::WriteFile("Notes.Typ", "");
   EXPECT_EQ(RunChecker({"pimo-check"}, out, err), 1);
@@ -324,9 +331,11 @@ TEST(CheckerProgram, ChecksTheClientFileAsPimoReadsIt) {
       {"a FIFO", [] { ::mkfifo("Pimo.Dat", 0600); }, {notRegular}},
       {"a link to /dev/zero", [] { std::filesystem::create_symlink("/dev/zero", "Pimo.Dat"); }, {notRegular}},
       {"a folder", [] { std::filesystem::create_directory("Pimo.Dat"); }, {notRegular}},
-      {"garbage", [] { testdir::WriteFile("Pimo.Dat", std::string(100, '\xFF')); },
+      {"garbage",
+       [] { testdir::WriteFile("Pimo.Dat", std::string(100, '\xFF')); },
        {"Pimo.Dat: is cut short: 100 bytes are not whole records of 36"}},
-      {"a bad record", [&] { testdir::WriteFile("Pimo.Dat", ownerBytes + std::string(36, '\x10')); },
+      {"a bad record",
+       [&] { testdir::WriteFile("Pimo.Dat", ownerBytes + std::string(36, '\x10')); },
        {"Pimo.Dat: record 1 is damaged: its first name claims 16 characters"}},
   };
   for (const Case& c : cases) {

@@ -19,9 +19,8 @@ void MakeDataDir(const std::string& dir, int clients) {
     for (int k = n; k > 0 || last.size() == 1; k /= 26) last += static_cast<char>('a' + k % 26);
     people.push_back(records::MakeRecord("Client", last, "M", 31));
   }
-  std::sort(people.begin() + 1, people.end(), [](const auto& a, const auto& b) {
-    return a.LastName.view() < b.LastName.view();
-  });
+  std::sort(people.begin() + 1, people.end(),
+            [](const auto& a, const auto& b) { return a.LastName.view() < b.LastName.view(); });
   const std::vector<std::uint8_t> bytes = records::EncodeAll(people);
   testdir::WriteFile(dir + "/Pimo.Dat", std::string(bytes.begin(), bytes.end()));
 }

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "records/subject_record.h"
-#include "tests/tools/clients/answered_elsewhere.h"
-#include "tests/tools/clients/run_tool.h"
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
+#include "tests/tools/clients/answered_elsewhere.h"
+#include "tests/tools/clients/run_tool.h"
 
 namespace {
 
@@ -68,7 +68,8 @@ TEST(AnswersElsewhereJourney, ThePageInABrowserStoresWhatPimoStoresForTheSameAns
   EXPECT_NE(html.find("Content-Security-Policy"), std::string::npos);
   EXPECT_NE(html.find("default-src 'none'"), std::string::npos);
 
-  const std::string browse = "/usr/bin/python3 " + tooltest::Quote(PIMO_SOURCE_DIR "/tests/tools/clients/answer_in_browser.py") +
+  const std::string browse = "/usr/bin/python3 " +
+                             tooltest::Quote(PIMO_SOURCE_DIR "/tests/tools/clients/answer_in_browser.py") +
                              " ann.html " + Joined(answers) + " phone.png";
   std::istringstream lines(tooltest::CommandOutput(browse));
   std::string code, requests;

@@ -8,9 +8,9 @@
 
 #include "platform/file_change.h"
 #include "records/subject_record.h"
+#include "tests/support/temp_dir.h"
 #include "tests/tools/clients/answered_elsewhere.h"
 #include "tests/tools/clients/run_tool.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -114,9 +114,9 @@ TEST(ImportClients, ReadsTheDialectsOfFormTools) {
   std::string letters = "Ray;Bo;m";
   for (int a : SomeAnswers(2)) letters += std::string(";") + static_cast<char>('a' + a - 1);
   const std::string cases[] = {
-      "first,last,sex,q1,q2\n" + ann + "\n" + ray + "\n",                      // a header, LF
-      "\xEF\xBB\xBF" + ann + "\r\n" + ray + "\r\n",                             // BOM, CR LF
-      "\"Ann\",\"Lee\",\"F\"," + Joined(SomeAnswers(1)) + ",,\n\n" + ray,       // quotes, trailing empties, blank line
+      "first,last,sex,q1,q2\n" + ann + "\n" + ray + "\n",                  // a header, LF
+      "\xEF\xBB\xBF" + ann + "\r\n" + ray + "\r\n",                        // BOM, CR LF
+      "\"Ann\",\"Lee\",\"F\"," + Joined(SomeAnswers(1)) + ",,\n\n" + ray,  // quotes, trailing empties, blank line
       "Vorname;Nachname;Geschlecht\r\n\"Ann\";Lee;f;" + Joined(SomeAnswers(1), ';') + "\r\n" + letters + "\r\n",
   };
   std::string expected;
@@ -138,9 +138,9 @@ TEST(ImportClients, ListsEveryBadRowAndWritesNothingUnlessTold) {
   MakeDataDir(".", 1);
   const std::string answers = Joined(SomeAnswers(1));
   const std::string csv = "Ann,Lee,F," + answers + "\n" +  // line 1: good
-                          "Ann-Marie,Lee,F," + answers + "\n" + "Bo,Ray,X," + answers + "\n" +
-                          "Bo,Ray,M," + answers.substr(2) + "\n" + "Bo,Ray,M," + answers.substr(0, 46) + "E\n" +
-                          "Cy,Dee,M," + answers + "\n";  // line 6: good
+                          "Ann-Marie,Lee,F," + answers + "\n" + "Bo,Ray,X," + answers + "\n" + "Bo,Ray,M," +
+                          answers.substr(2) + "\n" + "Bo,Ray,M," + answers.substr(0, 46) + "E\n" + "Cy,Dee,M," +
+                          answers + "\n";  // line 6: good
   testdir::WriteFile("clients.csv", csv);
   const std::string before = testdir::ReadFile("Pimo.Dat");
   tooltest::ToolRun run = RunTool({"import", "clients.csv"});

@@ -79,7 +79,8 @@ TEST(BackupFolderTrust, AFolderThatMayNotBeUsedIsNamedAndNothingChanges) {
        "is a symbolic link, not a folder", 5},
       {"writable by others", [] { ::chmod("Pimo.Dat.backups", 0777); }, "may be written by others (mode 0777)", 5},
       {"writable by the group", [] { ::chmod("Pimo.Dat.backups", 0770); }, "may be written by others (mode 0770)", 5},
-      {"a file", [] {
+      {"a file",
+       [] {
          std::filesystem::remove_all("Pimo.Dat.backups");
          testdir::WriteFile("Pimo.Dat.backups", "");
        },

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "records/subject_record.h"
-#include "tests/tools/clients/run_tool.h"
 #include "tests/support/report_data.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/clients/run_tool.h"
 
 namespace {
 
@@ -85,8 +85,8 @@ TEST(ExportRace, EveryReportIsTheClientsItsFileNames) {
 
   const std::string out = dir.path + "/out";
   std::filesystem::create_directory(out);
-  auto* replacements = static_cast<long*>(
-      mmap(nullptr, sizeof(long), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  auto* replacements =
+      static_cast<long*>(mmap(nullptr, sizeof(long), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
   ASSERT_NE(replacements, MAP_FAILED);
   *replacements = 0;
   const pid_t writer = StartWriter(out, plain, inserted, replacements);
@@ -105,8 +105,8 @@ TEST(ExportRace, EveryReportIsTheClientsItsFileNames) {
   EXPECT_EQ(PdfsIn(out), static_cast<std::size_t>(Clients)) << during;
 
   // Each file's text, by its name; pdftotext once over the whole folder.
-  const std::string texts =
-      tooltest::CommandOutput("cd " + tooltest::Quote(out) + " && for f in *.pdf; do echo \"== $f\"; pdftotext \"$f\" -; done");
+  const std::string texts = tooltest::CommandOutput("cd " + tooltest::Quote(out) +
+                                                    " && for f in *.pdf; do echo \"== $f\"; pdftotext \"$f\" -; done");
   std::map<std::string, std::string> textOf;
   std::string* current = nullptr;
   for (std::size_t at = 0; at < texts.size();) {
@@ -114,10 +114,8 @@ TEST(ExportRace, EveryReportIsTheClientsItsFileNames) {
     if (end == std::string::npos) end = texts.size();
     std::string line = texts.substr(at, end - at);
     if (!line.empty() && line[0] == '\f') line.erase(0, 1);  // the end of the file's last page
-    if (line.rfind("== ", 0) == 0)
-      current = &textOf[line.substr(3)];
-    else if (current)
-      *current += line + "\n";
+    if (line.rfind("== ", 0) == 0) current = &textOf[line.substr(3)];
+    else if (current) *current += line + "\n";
     at = end + 1;
   }
   ASSERT_EQ(textOf.size(), static_cast<std::size_t>(Clients));

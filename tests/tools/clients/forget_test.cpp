@@ -66,9 +66,9 @@ TEST(ClientToolForget, TakesAClientOutOfTheFileAndEveryBackup) {
     ASSERT_EQ(::stat(("Pimo.Dat.backups/" + after[i].first).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
   }
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("Pimo.Dat.backups"),
-                          std::filesystem::directory_iterator()),
-            3);  // no temporary left
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator("Pimo.Dat.backups"), std::filesystem::directory_iterator()),
+      3);  // no temporary left
 
   tooltest::ToolRun again = RunTool({".", "forget", "Ann Lee"});
   EXPECT_EQ(again.status, 1);
@@ -80,8 +80,7 @@ TEST(ClientToolForget, TakesAClientOutOfTheFileAndEveryBackup) {
   EXPECT_EQ(byNumber.out, "Bob Ray (M) forgotten: 2 files held them (Pimo.Dat, 1 backup)\n");
   EXPECT_EQ(testdir::ReadFile("Pimo.Dat").size(), records::RecordSize);
   EXPECT_EQ(Backups().size(), 3u);
-  EXPECT_EQ(RunTool({".", "forget", "#1"}).err,
-            "pimo-clients: there is no client #1 (the clients are #1 to #0)\n");
+  EXPECT_EQ(RunTool({".", "forget", "#1"}).err, "pimo-clients: there is no client #1 (the clients are #1 to #0)\n");
 }
 
 TEST(ClientToolForget, RefusesAnAmbiguousNameADamagedFileAndALock) {

@@ -39,7 +39,9 @@ unsigned ModeOf(const std::string& path) {
 tooltest::ToolRun RunIntoFullDisk(const std::vector<std::string>& args) {
   // Built by appending: GCC 12 warns falsely on "literal" + std::string&&.
   std::string command = "cd ";
-  command.append(Quote(std::filesystem::current_path().string())).append(" && ").append(Quote(PIMO_BINARY_DIR "/pimo-clients"));
+  command.append(Quote(std::filesystem::current_path().string()))
+      .append(" && ")
+      .append(Quote(PIMO_BINARY_DIR "/pimo-clients"));
   for (const std::string& arg : args) command.append(" ").append(Quote(arg));
   tooltest::ToolRun run;
   run.err = tooltest::CommandOutput(command + " 2>&1 >/dev/full; echo \"exit $?\"");
@@ -66,11 +68,16 @@ TEST(ClientToolOutput, AnOutputThatCannotBeWrittenIsAFailure) {
   CopyDeliveredData();
   clientfile::Write({MakeRecord("Olga", "Owner", "F", 23)});
   clientfile::Write({MakeRecord("Olga", "Owner", "F", 23), MakeRecord("Ann", "Lee", "F", 31)});
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {".", "list"}, {".", "list", "--format", "json"}, {".", "report", "Ann Lee", "--text"},
-           {".", "report", "Ann Lee"}, {".", "backups"}, {"--help"}}) {
-    EXPECT_EQ(RunIntoFullDisk(args).err, "pimo-clients: cannot write to standard output: No space left on device\n"
-                                         "exit 1\n")
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{".", "list"},
+                                             {".", "list", "--format", "json"},
+                                             {".", "report", "Ann Lee", "--text"},
+                                             {".", "report", "Ann Lee"},
+                                             {".", "backups"},
+                                             {"--help"}}) {
+    EXPECT_EQ(RunIntoFullDisk(args).err,
+              "pimo-clients: cannot write to standard output: No space left on device\n"
+              "exit 1\n")
         << args[1];
   }
 }

@@ -18,13 +18,13 @@
 #include "platform/printer/page_layout.h"
 #include "records/client_backups.h"
 #include "records/subject_record.h"
-#include "tests/tools/clients/run_tool.h"
-#include "tests/tools/clients/typeset_text.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 #include "tests/support/wait_until.h"
+#include "tests/tools/clients/run_tool.h"
+#include "tests/tools/clients/typeset_text.h"
 
 namespace {
 

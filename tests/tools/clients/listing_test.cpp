@@ -51,8 +51,8 @@ std::string Expected(const std::vector<SubjectRecord>& people) {
   std::string lines;
   for (std::size_t n = 0; n < people.size(); ++n) {
     const SubjectRecord& r = people[n];
-    lines += std::to_string(n) + "|" + Hex(Trimmed(r.FirstName)) + "|" + Hex(Trimmed(r.LastName)) + "|" +
-             r.Sex.str() + "|" + std::to_string(r.ProfileCode) + "|" + StyleOf(r.ProfileCode) + "\n";
+    lines += std::to_string(n) + "|" + Hex(Trimmed(r.FirstName)) + "|" + Hex(Trimmed(r.LastName)) + "|" + r.Sex.str() +
+             "|" + std::to_string(r.ProfileCode) + "|" + StyleOf(r.ProfileCode) + "\n";
   }
   return lines;
 }
@@ -75,7 +75,7 @@ std::vector<SubjectRecord> Cp437Letters() {
   // Sorted as stored: padded names, byte by byte as unsigned values.
   std::sort(people.begin() + 1, people.end(), [](const SubjectRecord& a, const SubjectRecord& b) {
     return a.LastName.view() != b.LastName.view() ? a.LastName.view() < b.LastName.view()
-                                                   : a.FirstName.view() < b.FirstName.view();
+                                                  : a.FirstName.view() < b.FirstName.view();
   });
   return people;
 }
@@ -115,7 +115,10 @@ TEST(ClientTool, CsvAndJsonReadBackAsTheRecords) {
 TEST(ClientTool, CsvFollowsRfc4180AndTheTableLinesUp) {
   testdir::Scope dir;
   clientfile::Write({MakeRecord("Olga", "Owner", "F", 23), MakeRecord("Ray", "Bo", "M", 31),
-                     MakeRecord("Zo\x89, \"Z\"", "\x9A" "nal", "F", 14)});
+                     MakeRecord("Zo\x89, \"Z\"",
+                                "\x9A"
+                                "nal",
+                                "F", 14)});
   tooltest::ToolRun csv = RunTool({".", "list", "--format=csv"});
   EXPECT_EQ(csv.err, "");
   EXPECT_EQ(csv.out,
@@ -165,8 +168,8 @@ TEST(ClientTool, RefusesADamagedFileAndWritesNothing) {
   for (const Case& c : cases) {
     testdir::Scope dir;
     testdir::WriteFile("Pimo.Dat", c.content);
-    for (std::vector<std::string> args : {std::vector<std::string>{".", "list"}, {".", "report", "Ray Bo"},
-                                          {".", "reports", "--pdf", "out"}}) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{".", "list"}, {".", "report", "Ray Bo"}, {".", "reports", "--pdf", "out"}}) {
       tooltest::ToolRun run = RunTool(args);
       EXPECT_EQ(run.status, 1) << c.bytes;
       EXPECT_EQ(run.out, "") << c.bytes;
@@ -260,10 +263,11 @@ TEST(ClientTool, RestoreRefusesADamagedBackupAndALockedFile) {
   testdir::WriteFile("Pimo.Dat.backups/20260102T000000Z-0001", current + current);
 
   tooltest::ToolRun listed = RunTool({".", "backups"});
-  EXPECT_EQ(listed.out,
-            "BACKUP                 TIME                     OWNER       CLIENTS\n"
-            "20260102T000000Z-0001  2026-01-02 00:00:00 UTC  Olga Owner        1\n"
-            "20260101T000000Z-0001  2026-01-01 00:00:00 UTC  damaged: is cut short: 30 bytes are not whole records of 36\n");
+  EXPECT_EQ(
+      listed.out,
+      "BACKUP                 TIME                     OWNER       CLIENTS\n"
+      "20260102T000000Z-0001  2026-01-02 00:00:00 UTC  Olga Owner        1\n"
+      "20260101T000000Z-0001  2026-01-01 00:00:00 UTC  damaged: is cut short: 30 bytes are not whole records of 36\n");
 
   tooltest::ToolRun damaged = RunTool({".", "restore", "20260101T000000Z-0001"});
   EXPECT_EQ(damaged.status, 1);

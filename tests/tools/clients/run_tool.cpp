@@ -32,10 +32,8 @@ std::string TempPath(const char* stem) {
 std::string Quote(const std::string& text) {
   std::string quoted = "'";
   for (char c : text) {
-    if (c == '\'')
-      quoted += "'\\''";
-    else
-      quoted.push_back(c);
+    if (c == '\'') quoted += "'\\''";
+    else quoted.push_back(c);
   }
   return quoted + "'";
 }

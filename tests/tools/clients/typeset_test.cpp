@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "records/subject_record.h"
+#include "tests/support/temp_dir.h"
 #include "tests/tools/clients/answered_elsewhere.h"
 #include "tests/tools/clients/run_tool.h"
 #include "tests/tools/clients/typeset_text.h"
-#include "tests/support/temp_dir.h"
 #include "tools/clients/typeset_report.h"
 
 namespace {
@@ -101,10 +101,11 @@ TEST(TypesetReport, HeadingsStayWithTheirText) {
     for (int page = 1; page <= pages; ++page) {
       // -layout keeps the lines of the page; the last one is the footer.
       std::vector<std::string> lines;
-      for (const std::string& line : Lines(CommandOutput("pdftotext -layout -enc UTF-8 -f " + std::to_string(page) +
-                                                         " -l " + std::to_string(page) + " " + tooltest::Quote(path) +
-                                                         " -")))
-        if (line.find_first_not_of(" \f") != std::string::npos) lines.push_back(line.substr(line.find_first_not_of(' ')));
+      for (const std::string& line :
+           Lines(CommandOutput("pdftotext -layout -enc UTF-8 -f " + std::to_string(page) + " -l " +
+                               std::to_string(page) + " " + tooltest::Quote(path) + " -")))
+        if (line.find_first_not_of(" \f") != std::string::npos)
+          lines.push_back(line.substr(line.find_first_not_of(' ')));
       ASSERT_GE(lines.size(), 3u) << path << " page " << page;
       const std::string& last = lines[lines.size() - 2];
       // A heading has no full stop, and no body line of this data set ends without one but a heading's.
@@ -168,8 +169,8 @@ TEST(TypesetReport, AParagraphSplitByAPageKeepsTwoLinesOnEachSide) {
     document.owner = "Olga Owner";
     document.date = "1 May 2027";
     for (int p = 0; p < 60; ++p) {
-      if (p % 7 == 3) document.lines.insert(document.lines.end(), {"", "                    A HEADING " +
-                                                                           std::to_string(p), ""});
+      if (p % 7 == 3)
+        document.lines.insert(document.lines.end(), {"", "                    A HEADING " + std::to_string(p), ""});
       const int lines = 1 + (p * 5 + shift) % 9;
       for (int l = 0; l < lines; ++l)
         document.lines.push_back("Paragraph " + std::to_string(p) + " line " + std::to_string(l) +
@@ -188,8 +189,8 @@ TEST(TypesetReport, AParagraphSplitByAPageKeepsTwoLinesOnEachSide) {
       if (EndsSentence(foot.back())) continue;
       ++splits;
       EXPECT_GE(foot.size(), 2u) << "page " << p + 1 << " ends with one line: " << foot.back();
-      EXPECT_GE(pages[p + 1].front().size(), 2u) << "page " << p + 2 << " starts with one line: "
-                                                 << pages[p + 1].front()[0];
+      EXPECT_GE(pages[p + 1].front().size(), 2u)
+          << "page " << p + 2 << " starts with one line: " << pages[p + 1].front()[0];
     }
   }
   EXPECT_GT(splits, 5) << "too few paragraphs ran on to a next page for the test to see";

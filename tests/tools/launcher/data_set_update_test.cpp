@@ -70,8 +70,7 @@ struct UpdateFaultTest : UpgradeTest {
   std::string big2 = std::string(9000, 'b') + "\r\n";
 };
 
-TEST_F(UpdateFaultTest, AFirstStartKilledAnywhereIsFinishedByTheNextWithNothingTakenForAnEdit)
-{
+TEST_F(UpdateFaultTest, AFirstStartKilledAnywhereIsFinishedByTheNextWithNothingTakenForAnEdit) {
   Install({{"Codes.Fmt", big1}});
   int n = 1;
   for (; UpdateKilledAt(n, installed, work, scope.path + "/notices"); ++n) {
@@ -94,8 +93,7 @@ TEST_F(UpdateFaultTest, AFirstStartKilledAnywhereIsFinishedByTheNextWithNothingT
   EXPECT_EQ(ReadFile(scope.path + "/notices"), "");
 }
 
-TEST_F(UpdateFaultTest, AnUpgradeKilledAnywhereIsFinishedByTheNextAndTheEditIsToldAtLeastOnce)
-{
+TEST_F(UpdateFaultTest, AnUpgradeKilledAnywhereIsFinishedByTheNextAndTheEditIsToldAtLeastOnce) {
   Install({{"Codes.Fmt", big1}, {"Scrn270.Dat", "closing 1"}});
   ASSERT_EQ(Start().err, "");
   WriteFile(work + "/Scrn270.Dat", "my closing");
@@ -130,8 +128,7 @@ TEST_F(UpdateFaultTest, AnUpgradeKilledAnywhereIsFinishedByTheNextAndTheEditIsTo
   EXPECT_GT(n, 10);
 }
 
-TEST_F(UpdateFaultTest, CopiesAnOlderLauncherLeftEmptyOrCutShortAreFinishedNotKeptAsEdits)
-{
+TEST_F(UpdateFaultTest, CopiesAnOlderLauncherLeftEmptyOrCutShortAreFinishedNotKeptAsEdits) {
   Install({{"Codes.Fmt", big1}, {"Scrn270.Dat", "closing 1"}});
   ASSERT_EQ(Start().err, "");
   // An older launcher killed during a first start: the files it was copying are
@@ -157,8 +154,7 @@ TEST_F(UpdateFaultTest, CopiesAnOlderLauncherLeftEmptyOrCutShortAreFinishedNotKe
   EXPECT_EQ(ReadFile(work + "/Codes.Fmt"), big1.substr(0, 100));
 }
 
-TEST_F(UpdateFaultTest, LaunchersStartedAtOnceChangeTheDirectoryOneAtATime)
-{
+TEST_F(UpdateFaultTest, LaunchersStartedAtOnceChangeTheDirectoryOneAtATime) {
   const std::string env = "env -i PATH=/usr/bin:/bin 'HOME=" + home + "' '" + release + "/bin/pimo'";
   for (int round = 1; round <= 25; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
@@ -186,8 +182,7 @@ TEST_F(UpdateFaultTest, LaunchersStartedAtOnceChangeTheDirectoryOneAtATime)
   }
 }
 
-TEST_F(UpdateFaultTest, LinksPlantedAtItsTemporaryNamesAreNeverWrittenThrough)
-{
+TEST_F(UpdateFaultTest, LinksPlantedAtItsTemporaryNamesAreNeverWrittenThrough) {
   Install({{"Questions.Dat", "questions 1"}});
   ASSERT_EQ(Start().err, "");
   Install({{"Questions.Dat", "questions 2"}});
@@ -204,8 +199,7 @@ TEST_F(UpdateFaultTest, LinksPlantedAtItsTemporaryNamesAreNeverWrittenThrough)
   EXPECT_EQ(Temporaries(work), std::vector<std::string>{});
 }
 
-TEST_F(UpdateFaultTest, ADirectoryItCannotUseGetsOneLineNamingItAndWhatToDo)
-{
+TEST_F(UpdateFaultTest, ADirectoryItCannotUseGetsOneLineNamingItAndWhatToDo) {
   struct Case {
     std::string what, dataDir;
     std::string line;  // the whole of stderr
@@ -220,14 +214,18 @@ TEST_F(UpdateFaultTest, ADirectoryItCannotUseGetsOneLineNamingItAndWhatToDo)
   WriteFile(file, "");
   const Case cases[] = {
       {"a manifest that is a directory", own,
-       "pimo: " + own + "/.pimo-manifest is a directory, where the launcher keeps its record of the data set; "
-       "remove it (rm -r " + own + "/.pimo-manifest) and start pimo again\n"},
+       "pimo: " + own +
+           "/.pimo-manifest is a directory, where the launcher keeps its record of the data set; "
+           "remove it (rm -r " +
+           own + "/.pimo-manifest) and start pimo again\n"},
       {"a dangling link as the data directory", link,
-       "pimo: " + link + " is a symbolic link to " + start + "/gone, which does not exist; create that directory, "
-       "or remove the link (rm " + link + ")\n"},
+       "pimo: " + link + " is a symbolic link to " + start +
+           "/gone, which does not exist; create that directory, "
+           "or remove the link (rm " +
+           link + ")\n"},
       {"a data directory the user cannot write", locked,
        "pimo: cannot write in " + locked + ": Permission denied; make it writable (chmod u+w " + locked +
-       ") or name another data directory with --data-dir\n"},
+           ") or name another data directory with --data-dir\n"},
       {"a file on the way", file + "/pimo",
        "pimo: " + file + " is not a directory; name another data directory with --data-dir\n"},
   };
@@ -239,7 +237,8 @@ TEST_F(UpdateFaultTest, ADirectoryItCannotUseGetsOneLineNamingItAndWhatToDo)
   if (!root) fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string launcher = (root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") + release + "/bin/pimo";
+    const std::string launcher =
+        (root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") + release + "/bin/pimo";
     const std::string command = "cd '" + start + "' && env -i PATH=/usr/bin:/bin 'HOME=" + home + "' " + launcher +
                                 " --data-dir '" + c.dataDir + "' >/dev/null 2>'" + scope.path + "/err'";
     const int status = std::system(command.c_str());
@@ -250,8 +249,7 @@ TEST_F(UpdateFaultTest, ADirectoryItCannotUseGetsOneLineNamingItAndWhatToDo)
   fs::permissions(locked, fs::perms::owner_all);
 }
 
-TEST_F(UpdateFaultTest, TheDirectoriesItCreatesAreTheUsersAlone)
-{
+TEST_F(UpdateFaultTest, TheDirectoriesItCreatesAreTheUsersAlone) {
   ::umask(022);
   const auto homeMode = fs::status(home).permissions();
   ASSERT_EQ(Start().status, 0);
@@ -260,8 +258,7 @@ TEST_F(UpdateFaultTest, TheDirectoriesItCreatesAreTheUsersAlone)
   EXPECT_EQ(fs::status(home).permissions(), homeMode);  // one that was there stays as it was
 }
 
-TEST_F(UpdateFaultTest, ControlCharactersInTheDataDirectoryAreShownEscaped)
-{
+TEST_F(UpdateFaultTest, ControlCharactersInTheDataDirectoryAreShownEscaped) {
   const std::string odd = "odd\x1b]0;owned\x07\n";
   Install({{"Scrn270.Dat", "closing 1"}});
   Outcome run = RunLauncher(start, "'HOME=" + home + "'", "--data-dir '" + odd + "'", release + "/bin/pimo");
@@ -273,8 +270,7 @@ TEST_F(UpdateFaultTest, ControlCharactersInTheDataDirectoryAreShownEscaped)
   EXPECT_NE(run.err.find("edited in " + start + "/odd\\x1B]0;owned\\x07\\x0A; yours"), std::string::npos) << run.err;
   run = RunLauncher(start, "'HOME=" + home + "'", "--data-dir '" + odd + "' --help", release + "/bin/pimo");
   EXPECT_NE(run.out.find("Data directory: " + start + "/odd\\x1B]0;owned\\x07\\x0A\n"), std::string::npos) << run.out;
-  for (const std::string& text : {run.out, run.err})
-    EXPECT_EQ(text.find_first_of("\x1b\x07"), std::string::npos);
+  for (const std::string& text : {run.out, run.err}) EXPECT_EQ(text.find_first_of("\x1b\x07"), std::string::npos);
 }
 
 }  // namespace

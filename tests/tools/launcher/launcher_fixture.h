@@ -25,10 +25,9 @@ struct Outcome {
 
 // Runs a launcher with `arguments` in `dir` with only the given environment.
 inline Outcome RunLauncher(const std::string& dir, const std::string& environment, const std::string& arguments,
-            const std::string& launcher = PIMO_TEST_LAUNCHER)
-{
-  const std::string command = "cd '" + dir + "' && env -i PATH=/usr/bin:/bin " + environment + " '" + launcher +
-                              "' " + arguments + " >'" + dir + "/.out' 2>'" + dir + "/.err'";
+                           const std::string& launcher = PIMO_TEST_LAUNCHER) {
+  const std::string command = "cd '" + dir + "' && env -i PATH=/usr/bin:/bin " + environment + " '" + launcher + "' " +
+                              arguments + " >'" + dir + "/.out' 2>'" + dir + "/.err'";
   const int status = std::system(command.c_str());
   Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir + "/.out"), ReadFile(dir + "/.err")};
   fs::remove(dir + "/.out");
@@ -36,8 +35,8 @@ inline Outcome RunLauncher(const std::string& dir, const std::string& environmen
   return outcome;
 }
 
-inline int Launch(const std::string& dir, const std::string& environment, const std::string& launcher = PIMO_TEST_LAUNCHER)
-{
+inline int Launch(const std::string& dir, const std::string& environment,
+                  const std::string& launcher = PIMO_TEST_LAUNCHER) {
   return RunLauncher(dir, environment, "", launcher).status;
 }
 
@@ -45,8 +44,7 @@ struct LauncherTest : ::testing::Test {
   testdir::Scope scope;
   std::string home = scope.path + "/home dir";  // a blank in the path must not split it
   std::string start = scope.path + "/start";
-  void SetUp() override
-  {
+  void SetUp() override {
     fs::create_directories(home);
     fs::create_directories(start);
   }
@@ -56,13 +54,11 @@ struct LauncherTest : ::testing::Test {
 struct UpgradeTest : LauncherTest {
   std::string release = scope.path + "/usr";
   std::string work = home + "/.local/share/pimo";
-  void SetUp() override
-  {
+  void SetUp() override {
     LauncherTest::SetUp();
     fs::copy(fs::path(PIMO_TEST_LAUNCHER).parent_path().parent_path(), release, fs::copy_options::recursive);
   }
-  void Install(const std::vector<std::pair<std::string, std::string>>& files)
-  {
+  void Install(const std::vector<std::pair<std::string, std::string>>& files) {
     for (const auto& [name, text] : files) WriteFile(release + "/share/pimo/" + name, text);
   }
   Outcome Start() { return RunLauncher(start, "'HOME=" + home + "'", "", release + "/bin/pimo"); }

@@ -1,7 +1,7 @@
 // The launcher: its options, where it runs the programs, how it fills the user's data
 // directory, and how a new release's data set reaches it without losing the user's edits.
-#include "tests/tools/launcher/launcher_fixture.h"
 #include "tests/support/tmux_session.h"
+#include "tests/tools/launcher/launcher_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,7 @@ namespace {
 
 using namespace launcher_test;
 
-TEST_F(LauncherTest, WithoutADataSetHereItFillsTheUsersDataDirectoryAndRunsBothProgramsThere)
-{
+TEST_F(LauncherTest, WithoutADataSetHereItFillsTheUsersDataDirectoryAndRunsBothProgramsThere) {
   ASSERT_EQ(Launch(start, "'HOME=" + home + "'"), 0);
   const std::string work = home + "/.local/share/pimo";
   EXPECT_EQ(ReadFile(work + "/launch.log"), "billboard |" + work + "\npimo 1|" + work + "\n");
@@ -25,8 +24,7 @@ TEST_F(LauncherTest, WithoutADataSetHereItFillsTheUsersDataDirectoryAndRunsBothP
   EXPECT_FALSE(fs::exists(start + "/launch.log"));
 }
 
-TEST_F(LauncherTest, KeepsAFileThatDiffersFromTheReleaseInADirectoryItDidNotFillAndSaysSo)
-{
+TEST_F(LauncherTest, KeepsAFileThatDiffersFromTheReleaseInADirectoryItDidNotFillAndSaysSo) {
   const std::string work = scope.path + "/xdg/pimo";
   fs::create_directories(work);
   WriteFile(work + "/Pimo.Dat", "clients");
@@ -42,8 +40,7 @@ TEST_F(LauncherTest, KeepsAFileThatDiffersFromTheReleaseInADirectoryItDidNotFill
   EXPECT_FALSE(fs::exists(home + "/.local"));
 }
 
-TEST_F(LauncherTest, ADataSetInTheCurrentDirectoryIsUsedWhereItIs)
-{
+TEST_F(LauncherTest, ADataSetInTheCurrentDirectoryIsUsedWhereItIs) {
   WriteFile(start + "/Questions.Dat", "own");
   WriteFile(start + "/Codes.Fmt", "own");
   ASSERT_EQ(Launch(start, "'HOME=" + home + "'"), 0);
@@ -52,8 +49,7 @@ TEST_F(LauncherTest, ADataSetInTheCurrentDirectoryIsUsedWhereItIs)
   EXPECT_FALSE(fs::exists(home + "/.local"));
 }
 
-TEST_F(LauncherTest, PimoStartsWhateverBecameOfTheTitleProgramButCtrlCThereEndsTheProduct)
-{
+TEST_F(LauncherTest, PimoStartsWhateverBecameOfTheTitleProgramButCtrlCThereEndsTheProduct) {
   WriteFile(start + "/Questions.Dat", "own");
   WriteFile(start + "/Codes.Fmt", "own");
   WriteFile(start + "/billboard-fails", "");
@@ -67,27 +63,27 @@ TEST_F(LauncherTest, PimoStartsWhateverBecameOfTheTitleProgramButCtrlCThereEndsT
   EXPECT_FALSE(fs::exists(start + "/launch.log"));
 }
 
-TEST_F(LauncherTest, WithoutAHomeItSaysSoAndStartsNothing)
-{
+TEST_F(LauncherTest, WithoutAHomeItSaysSoAndStartsNothing) {
   const std::string empty = scope.path + "/empty";
   fs::create_directories(empty);
   const Outcome run = RunLauncher(empty, "", "");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "pimo: the current directory holds no data set, and neither XDG_DATA_HOME nor HOME is set; "
-                     "name one with --data-dir.\n");
+  EXPECT_EQ(run.err,
+            "pimo: the current directory holds no data set, and neither XDG_DATA_HOME nor HOME is set; "
+            "name one with --data-dir.\n");
   EXPECT_FALSE(fs::exists(empty + "/launch.log"));
 }
 
-TEST_F(LauncherTest, InstallPutsEverythingWhereTheInstalledLauncherFindsIt)
-{
+TEST_F(LauncherTest, InstallPutsEverythingWhereTheInstalledLauncherFindsIt) {
   const std::string prefix = scope.path + "/prefix";
   const std::string install = std::string("'") + PIMO_CMAKE_COMMAND + "' --install '" + PIMO_BINARY_DIR +
                               "' --prefix '" + prefix + "' >/dev/null";
   ASSERT_EQ(std::system(install.c_str()), 0);
   EXPECT_NE(fs::status(prefix + "/bin/pimo").permissions() & fs::perms::others_exec, fs::perms::none);
-  for (const char* file : {"/bin/pimo-check", "/share/man/man1/pimo.1.gz", "/share/man/man1/pimo-check.1.gz",
-                           "/share/man/man5/pimo.5.gz", "/share/doc/pimo/HERSHEY-FONTS.txt", "/share/doc/pimo/copyright",
-                           "/share/doc/pimo/changelog.gz", "/libexec/pimo/which-data-dir"}) {
+  for (const char* file :
+       {"/bin/pimo-check", "/share/man/man1/pimo.1.gz", "/share/man/man1/pimo-check.1.gz", "/share/man/man5/pimo.5.gz",
+        "/share/doc/pimo/HERSHEY-FONTS.txt", "/share/doc/pimo/copyright", "/share/doc/pimo/changelog.gz",
+        "/libexec/pimo/which-data-dir"}) {
     EXPECT_TRUE(fs::exists(prefix + file)) << file;
   }
   EXPECT_EQ(fs::file_size(prefix + "/share/pimo/Codes.Fmt"), 6667u);
@@ -109,8 +105,7 @@ TEST_F(LauncherTest, InstallPutsEverythingWhereTheInstalledLauncherFindsIt)
   EXPECT_EQ(fs::file_size(work + "/Codes.Fmt"), 6667u);
 }
 
-TEST_F(LauncherTest, OptionsAreAnsweredWithoutStartingAProgramOrMakingADirectory)
-{
+TEST_F(LauncherTest, OptionsAreAnsweredWithoutStartingAProgramOrMakingADirectory) {
   const std::string hint = "Try 'pimo --help' for more information.\n";
   struct Case {
     std::string arguments;
@@ -138,16 +133,16 @@ TEST_F(LauncherTest, OptionsAreAnsweredWithoutStartingAProgramOrMakingADirectory
   }
 }
 
-TEST_F(LauncherTest, HelpTellsTheDataDirectoryThePrinterWhyAndTheWayOut)
-{
+TEST_F(LauncherTest, HelpTellsTheDataDirectoryThePrinterWhyAndTheWayOut) {
   const std::string launcher = PIMO_BINARY_DIR "/pimo-launch";  // with the real printer rule beside it
   const std::string xdg = "'HOME=" + home + "' 'XDG_DATA_HOME=" + scope.path + "/xdg'";
   Outcome run = RunLauncher(start, xdg + " PIMO_PRINTER=cups:lab", "--help", launcher);
   ASSERT_EQ(run.status, 0) << run.err;
   for (const std::string& part : std::vector<std::string>{
            "Usage: pimo [OPTION]...\n", "  --data-dir DIR ", "  --printer TARGET ", "  --help ", "  --version ",
-        "Data directory: " + scope.path + "/xdg/pimo\n  (the current directory holds no data set",
-        std::string("Printer: cups:lab\n  (PIMO_PRINTER names a CUPS queue)\n"), std::string("E and Enter end PIMO")})
+           "Data directory: " + scope.path + "/xdg/pimo\n  (the current directory holds no data set",
+           std::string("Printer: cups:lab\n  (PIMO_PRINTER names a CUPS queue)\n"),
+           std::string("E and Enter end PIMO")})
     EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
 
   run = RunLauncher(start, xdg, "--data-dir 'my data' --printer=out.pdf --help", launcher);
@@ -160,8 +155,7 @@ TEST_F(LauncherTest, HelpTellsTheDataDirectoryThePrinterWhyAndTheWayOut)
   WriteFile(start + "/Questions.Dat", "own");
   WriteFile(start + "/Codes.Fmt", "own");
   run = RunLauncher(start, xdg + " PIMO_PRINTER=/", "--help", launcher);
-  EXPECT_NE(run.out.find("Data directory: " + start + "\n  (the current directory holds a data set"),
-            std::string::npos)
+  EXPECT_NE(run.out.find("Data directory: " + start + "\n  (the current directory holds a data set"), std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("Printer: none\n  (PIMO_PRINTER names /, which is not a printer"), std::string::npos)
       << run.out;
@@ -170,12 +164,12 @@ TEST_F(LauncherTest, HelpTellsTheDataDirectoryThePrinterWhyAndTheWayOut)
   EXPECT_FALSE(fs::exists(scope.path + "/xdg"));
 }
 
-TEST_F(LauncherTest, DataDirAndPrinterOptionsAreWhatTheProgramsGet)
-{
+TEST_F(LauncherTest, DataDirAndPrinterOptionsAreWhatTheProgramsGet) {
   WriteFile(start + "/Questions.Dat", "own");  // --data-dir wins over a data set here
   WriteFile(start + "/Codes.Fmt", "own");
   const std::string work = start + "/new/my data";
-  const Outcome run = RunLauncher(start, "'HOME=" + home + "' PIMO_PRINTER=/dev/lp9", "--printer lpt.prn --data-dir 'new/my data'");
+  const Outcome run =
+      RunLauncher(start, "'HOME=" + home + "' PIMO_PRINTER=/dev/lp9", "--printer lpt.prn --data-dir 'new/my data'");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(ReadFile(work + "/launch.log"), "billboard |" + work + "\npimo 1|" + work + "\n");
   EXPECT_EQ(ReadFile(work + "/printer.log"), start + "/lpt.prn\n");  // where it was typed, not the data directory
@@ -197,8 +191,7 @@ TEST_F(LauncherTest, DataDirAndPrinterOptionsAreWhatTheProgramsGet)
   EXPECT_TRUE(fs::exists(odd + "/launch.log"));  // the stand-ins ran there
 }
 
-TEST_F(UpgradeTest, UntouchedFilesFollowTheReleaseEditedOnesStayAndAreNamedOnce)
-{
+TEST_F(UpgradeTest, UntouchedFilesFollowTheReleaseEditedOnesStayAndAreNamedOnce) {
   Install({{"Questions.Dat", "questions 1"}, {"Scrn270.Dat", "closing 1"}, {"Screen.Dat", "title 1"}});
   ASSERT_EQ(Start().err, "");
 
@@ -206,8 +199,11 @@ TEST_F(UpgradeTest, UntouchedFilesFollowTheReleaseEditedOnesStayAndAreNamedOnce)
   // changing three files, adding one, and shipping a "Pimo.Dat" that must not land.
   WriteFile(work + "/Scrn270.Dat", "closing 1, my words");
   WriteFile(work + "/Pimo.Dat", "owner and clients");
-  Install({{"Questions.Dat", "questions 2"}, {"Scrn270.Dat", "closing 2"}, {"Screen.Dat", "title 2"},
-           {"Scrn780.Dat", "new fragment"}, {"Pimo.Dat", "release clients"}});
+  Install({{"Questions.Dat", "questions 2"},
+           {"Scrn270.Dat", "closing 2"},
+           {"Screen.Dat", "title 2"},
+           {"Scrn780.Dat", "new fragment"},
+           {"Pimo.Dat", "release clients"}});
   Outcome run = Start();
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(ReadFile(work + "/Questions.Dat"), "questions 2");
@@ -234,8 +230,7 @@ TEST_F(UpgradeTest, UntouchedFilesFollowTheReleaseEditedOnesStayAndAreNamedOnce)
   EXPECT_FALSE(fs::exists(work + "/.Scrn270.Dat.new"));
 }
 
-TEST_F(UpgradeTest, LinksAndDirectoriesUnderADataFileNameAreLeftAlone)
-{
+TEST_F(UpgradeTest, LinksAndDirectoriesUnderADataFileNameAreLeftAlone) {
   Install({{"Questions.Dat", "questions 1"}});
   fs::create_directories(work + "/Screen.Dat");
   WriteFile(scope.path + "/mine", "my questions");
@@ -250,8 +245,7 @@ TEST_F(UpgradeTest, LinksAndDirectoriesUnderADataFileNameAreLeftAlone)
   EXPECT_EQ(ReadFile(work + "/Codes.Fmt"), "installed Codes.Fmt\r\n");
 }
 
-TEST_F(UpgradeTest, InATerminalTheNoticeWaitsForEnterBeforeTheTitleClearsIt)
-{
+TEST_F(UpgradeTest, InATerminalTheNoticeWaitsForEnterBeforeTheTitleClearsIt) {
   Install({{"Scrn270.Dat", "closing 1"}});
   ASSERT_EQ(Start().status, 0);
   WriteFile(work + "/Scrn270.Dat", "my closing");
