@@ -34,41 +34,51 @@ constexpr char EnterModes[] = "\x1b[?1036s\x1b[?1036h";  // Alt sends Esc
 // Without a controlling terminal, how often the size is looked at.
 constexpr int SizeCheckMs = 200;
 
-int gFd = -1;            // the terminal: input, settings, size
-int gOutFd = -1;         // where output goes: gFd, or standard output beside standard input
-bool gOwnFd = false;     // gFd was opened here (/dev/tty), so it is closed here
-winsize gWatchedSize{};  // the size last seen, where no SIGWINCH tells of changes
-termios gSaved;
-termios gRaw;
-int gWakePipe[2] = {-1, -1};
-volatile sig_atomic_t gResized = 0;
-volatile sig_atomic_t gResumed = 0;
-
-// Restore bytes, kept in fixed buffers so a signal handler can write them.
-char gRestore[256];
-volatile sig_atomic_t gRestoreLength = 0;
-char gAfterSignal[8];
-volatile sig_atomic_t gAfterSignalLength = 0;
-
 // Every signal whose default action ends the process, besides the real-time
 // ones (SIGRTMIN to SIGRTMAX, taken at run time): each puts the terminal back first.
 constexpr int FatalSignals[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP,  SIGSEGV, SIGABRT,   SIGBUS,
                                 SIGFPE,  SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
                                 SIGXCPU, SIGXFSZ, SIGSYS,  SIGTRAP, SIGPWR,  SIGIO,     SIGSTKFLT};
 constexpr int OtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
-struct sigaction gOldFatal[NSIG];
-bool gInstalledFatal[NSIG];
-struct sigaction gOldOther[sizeof(OtherSignals) / sizeof(int)];
+
+// The terminal's live state. The signal handlers read it too, hence the
+// sig_atomic_t members and the fixed restore buffers.
+struct TtyState {
+  int fd = -1;                        // the terminal: input, settings, size
+  int outFd = -1;                     // where output goes: fd, or standard output beside standard input
+  bool ownFd = false;                 // fd was opened here (/dev/tty), so it is closed here
+  winsize watchedSize{};              // the size last seen, where no SIGWINCH tells of changes
+  termios saved;                      // the settings found on entry, put back on leaving
+  termios raw;                        // the settings the program runs under
+  int wakePipe[2] = {-1, -1};         // written by the handlers to wake a waiting read
+  volatile sig_atomic_t resized = 0;  // the size changed since it was last taken
+  volatile sig_atomic_t resumed = 0;  // SIGCONT came since it was last taken
+  // Restore bytes, kept in fixed buffers so a signal handler can write them.
+  char restore[256];
+  volatile sig_atomic_t restoreLength = 0;
+  char afterSignal[8];  // written after the restore bytes when a signal ends the program
+  volatile sig_atomic_t afterSignalLength = 0;
+  struct sigaction oldFatal[NSIG];                                // the handlers replaced, by signal
+  bool installedFatal[NSIG];                                      // which of oldFatal were replaced
+  struct sigaction oldOther[sizeof(OtherSignals) / sizeof(int)];  // as oldFatal, for OtherSignals
+  // Whether the terminal takes xterm's "Alt sends Esc" mode: terminfo gives it
+  // xterm's meta mode (smm \E[?1034h), which xterm's entries have and others
+  // (kitty, VTE, tmux, the console) do not; they send Esc before Alt keys anyway,
+  // and some log every mode they do not know.
+  bool altModeKnown = false;
+  bool takesAltMode = false;
+};
+TtyState tty;
 
 void WriteAll(const char* bytes, std::size_t length) {
-  if (gOutFd >= 0) fd_io::WriteAll(gOutFd, std::string_view(bytes, length), fd_io::WhenBusy::Retry);
+  if (tty.outFd >= 0) fd_io::WriteAll(tty.outFd, std::string_view(bytes, length), fd_io::WhenBusy::Retry);
 }
 
 void Wake() {
   int saved = errno;
-  if (gWakePipe[1] >= 0) {
+  if (tty.wakePipe[1] >= 0) {
     char b = 1;
-    ssize_t ignored = write(gWakePipe[1], &b, 1);
+    ssize_t ignored = write(tty.wakePipe[1], &b, 1);
     (void)ignored;
   }
   errno = saved;
@@ -76,22 +86,15 @@ void Wake() {
 
 // Async-signal-safe: only write() and tcsetattr().
 void RestoreTerminal(bool endingBySignal = false) {
-  if (gFd < 0) return;
-  WriteAll(gRestore, static_cast<std::size_t>(gRestoreLength));
-  if (endingBySignal) WriteAll(gAfterSignal, static_cast<std::size_t>(gAfterSignalLength));
-  tcsetattr(gFd, TCSADRAIN, &gSaved);
+  if (tty.fd < 0) return;
+  WriteAll(tty.restore, static_cast<std::size_t>(tty.restoreLength));
+  if (endingBySignal) WriteAll(tty.afterSignal, static_cast<std::size_t>(tty.afterSignalLength));
+  tcsetattr(tty.fd, TCSADRAIN, &tty.saved);
 }
 
-// Whether the terminal takes xterm's "Alt sends Esc" mode: terminfo gives it
-// xterm's meta mode (smm \E[?1034h), which xterm's entries have and others
-// (kitty, VTE, tmux, the console) do not; they send Esc before Alt keys anyway,
-// and some log every mode they do not know.
-bool gAltModeKnown = false;
-bool gTakesAltMode = false;
-
 void EnterRaw() {
-  tcsetattr(gFd, TCSANOW, &gRaw);
-  if (gTakesAltMode) WriteAll(EnterModes, sizeof(EnterModes) - 1);
+  tcsetattr(tty.fd, TCSANOW, &tty.raw);
+  if (tty.takesAltMode) WriteAll(EnterModes, sizeof(EnterModes) - 1);
 }
 
 void OnFatal(int sig) {
@@ -124,21 +127,21 @@ void OnStop(int) {
 
 void OnContinue(int) {
   int saved = errno;
-  if (gFd >= 0) EnterRaw();
-  gResumed = 1;
+  if (tty.fd >= 0) EnterRaw();
+  tty.resumed = 1;
   Wake();
   errno = saved;
 }
 
 void OnResize(int) {
-  gResized = 1;
+  tty.resized = 1;
   Wake();
 }
 
 void CatchFatal(int sig) {
-  sigaction(sig, nullptr, &gOldFatal[sig]);
-  gInstalledFatal[sig] = gOldFatal[sig].sa_handler != SIG_IGN;  // leave ignored signals ignored
-  if (!gInstalledFatal[sig]) return;
+  sigaction(sig, nullptr, &tty.oldFatal[sig]);
+  tty.installedFatal[sig] = tty.oldFatal[sig].sa_handler != SIG_IGN;  // leave ignored signals ignored
+  if (!tty.installedFatal[sig]) return;
   struct sigaction sa {};
   sa.sa_handler = OnFatal;
   sa.sa_flags = SA_RESETHAND;
@@ -155,38 +158,38 @@ void InstallSignals() {
     sa.sa_handler = handlers[i];
     sa.sa_flags = SA_RESTART;
     sigemptyset(&sa.sa_mask);
-    sigaction(OtherSignals[i], &sa, &gOldOther[i]);
+    sigaction(OtherSignals[i], &sa, &tty.oldOther[i]);
   }
 }
 
 void RemoveSignals() {
   for (int sig = 1; sig < NSIG; ++sig) {
-    if (gInstalledFatal[sig]) sigaction(sig, &gOldFatal[sig], nullptr);
-    gInstalledFatal[sig] = false;
+    if (tty.installedFatal[sig]) sigaction(sig, &tty.oldFatal[sig], nullptr);
+    tty.installedFatal[sig] = false;
   }
   for (std::size_t i = 0; i < sizeof(OtherSignals) / sizeof(int); ++i)
-    sigaction(OtherSignals[i], &gOldOther[i], nullptr);
+    sigaction(OtherSignals[i], &tty.oldOther[i], nullptr);
 }
 
 bool SizeChanged() {
   winsize ws{};
-  if (ioctl(gFd, TIOCGWINSZ, &ws) != 0) return false;
-  bool changed = ws.ws_row != gWatchedSize.ws_row || ws.ws_col != gWatchedSize.ws_col;
-  gWatchedSize = ws;
+  if (ioctl(tty.fd, TIOCGWINSZ, &ws) != 0) return false;
+  bool changed = ws.ws_row != tty.watchedSize.ws_row || ws.ws_col != tty.watchedSize.ws_col;
+  tty.watchedSize = ws;
   return changed;
 }
 
-bool LoadTerminfo() { return TerminfoLoad(gFd >= 0 ? gFd : STDOUT_FILENO); }
+bool LoadTerminfo() { return TerminfoLoad(tty.fd >= 0 ? tty.fd : STDOUT_FILENO); }
 
 bool HasString(const char* name) { return TerminfoString(name) != nullptr; }
 
 bool TakesAltMode() {
-  if (!gAltModeKnown) {
-    gAltModeKnown = true;
+  if (!tty.altModeKnown) {
+    tty.altModeKnown = true;
     const char* metaMode = LoadTerminfo() ? TerminfoString("smm") : nullptr;
-    gTakesAltMode = metaMode != nullptr && std::string_view(metaMode) == "\x1b[?1034h";
+    tty.takesAltMode = metaMode != nullptr && std::string_view(metaMode) == "\x1b[?1034h";
   }
-  return gTakesAltMode;
+  return tty.takesAltMode;
 }
 
 // The locale's character set is UTF-8 (LC_ALL, LC_CTYPE or LANG), asked
@@ -259,7 +262,7 @@ std::string TerminalTypeProblem() {
 }
 
 bool TtyOpen() {
-  if (gFd >= 0) return true;
+  if (tty.fd >= 0) return true;
   int fd = -1, out = -1;
   bool own = false;
   if (!OpenTerminal(fd, out, own)) return false;
@@ -267,16 +270,16 @@ bool TtyOpen() {
     if (own) close(fd);
     return false;
   };
-  if (tcgetattr(fd, &gSaved) != 0) return fail();
-  if (pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return fail();
-  gFd = fd;
-  gOutFd = out;
-  gOwnFd = own;
+  if (tcgetattr(fd, &tty.saved) != 0) return fail();
+  if (pipe2(tty.wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return fail();
+  tty.fd = fd;
+  tty.outFd = out;
+  tty.ownFd = own;
   SizeChanged();
-  gRaw = gSaved;
-  cfmakeraw(&gRaw);
-  gRaw.c_cc[VMIN] = 1;
-  gRaw.c_cc[VTIME] = 0;
+  tty.raw = tty.saved;
+  cfmakeraw(&tty.raw);
+  tty.raw.c_cc[VMIN] = 1;
+  tty.raw.c_cc[VTIME] = 0;
   InstallSignals();
   TakesAltMode();
   EnterRaw();
@@ -284,17 +287,17 @@ bool TtyOpen() {
 }
 
 void TtyClose() {
-  if (gFd < 0) return;
+  if (tty.fd < 0) return;
   RestoreTerminal();
   RemoveSignals();
-  if (gOwnFd) close(gFd);
-  gFd = gOutFd = -1;
-  close(gWakePipe[0]);
-  close(gWakePipe[1]);
-  gWakePipe[0] = gWakePipe[1] = -1;
+  if (tty.ownFd) close(tty.fd);
+  tty.fd = tty.outFd = -1;
+  close(tty.wakePipe[0]);
+  close(tty.wakePipe[1]);
+  tty.wakePipe[0] = tty.wakePipe[1] = -1;
 }
 
-int TtyDescriptor() { return gFd; }
+int TtyDescriptor() { return tty.fd; }
 
 void TtyWrite(const std::string& bytes) { WriteAll(bytes.data(), bytes.size()); }
 
@@ -305,28 +308,28 @@ void TtySetRestore(const std::string& bytes, const std::string& afterSignal) {
   std::string all = "\x18";
   if (TakesAltMode()) all += LeaveModes;
   all += bytes;
-  if (all.size() > sizeof(gRestore)) return;
-  gRestoreLength = 0;
-  std::memcpy(gRestore, all.data(), all.size());
-  gRestoreLength = static_cast<sig_atomic_t>(all.size());
-  gAfterSignalLength = 0;
-  if (afterSignal.size() > sizeof(gAfterSignal)) return;
-  std::memcpy(gAfterSignal, afterSignal.data(), afterSignal.size());
-  gAfterSignalLength = static_cast<sig_atomic_t>(afterSignal.size());
+  if (all.size() > sizeof(tty.restore)) return;
+  tty.restoreLength = 0;
+  std::memcpy(tty.restore, all.data(), all.size());
+  tty.restoreLength = static_cast<sig_atomic_t>(all.size());
+  tty.afterSignalLength = 0;
+  if (afterSignal.size() > sizeof(tty.afterSignal)) return;
+  std::memcpy(tty.afterSignal, afterSignal.data(), afterSignal.size());
+  tty.afterSignalLength = static_cast<sig_atomic_t>(afterSignal.size());
 }
 
 int TtyRead(std::uint8_t* buffer, std::size_t size, int timeoutMs) {
-  if (gFd < 0) return -2;
-  if (gResized || gResumed) return -1;
-  pollfd fds[2] = {{gFd, POLLIN, 0}, {gWakePipe[0], POLLIN, 0}};
+  if (tty.fd < 0) return -2;
+  if (tty.resized || tty.resumed) return -1;
+  pollfd fds[2] = {{tty.fd, POLLIN, 0}, {tty.wakePipe[0], POLLIN, 0}};
   int ready = 0;
   for (int left = timeoutMs;;) {
     // A terminal that is not ours to control sends no SIGWINCH: its size is watched instead.
-    int slice = !gOwnFd && (left < 0 || left > SizeCheckMs) ? SizeCheckMs : left;
+    int slice = !tty.ownFd && (left < 0 || left > SizeCheckMs) ? SizeCheckMs : left;
     ready = poll(fds, 2, slice);
     if (ready != 0 || slice == left) break;
     if (SizeChanged()) {
-      gResized = 1;
+      tty.resized = 1;
       return -1;
     }
     if (left > 0) left -= slice;
@@ -335,12 +338,12 @@ int TtyRead(std::uint8_t* buffer, std::size_t size, int timeoutMs) {
   if (ready == 0) return 0;
   if (fds[1].revents & POLLIN) {
     char drain[64];
-    while (read(gWakePipe[0], drain, sizeof(drain)) > 0) {
+    while (read(tty.wakePipe[0], drain, sizeof(drain)) > 0) {
     }
     return -1;
   }
   if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-    ssize_t n = read(gFd, buffer, size);
+    ssize_t n = read(tty.fd, buffer, size);
     if (n > 0) return static_cast<int>(n);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return -1;
     return -2;
@@ -349,8 +352,8 @@ int TtyRead(std::uint8_t* buffer, std::size_t size, int timeoutMs) {
 }
 
 int TtySuspendByte() {
-  if (gFd < 0 || !(gSaved.c_lflag & ISIG) || gSaved.c_cc[VSUSP] == _POSIX_VDISABLE) return -1;
-  return gSaved.c_cc[VSUSP];
+  if (tty.fd < 0 || !(tty.saved.c_lflag & ISIG) || tty.saved.c_cc[VSUSP] == _POSIX_VDISABLE) return -1;
+  return tty.saved.c_cc[VSUSP];
 }
 
 bool TtySuspend() {
@@ -360,17 +363,17 @@ bool TtySuspend() {
 }
 
 void TtyTakeEvents(bool& resized, bool& resumed) {
-  resized = gResized != 0;
-  resumed = gResumed != 0;
-  gResized = 0;
-  gResumed = 0;
+  resized = tty.resized != 0;
+  resumed = tty.resumed != 0;
+  tty.resized = 0;
+  tty.resumed = 0;
 }
 
 void TtySize(int& columns, int& rows) {
   columns = 80;
   rows = 25;
   winsize ws{};
-  if (gFd >= 0 && ioctl(gFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+  if (tty.fd >= 0 && ioctl(tty.fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
     columns = ws.ws_col;
     rows = ws.ws_row;
   }
@@ -378,7 +381,7 @@ void TtySize(int& columns, int& rows) {
 
 std::string TtyDevice() {
   struct stat st {};
-  if (gFd < 0 || fstat(gFd, &st) != 0 || !S_ISCHR(st.st_mode)) return "";
+  if (tty.fd < 0 || fstat(tty.fd, &st) != 0 || !S_ISCHR(st.st_mode)) return "";
   return std::to_string(major(st.st_rdev)) + "-" + std::to_string(minor(st.st_rdev));
 }
 
