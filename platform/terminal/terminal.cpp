@@ -27,71 +27,72 @@ constexpr int ChecksPerLook = 64;
 // a terminal that never answers leaves Esc and Alt keys that much slower at most.
 constexpr int AnswersAwaitedMs = 3000;
 
-Presenter gPresenter;
-KeyDecoder gDecoder;
-std::string gOut;
-std::int64_t gLastPresentMs = 0;
-bool gStarted = false;
-// Questions to the terminal: each ends in DA1, which every answering terminal
-// answers last, so counting DA1 answers tells which question has its answers.
-int gQuestionsAsked = 0;
-int gQuestionsAnswered = 0;
-std::size_t gRepliesSeen = 0;  // how much of the decoder's replies has been looked at
-bool gAnswered = false;        // answers came since TakeAnswered
-DirectColour gColourAnswer = DirectColour::Refused;
-// Bracketed paste, where terminfo says the terminal has it (BE and BD).
-std::string gPasteOn, gPasteOff;
-std::string gProblem;                 // why Start failed
-bool gHeld = false;                   // the graphics kit owns the screen: present nothing
-bool gHeldScreenLost = false;         // resumed while held: the kit's picture is to go out again
-int gChecksUnlooked = ChecksPerLook;  // keyboard checks answered without looking since the last look
-
-// The last page presented, so that a resize or a resume can draw it again.
-std::vector<std::uint8_t> gCells;
-std::vector<std::uint8_t> gWritten;
-PageView gLastView;
-bool gHaveView = false;
-
-// What the previous program left on this terminal, and whether the terminal
-// has lost it since (then it is drawn where the page was never written).
-LeftScreen gBeneath;
-bool gBeneathLost = false;
-std::vector<std::uint8_t> gMerged;
-
-// The restore bytes depend on the terminal's height and on whether the cursor
-// shape was changed; they are rebuilt whenever either changes.
-int gRestoreRows = -1;
-int gRestoreStyle = -2;
+// The terminal session's live state.
+struct TerminalState {
+  Presenter presenter;             // what the terminal shows, and how to change it
+  KeyDecoder decoder;              // the bytes read so far, turned into keys and replies
+  std::string out;                 // the bytes of a presentation, reused from one to the next
+  std::int64_t lastPresentMs = 0;  // when the terminal was last brought up to date
+  bool started = false;            // Start succeeded and Stop has not run
+  // Questions to the terminal: each ends in DA1, which every answering terminal
+  // answers last, so counting DA1 answers tells which question has its answers.
+  int questionsAsked = 0;
+  int questionsAnswered = 0;
+  std::size_t repliesSeen = 0;                        // how much of the decoder's replies has been looked at
+  bool answered = false;                              // answers came since TakeAnswered
+  DirectColour colourAnswer = DirectColour::Refused;  // what the terminal said of direct colour
+  // Bracketed paste, where terminfo says the terminal has it (BE and BD).
+  std::string pasteOn, pasteOff;
+  std::string problem;                 // why Start failed
+  bool held = false;                   // the graphics kit owns the screen: present nothing
+  bool heldScreenLost = false;         // resumed while held: the kit's picture is to go out again
+  int checksUnlooked = ChecksPerLook;  // keyboard checks answered without looking since the last look
+  // The last page presented, so that a resize or a resume can draw it again.
+  std::vector<std::uint8_t> cells;
+  std::vector<std::uint8_t> written;
+  PageView lastView;
+  bool haveView = false;
+  // What the previous program left on this terminal, and whether the terminal
+  // has lost it since (then it is drawn where the page was never written).
+  LeftScreen beneath;
+  bool beneathLost = false;
+  std::vector<std::uint8_t> merged;
+  // The restore bytes depend on the terminal's height and on whether the cursor
+  // shape was changed; they are rebuilt whenever either changes.
+  int restoreRows = -1;
+  int restoreStyle = -2;
+};
+TerminalState term;
 
 void UpdateRestore() {
-  std::string leave = gPasteOff, afterSignal;
-  PresenterLeave(gPresenter, leave);
-  PresenterLeaveForSignal(gPresenter, afterSignal);
+  std::string leave = term.pasteOff, afterSignal;
+  PresenterLeave(term.presenter, leave);
+  PresenterLeaveForSignal(term.presenter, afterSignal);
   TtySetRestore(leave, afterSignal);
-  gRestoreRows = gPresenter.facts.rows;
-  gRestoreStyle = gPresenter.cursorStyle;
+  term.restoreRows = term.presenter.facts.rows;
+  term.restoreStyle = term.presenter.cursorStyle;
 }
 
 void UpdateRestoreIfChanged() {
-  if (gPresenter.facts.rows != gRestoreRows || gPresenter.cursorStyle != gRestoreStyle) UpdateRestore();
+  if (term.presenter.facts.rows != term.restoreRows || term.presenter.cursorStyle != term.restoreStyle) UpdateRestore();
 }
 
 void KeepView(const PageView& view) {
   std::size_t cells = static_cast<std::size_t>(view.columns) * view.rows;
-  gCells.assign(view.cells, view.cells + cells * 2);
-  gLastView = view;
-  gLastView.cells = gCells.data();
+  term.cells.assign(view.cells, view.cells + cells * 2);
+  term.lastView = view;
+  term.lastView.cells = term.cells.data();
   if (view.written) {
-    gWritten.assign(view.written, view.written + cells);
-    gLastView.written = gWritten.data();
+    term.written.assign(view.written, view.written + cells);
+    term.lastView.written = term.written.data();
   }
-  gHaveView = true;
+  term.haveView = true;
 }
 
 // Whether the page is the one last presented, cell for cell, cursor and border too.
 bool SameAsShown(const PageView& view) {
-  if (!gHaveView || gPresenter.clearFirst) return false;
-  const PageView& last = gLastView;
+  if (!term.haveView || term.presenter.clearFirst) return false;
+  const PageView& last = term.lastView;
   if (view.columns != last.columns || view.rows != last.rows || view.cursorColumn != last.cursorColumn ||
       view.cursorRow != last.cursorRow || view.cursorShape != last.cursorShape || view.border != last.border ||
       view.monochrome != last.monochrome || (view.written == nullptr) != (last.written == nullptr))
@@ -103,42 +104,42 @@ bool SameAsShown(const PageView& view) {
 
 // The page with the previous program's screen where it was never written.
 PageView MergeBeneath(const PageView& view) {
-  if (view.written == nullptr || gBeneath.columns != view.columns || gBeneath.rows != view.rows) return view;
+  if (view.written == nullptr || term.beneath.columns != view.columns || term.beneath.rows != view.rows) return view;
   const std::size_t cells = static_cast<std::size_t>(view.columns) * view.rows;
-  gMerged.assign(view.cells, view.cells + cells * 2);
+  term.merged.assign(view.cells, view.cells + cells * 2);
   for (std::size_t i = 0; i < cells; ++i) {
     if (view.written[i]) continue;
-    gMerged[2 * i] = gBeneath.cells[2 * i];
-    gMerged[2 * i + 1] = gBeneath.cells[2 * i + 1];
+    term.merged[2 * i] = term.beneath.cells[2 * i];
+    term.merged[2 * i + 1] = term.beneath.cells[2 * i + 1];
   }
   PageView merged = view;
-  merged.cells = gMerged.data();
+  merged.cells = term.merged.data();
   merged.written = nullptr;
   return merged;
 }
 
 // That, once the terminal has lost what it showed; the page itself before.
 PageView WithBeneath(const PageView& view) {
-  if (gPresenter.clearFirst || gPresenter.notice) gBeneathLost = !gBeneath.cells.empty();
-  return gBeneathLost ? MergeBeneath(view) : view;
+  if (term.presenter.clearFirst || term.presenter.notice) term.beneathLost = !term.beneath.cells.empty();
+  return term.beneathLost ? MergeBeneath(view) : view;
 }
 
 // Leaves the last page, over what it was drawn on, for the next program.
 void LeaveLastPage() {
-  if (!gHaveView) return;
+  if (!term.haveView) return;
   LeftScreen screen;
-  screen.columns = gLastView.columns;
-  screen.rows = gLastView.rows;
-  PageView whole = MergeBeneath(gLastView);
+  screen.columns = term.lastView.columns;
+  screen.rows = term.lastView.rows;
+  PageView whole = MergeBeneath(term.lastView);
   screen.cells.assign(whole.cells, whole.cells + static_cast<std::size_t>(whole.columns) * whole.rows * 2);
   LeaveScreen(TtyDevice(), screen);
 }
 
 void Draw(const PageView& view) {
-  gOut.clear();
-  PresenterRender(gPresenter, WithBeneath(view), gOut);
-  TtyWrite(gOut);
-  gLastPresentMs = NowMs();
+  term.out.clear();
+  PresenterRender(term.presenter, WithBeneath(view), term.out);
+  TtyWrite(term.out);
+  term.lastPresentMs = NowMs();
   UpdateRestoreIfChanged();
 }
 
@@ -149,14 +150,14 @@ bool HandleEvents() {
   if (!resized && !resumed) return false;
   int columns = 80, rows = 25;
   TtySize(columns, rows);
-  TerminalFacts facts = gPresenter.facts;
+  TerminalFacts facts = term.presenter.facts;
   facts.columns = columns;
   facts.rows = rows;
-  PresenterSetFacts(gPresenter, facts);
-  PresenterRedraw(gPresenter);
-  if (resumed) TtyWrite(gPasteOn);               // the stop turned it off with the other modes
-  if (gHeld && resumed) gHeldScreenLost = true;  // what the kit showed may be gone
-  if (gHaveView && !gHeld) Draw(gLastView);
+  PresenterSetFacts(term.presenter, facts);
+  PresenterRedraw(term.presenter);
+  if (resumed) TtyWrite(term.pasteOn);                   // the stop turned it off with the other modes
+  if (term.held && resumed) term.heldScreenLost = true;  // what the kit showed may be gone
+  if (term.haveView && !term.held) Draw(term.lastView);
   UpdateRestoreIfChanged();
   return true;
 }
@@ -171,10 +172,10 @@ void FeedKeys(const std::uint8_t* bytes, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     if (bytes[i] != suspend) continue;
     // What was typed before the stop counts before it.
-    DecoderFeed(gDecoder, bytes + start, i - start, NowMs());
+    DecoderFeed(term.decoder, bytes + start, i - start, NowMs());
     start = TtySuspend() ? i + 1 : i;
   }
-  DecoderFeed(gDecoder, bytes + start, count - start, NowMs());
+  DecoderFeed(term.decoder, bytes + start, count - start, NowMs());
   TakeAnswers();
 }
 
@@ -182,38 +183,38 @@ void FeedKeys(const std::uint8_t* bytes, std::size_t count) {
 // (xterm with TERM=xterm): ask, and go on in what terminfo says; the exact VGA
 // colours come with the answer, however late. Through tmux, tmux answers for itself.
 void AskForDirectColour() {
-  ColourMode mode = gPresenter.facts.mode;
+  ColourMode mode = term.presenter.facts.mode;
   if (mode != ColourMode::Palette256 && mode != ColourMode::Ansi16 && mode != ColourMode::Ansi8) return;
-  gColourAnswer = DirectColour::Pending;
+  term.colourAnswer = DirectColour::Pending;
   AskTerminal(DirectColourQuery);
 }
 
 // The answers that came with the last input: counted, and the colour answer taken.
 void TakeAnswers() {
-  const std::string& replies = gDecoder.replies;
-  if (replies.size() == gRepliesSeen) return;
-  for (auto sequence = FindReply(replies, gRepliesSeen); sequence; sequence = FindReply(replies, sequence->end)) {
+  const std::string& replies = term.decoder.replies;
+  if (replies.size() == term.repliesSeen) return;
+  for (auto sequence = FindReply(replies, term.repliesSeen); sequence; sequence = FindReply(replies, sequence->end)) {
     if (!sequence->complete) break;
-    if (IsPrivateReply(*sequence) && sequence->final == 'c') ++gQuestionsAnswered;
+    if (IsPrivateReply(*sequence) && sequence->final == 'c') ++term.questionsAnswered;
   }
-  gRepliesSeen = replies.size();
-  gAnswered = true;
-  if (gQuestionsAnswered >= gQuestionsAsked) gDecoder.repliesAwaitedUntilMs = 0;
-  if (gColourAnswer != DirectColour::Pending) return;
-  gColourAnswer = ReadDirectColourReplies(replies);
-  if (gColourAnswer != DirectColour::Confirmed) return;
+  term.repliesSeen = replies.size();
+  term.answered = true;
+  if (term.questionsAnswered >= term.questionsAsked) term.decoder.repliesAwaitedUntilMs = 0;
+  if (term.colourAnswer != DirectColour::Pending) return;
+  term.colourAnswer = ReadDirectColourReplies(replies);
+  if (term.colourAnswer != DirectColour::Confirmed) return;
   // The exact colours from now on: everything shown is drawn again in them.
-  gPresenter.facts.mode = ColourMode::TrueColour;
-  PresenterRedraw(gPresenter);
-  if (gHaveView && !gHeld) Draw(gLastView);
+  term.presenter.facts.mode = ColourMode::TrueColour;
+  PresenterRedraw(term.presenter);
+  if (term.haveView && !term.held) Draw(term.lastView);
 }
 
 // Paste brackets from terminfo: a paste then comes marked, never as typed keys.
 void ChoosePasteModes() {
   const char* on = TerminfoString("BE");
   const char* off = TerminfoString("BD");
-  gPasteOn = on && off ? on : "";
-  gPasteOff = on && off ? off : "";
+  term.pasteOn = on && off ? on : "";
+  term.pasteOff = on && off ? off : "";
 }
 
 // The last page has not reached the terminal while the "too small" notice
@@ -222,7 +223,7 @@ void ChoosePasteModes() {
 // then give the terminal back. Keys are dropped as behind the notice; Ctrl-Z
 // still suspends, and Ctrl-C or a hang-up leave without it.
 void ShowLastPageBeforeLeaving() {
-  while (gPresenter.notice && gHaveView && !gHeld) {
+  while (term.presenter.notice && term.haveView && !term.held) {
     std::uint8_t buffer[256];
     int n = TtyRead(buffer, sizeof(buffer), -1);
     if (n == -2) return;
@@ -232,54 +233,54 @@ void ShowLastPageBeforeLeaving() {
     }
     for (int i = 0; i < n; ++i)
       if (buffer[i] == 3) return;
-    std::size_t before = gDecoder.codes.size();
+    std::size_t before = term.decoder.codes.size();
     FeedKeys(buffer, static_cast<std::size_t>(n));  // Ctrl-Z suspends; the keys go
-    gDecoder.codes.resize(before);
+    term.decoder.codes.resize(before);
   }
 }
 
 }  // namespace
 
 void AskTerminal(std::string_view queries) {
-  if (!gStarted) return;
+  if (!term.started) return;
   TtyWrite(std::string(queries));
-  ++gQuestionsAsked;
-  gDecoder.repliesAwaitedUntilMs = NowMs() + AnswersAwaitedMs;
+  ++term.questionsAsked;
+  term.decoder.repliesAwaitedUntilMs = NowMs() + AnswersAwaitedMs;
 }
 
-int QuestionsAsked() { return gQuestionsAsked; }
-int QuestionsAnswered() { return gQuestionsAnswered; }
-const std::string& Answers() { return gDecoder.replies; }
+int QuestionsAsked() { return term.questionsAsked; }
+int QuestionsAnswered() { return term.questionsAnswered; }
+const std::string& Answers() { return term.decoder.replies; }
 
 bool TakeAnswered() {
-  bool answered = gAnswered;
-  gAnswered = false;
+  bool answered = term.answered;
+  term.answered = false;
   return answered;
 }
 
 bool Start() {
-  if (gStarted) return true;
-  gProblem = TerminalTypeProblem();
-  if (!gProblem.empty()) return false;
+  if (term.started) return true;
+  term.problem = TerminalTypeProblem();
+  if (!term.problem.empty()) return false;
   if (!TtyOpen()) {
-    gProblem = "This program runs in a terminal: start it from a terminal window.";
+    term.problem = "This program runs in a terminal: start it from a terminal window.";
     return false;
   }
-  gStarted = true;
+  term.started = true;
   int columns = 80, rows = 25;
   TtySize(columns, rows);
-  gPresenter = Presenter{};
-  gPresenter.facts = ReadFacts(columns, rows);
-  gDecoder = KeyDecoder{};
-  gDecoder.strings = TerminfoKeys();
-  gBeneath = TakeLeftScreen(TtyDevice());
-  gBeneathLost = false;
-  gQuestionsAsked = gQuestionsAnswered = 0;
-  gRepliesSeen = 0;
-  gAnswered = false;
-  gColourAnswer = DirectColour::Refused;
+  term.presenter = Presenter{};
+  term.presenter.facts = ReadFacts(columns, rows);
+  term.decoder = KeyDecoder{};
+  term.decoder.strings = TerminfoKeys();
+  term.beneath = TakeLeftScreen(TtyDevice());
+  term.beneathLost = false;
+  term.questionsAsked = term.questionsAnswered = 0;
+  term.repliesSeen = 0;
+  term.answered = false;
+  term.colourAnswer = DirectColour::Refused;
   ChoosePasteModes();
-  TtyWrite(gPasteOn);
+  TtyWrite(term.pasteOn);
   AskForDirectColour();
   UpdateRestore();
   static bool registered = false;
@@ -290,79 +291,80 @@ bool Start() {
   return true;
 }
 
-const std::string& StartProblem() { return gProblem; }
+const std::string& StartProblem() { return term.problem; }
 
-int Descriptor() { return gStarted ? TtyDescriptor() : -1; }
+int Descriptor() { return term.started ? TtyDescriptor() : -1; }
 
 void Write(std::string_view bytes) {
-  if (gStarted) TtyWrite(std::string(bytes));
+  if (term.started) TtyWrite(std::string(bytes));
 }
 
 void TakeInput(const std::uint8_t* bytes, std::size_t count) {
-  if (gStarted) FeedKeys(bytes, count);
+  if (term.started) FeedKeys(bytes, count);
 }
 
 void ReadInput(int timeoutMs) {
-  if (!gStarted) return;
+  if (!term.started) return;
   std::uint8_t buffer[4096];
   int n = TtyRead(buffer, sizeof(buffer), timeoutMs);
   if (n > 0) FeedKeys(buffer, static_cast<std::size_t>(n));
 }
 
 void Stop() {
-  if (!gStarted) return;
+  if (!term.started) return;
   ShowLastPageBeforeLeaving();
   LeaveLastPage();
-  gStarted = false;
+  term.started = false;
   UpdateRestore();
   TtyClose();
 }
 
 bool HasColour() {
-  if (gStarted) return gPresenter.facts.mode != ColourMode::Monochrome;
+  if (term.started) return term.presenter.facts.mode != ColourMode::Monochrome;
   return ReadFacts(80, 25).mode != ColourMode::Monochrome;
 }
 
 void Present(const PageView& page) {
-  if (!gStarted || gHeld || page.cells == nullptr) return;
+  if (!term.started || term.held || page.cells == nullptr) return;
   HandleEvents();
   if (SameAsShown(page)) {
-    gLastPresentMs = NowMs();  // the terminal is up to date as of now
+    term.lastPresentMs = NowMs();  // the terminal is up to date as of now
     return;
   }
   KeepView(page);
-  Draw(gLastView);
+  Draw(term.lastView);
 }
 
 void PresentIfDue(const PageView& page) {
-  if (!gStarted || gHeld) return;
-  if (NowMs() - gLastPresentMs >= PresentEveryMs) Present(page);
+  if (!term.started || term.held) return;
+  if (NowMs() - term.lastPresentMs >= PresentEveryMs) Present(page);
 }
 
 int ReadKey(int timeoutMs, bool stopOnAnswer) {
-  if (!gStarted) return -1;
-  if (timeoutMs == 0 && gDecoder.codes.empty() && gDecoder.pending.empty() && ++gChecksUnlooked < ChecksPerLook)
+  if (!term.started) return -1;
+  if (timeoutMs == 0 && term.decoder.codes.empty() && term.decoder.pending.empty() &&
+      ++term.checksUnlooked < ChecksPerLook)
     return -1;
   std::int64_t deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
   std::uint8_t buffer[4096];
   for (;;) {
     int code = 0;
-    if (DecoderTake(gDecoder, code)) return code;
-    if (HandleEvents() && gHeld) return -1;
-    if (stopOnAnswer && gAnswered) return -1;
+    if (DecoderTake(term.decoder, code)) return code;
+    if (HandleEvents() && term.held) return -1;
+    if (stopOnAnswer && term.answered) return -1;
     std::int64_t now = NowMs();
     int wait = deadline < 0 ? -1 : static_cast<int>(deadline > now ? deadline - now : 0);
-    int decide = DecoderWaitMs(gDecoder, now);
+    int decide = DecoderWaitMs(term.decoder, now);
     if (decide >= 0 && (wait < 0 || decide < wait)) wait = decide;
     int n = TtyRead(buffer, sizeof(buffer), wait);
-    if (n > 0 && gPresenter.notice && !gHeld) {
+    if (n > 0 && term.presenter.notice && !term.held) {
       // Typed behind the "too small" notice: the user cannot see what the keys
       // would do, so they are dropped, never kept for later; the terminal's
       // answers among them still count. An image shown over the page (the
       // title) takes its keys as they come.
-      std::size_t before = gDecoder.codes.size();
+      std::size_t before = term.decoder.codes.size();
       FeedKeys(buffer, static_cast<std::size_t>(n));
-      gDecoder.codes.resize(before);
+      term.decoder.codes.resize(before);
       continue;
     }
     if (n > 0) {
@@ -375,36 +377,36 @@ int ReadKey(int timeoutMs, bool stopOnAnswer) {
       std::exit(1);
     }
     if (n == 0) {
-      DecoderExpire(gDecoder, NowMs());
+      DecoderExpire(term.decoder, NowMs());
       TakeAnswers();
-      if (DecoderTake(gDecoder, code)) return code;
-      if (timeoutMs == 0) gChecksUnlooked = 0;
+      if (DecoderTake(term.decoder, code)) return code;
+      if (timeoutMs == 0) term.checksUnlooked = 0;
       if (deadline >= 0 && NowMs() >= deadline) return -1;
     }
   }
 }
 
 bool TakeHeldScreenLost() {
-  bool lost = gHeldScreenLost;
-  gHeldScreenLost = false;
+  bool lost = term.heldScreenLost;
+  term.heldScreenLost = false;
   return lost;
 }
 
 void HoldPresentation(bool held) {
   // Given back, the screen holds whatever the kit left: draw it all anew.
-  if (gHeld && !held) PresenterRedraw(gPresenter);
-  gHeld = held;
+  if (term.held && !held) PresenterRedraw(term.presenter);
+  term.held = held;
 }
 
 std::string BackgroundRendition(int colour) {
   std::string out;
-  AppendPenChange(out, nullptr, BorderPen(static_cast<std::uint8_t>(colour), gPresenter.facts.mode),
-                  gPresenter.facts.mode);
+  AppendPenChange(out, nullptr, BorderPen(static_cast<std::uint8_t>(colour), term.presenter.facts.mode),
+                  term.presenter.facts.mode);
   return out;
 }
 
 void Bell() {
-  if (gStarted) TtyWrite("\a");
+  if (term.started) TtyWrite("\a");
 }
 
 }  // namespace terminal
