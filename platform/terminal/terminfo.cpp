@@ -6,29 +6,33 @@
 
 namespace terminal {
 namespace {
-bool gTried = false;
-bool gLoaded = false;
+// What setupterm made of the terminal, asked for once.
+struct TerminfoState {
+  bool tried = false;   // setupterm has been called
+  bool loaded = false;  // and found an entry for the terminal
+};
+TerminfoState info;
 }  // namespace
 
 bool TerminfoLoad(int fd) {
-  if (!gTried) {
-    gTried = true;
+  if (!info.tried) {
+    info.tried = true;
     int error = 0;
-    gLoaded = setupterm(nullptr, fd, &error) == OK;
+    info.loaded = setupterm(nullptr, fd, &error) == OK;
   }
-  return gLoaded;
+  return info.loaded;
 }
 
 int TerminfoNumber(const char* name) {
-  if (!gLoaded) return -1;
+  if (!info.loaded) return -1;
   int n = tigetnum(const_cast<char*>(name));
   return n < 0 ? -1 : n;
 }
 
-bool TerminfoFlag(const char* name) { return gLoaded && tigetflag(const_cast<char*>(name)) > 0; }
+bool TerminfoFlag(const char* name) { return info.loaded && tigetflag(const_cast<char*>(name)) > 0; }
 
 const char* TerminfoString(const char* name) {
-  if (!gLoaded) return nullptr;
+  if (!info.loaded) return nullptr;
   const char* s = tigetstr(const_cast<char*>(name));
   return s == reinterpret_cast<const char*>(-1) ? nullptr : s;
 }
