@@ -61,6 +61,7 @@ struct TerminalState {
   // shape was changed; they are rebuilt whenever either changes.
   int restoreRows = -1;
   int restoreStyle = -2;
+  bool stopAtExit = false;  // Stop is registered with atexit (once a process)
 };
 TerminalState term;
 
@@ -283,9 +284,8 @@ bool Start() {
   TtyWrite(term.pasteOn);
   AskForDirectColour();
   UpdateRestore();
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
+  if (!term.stopAtExit) {
+    term.stopAtExit = true;
     std::atexit(Stop);
   }
   return true;
