@@ -37,10 +37,15 @@ constexpr bool HasKeyScript = true;
 constexpr bool HasKeyScript = false;
 #endif
 
-Backend backend = Backend::Headless;
-bool started = false;
-int pendingKey = -1;      // a key that KeyWaiting has already read from the terminal
-bool pasteTyped = false;  // a paste's characters count as typed (a name field)
+// The console's own live state; what the rest of the program reads by name
+// (CurrentAttr, ConsoleWindow, SnowCheck, BreakCheck) stays above.
+struct ConsoleState {
+  Backend backend = Backend::Headless;  // where the page goes: the terminal, or nowhere
+  bool started = false;                 // ResetState ran and Stop has not
+  int pendingKey = -1;                  // a key that KeyWaiting has already read from the terminal
+  bool pasteTyped = false;              // a paste's characters count as typed (a name field)
+};
+ConsoleState state;
 
 int WindowLeft() { return ConsoleWindow.topLeft & 0xFF; }
 int WindowTop() { return ConsoleWindow.topLeft >> 8; }
@@ -113,14 +118,14 @@ int NextTerminalKey(int timeoutMs, bool stopOnAnswer) {
   for (;;) {
     int key = terminal::ReadKey(timeoutMs, stopOnAnswer);
     if (key < 0 || !(key & terminal::Pasted)) return key;
-    if (pasteTyped) return key & 0xFF;
+    if (state.pasteTyped) return key & 0xFF;
   }
 }
 
 std::uint8_t TerminalKey() {
-  if (pendingKey >= 0) {
-    std::uint8_t key = static_cast<std::uint8_t>(pendingKey);
-    pendingKey = -1;
+  if (state.pendingKey >= 0) {
+    std::uint8_t key = static_cast<std::uint8_t>(state.pendingKey);
+    state.pendingKey = -1;
     return key;
   }
   // A resize while an image shows ends the read early: present (redraw) and wait on.
@@ -137,15 +142,14 @@ std::uint8_t TerminalKey() {
 void BreakProgram() { std::exit(130); }
 
 void ResetState(Backend chosen, std::uint8_t mode, std::uint8_t page) {
-  backend = chosen;
+  state = ConsoleState{};
+  state.backend = chosen;
   video::PowerOn(mode, page);
   CurrentAttr = 7;
   ConsoleWindow = Window{};
   SnowCheck = 0;
   BreakCheck = true;
-  pendingKey = -1;
-  pasteTyped = false;
-  started = true;
+  state.started = true;
 }
 
 }  // namespace
@@ -161,12 +165,12 @@ void StartTerminal() {
 }
 
 void Stop() {
-  if (!started) return;
-  if (backend == Backend::Terminal) {
+  if (!state.started) return;
+  if (state.backend == Backend::Terminal) {
     Present();
     terminal::Stop();
   }
-  started = false;
+  state.started = false;
 }
 
 void ConsoleClear() {
@@ -200,11 +204,11 @@ void WriteLine(std::string_view text) {
 
 void Bell() {
   if constexpr (HasKeyScript) screen::test_seam::NoteBell();
-  if (backend == Backend::Terminal) terminal::Bell();
+  if (state.backend == Backend::Terminal) terminal::Bell();
 }
 
 std::uint8_t GetKey() {
-  std::uint8_t key = backend == Backend::Terminal ? TerminalKey() : HeadlessKey();
+  std::uint8_t key = state.backend == Backend::Terminal ? TerminalKey() : HeadlessKey();
   if (BreakCheck && key == CtrlC) BreakProgram();
   return key;
 }
@@ -213,20 +217,20 @@ std::uint8_t GetWholeKey() {
   std::uint8_t key = GetKey();
   // The scan code is no character: a 3 there (Ctrl+2) is no Ctrl-C.
   if (key != 0) return key;
-  if (backend == Backend::Terminal) TerminalKey();
+  if (state.backend == Backend::Terminal) TerminalKey();
   else HeadlessKey();
   return key;
 }
 
 std::uint8_t GetFieldKey() {
-  pasteTyped = true;
+  state.pasteTyped = true;
   std::uint8_t key = GetKey();
-  pasteTyped = false;
+  state.pasteTyped = false;
   return key;
 }
 
 bool GetWholeKeyOrAnswer() {
-  if (backend == Backend::Headless || pendingKey >= 0) {
+  if (state.backend == Backend::Headless || state.pendingKey >= 0) {
     GetWholeKey();
     return true;
   }
@@ -234,7 +238,7 @@ bool GetWholeKeyOrAnswer() {
     Present();
     int key = NextTerminalKey(-1, true);
     if (key >= 0) {
-      pendingKey = key;
+      state.pendingKey = key;
       GetWholeKey();
       return true;
     }
@@ -243,19 +247,19 @@ bool GetWholeKeyOrAnswer() {
 }
 
 bool KeyWaiting() {
-  if (backend == Backend::Headless) {
+  if (state.backend == Backend::Headless) {
     if constexpr (HasKeyScript) return screen::test_seam::ScriptKeyWaiting();
     return false;
   }
-  if (pendingKey >= 0) return true;
+  if (state.pendingKey >= 0) return true;
   PresentIfDue();  // a check during long work, not a wait: the page catches up when due
-  pendingKey = NextTerminalKey(0, false);
-  return pendingKey >= 0;
+  state.pendingKey = NextTerminalKey(0, false);
+  return state.pendingKey >= 0;
 }
 
 void WaitMs(int milliseconds) {
   if (milliseconds <= 0) return;
-  if (backend == Backend::Headless) {
+  if (state.backend == Backend::Headless) {
     if constexpr (HasKeyScript) screen::test_seam::NoteWait(milliseconds);
     return;
   }
@@ -264,13 +268,13 @@ void WaitMs(int milliseconds) {
 }
 
 void Present() {
-  if (backend != Backend::Terminal || !started) return;
+  if (state.backend != Backend::Terminal || !state.started) return;
   terminal::Present(CurrentPageView());
   if (AfterPresent) AfterPresent();
 }
 
 void PresentIfDue() {
-  if (backend == Backend::Terminal && started) terminal::PresentIfDue(CurrentPageView());
+  if (state.backend == Backend::Terminal && state.started) terminal::PresentIfDue(CurrentPageView());
 }
 
 terminal::PageView CurrentPageView() {
