@@ -27,7 +27,11 @@ constexpr bool CountsRequests = false;
 #endif
 
 constexpr int TextRows = 26;  // 25 visible rows and the hidden one below
-std::uint8_t statusPhase = 0;
+// The adapter's own state, beside the memory and the BIOS data above.
+struct AdapterState {
+  std::uint8_t statusPhase = 0;  // steps the retrace bits of the status port on each read
+};
+AdapterState adapter;
 
 int ColumnsOfMode(std::uint8_t mode) { return (mode == 0 || mode == 1) ? 40 : 80; }
 
@@ -87,7 +91,7 @@ void PowerOn(std::uint8_t mode, std::uint8_t page) {
   Bios.activePage = mode == 7 ? 0 : page;
   Bios.cursorShape = mode == 7 ? 0x0C0D : 0x0607;
   if constexpr (CountsRequests) Counts = screen::test_seam::HardwareCounts{};
-  statusPhase = 0;
+  adapter = AdapterState{};
 }
 
 VideoState GetVideoState() { return {Bios.mode, Bios.columns, Bios.activePage}; }
@@ -121,10 +125,10 @@ void SetBorderColour(std::uint8_t colour) { Bios.border = colour & 0x0F; }
 std::uint8_t ReadStatusPort() {
   if constexpr (CountsRequests) ++Counts.statusReads;
   // Horizontal retrace flips on every read, vertical retrace every second read.
-  ++statusPhase;
+  ++adapter.statusPhase;
   std::uint8_t value = 0;
-  if (statusPhase & 1) value |= HorizontalRetrace;
-  if (statusPhase & 2) value |= VerticalRetrace;
+  if (adapter.statusPhase & 1) value |= HorizontalRetrace;
+  if (adapter.statusPhase & 2) value |= VerticalRetrace;
   return value;
 }
 
