@@ -26,6 +26,7 @@
 #include "tests/support/report_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -130,9 +131,10 @@ TEST(PrinterTargetsInTmux, AReaderThatTakesBytesSlowlyIsNeverOffLine) {
     WaitFor(pimo.s, "To EXIT");
     tmux::TmuxKeys(pimo.s, {"Enter"});
     EXPECT_EQ(pimo.Leave(), "");
-    int waiting = -1;
-    while (ioctl(readFd, FIONREAD, &waiting) == 0 && waiting > 0)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    testwait::Until([&] {
+      int waiting = -1;
+      return ioctl(readFd, FIONREAD, &waiting) != 0 || waiting == 0;
+    });
     printed = reader.Got();
   }
   close(keep);
@@ -144,11 +146,7 @@ TEST(PrinterTargetsInTmux, AReaderThatTakesBytesSlowlyIsNeverOffLine) {
 
 // Waits until the text is no longer on the page; false when it stays.
 bool WaitUntilGone(tmux::TmuxSession& s, const std::string& text) {
-  for (int i = 0; i < 1000; ++i) {
-    if (tmux::TmuxScreen(s).find(text) == std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
+  return testwait::Until([&] { return tmux::TmuxScreen(s).find(text) == std::string::npos; });
 }
 
 // The reader comes right after the key: the retry that follows the key finds

@@ -14,26 +14,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/support/wait_until.h"
+
 namespace tmux_test {
 namespace {
 
 // How long one tmux command may take before it is killed: only a hung one.
 constexpr int CommandTimeoutMs = 60000;
 
-long long NowMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
-}
-
-void SleepMs(int ms) {
-  timespec ts{ms / 1000, (ms % 1000) * 1000000L};
-  nanosleep(&ts, nullptr);
-}
-
-// The pause between two looks at a condition: short at first, then longer, so
-// that a long wait does not spend the machine on starting tmux clients.
-int NextPollMs(int previous) { return previous < 100 ? previous + previous / 4 + 1 : 100; }
+using testwait::NextPauseMs;
+using testwait::NowMs;
+using testwait::SleepMs;
 
 // Runs argv, returns its standard output; status gets the exit status (-1 on failure).
 std::string Run(const std::vector<std::string>& argv, int* status = nullptr) {
@@ -260,7 +251,7 @@ void WaitUntilPaneRead(TmuxSession& s) {
   int fd = open(s.paneTty.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;  // the pane's program has ended and its terminal is gone
   long long deadline = NowMs() + 2000;
-  for (int pause = 1;; pause = NextPollMs(pause)) {
+  for (int pause = 1;; pause = NextPauseMs(pause)) {
     int unread = 0;
     if (ioctl(fd, TIOCOUTQ, &unread) != 0 || unread == 0 || NowMs() > deadline) break;
     SleepMs(pause);
@@ -294,7 +285,7 @@ bool TmuxShows(TmuxSession& s, const std::string& text) { return TmuxScreen(s).f
 
 bool TmuxWaitFor(TmuxSession& s, const std::string& text, int timeoutMs) {
   long long deadline = NowMs() + timeoutMs;
-  for (int pause = 10;; pause = NextPollMs(pause)) {
+  for (int pause = 10;; pause = NextPauseMs(pause)) {
     if (TmuxScreen(s).find(text) != std::string::npos) return true;
     if (NowMs() > deadline) return false;
     SleepMs(pause);
@@ -339,7 +330,7 @@ std::vector<std::vector<TmuxCell>> TmuxCells(TmuxSession& s) {
 
 bool TmuxWaitExit(TmuxSession& s, int& status, int timeoutMs) {
   long long deadline = NowMs() + timeoutMs;
-  for (int pause = 10;; pause = NextPollMs(pause)) {
+  for (int pause = 10;; pause = NextPauseMs(pause)) {
     if (FILE* f = std::fopen(s.statusFile.c_str(), "r")) {
       int code = -1;
       bool read = std::fscanf(f, "%d", &code) == 1;

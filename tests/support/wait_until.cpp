@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 namespace testwait {
-namespace {
 
 long long NowMs() {
   timespec ts{};
@@ -19,11 +18,11 @@ void SleepMs(int ms) {
   nanosleep(&ts, nullptr);
 }
 
-}  // namespace
+int NextPauseMs(int previous) { return previous < 100 ? previous + previous / 4 + 1 : 100; }
 
 bool Until(const std::function<bool()>& condition, int boundMs) {
   long long deadline = NowMs() + boundMs;
-  for (int pause = 2;; pause = pause < 100 ? pause + pause / 4 + 1 : 100) {
+  for (int pause = 2;; pause = NextPauseMs(pause)) {
     if (condition()) return true;
     if (NowMs() > deadline) return false;
     SleepMs(pause);

@@ -10,6 +10,12 @@ namespace testwait {
 
 constexpr int BoundMs = 60000;
 
+// The monotonic clock in milliseconds, a pause, and the pause between two looks
+// at a condition: short at first, then longer, up to a tenth of a second.
+long long NowMs();
+void SleepMs(int ms);
+int NextPauseMs(int previous);
+
 // True once condition() holds; false when it still did not after boundMs.
 bool Until(const std::function<bool()>& condition, int boundMs = BoundMs);
 // Until the path exists.
