@@ -32,10 +32,10 @@ struct Terminal {
   std::string reply;  // empty: the terminal stays silent
   int xpixel = 664, ypixel = 524;
   int columns = 110, rows = 40;
-  winsize resizeTo{};         // once the output is quiet the window takes this size (when set)
+  winsize resizeTo{};         // once the first picture is out the window takes this size (when set)
   bool directColour = false;  // says so in COLORTERM, as kitty does
-  bool continued = false;     // once the output is quiet the program gets SIGCONT, as after fg
-  // Answered only once the output is quiet: the probe has given up waiting.
+  bool continued = false;     // once the first picture is out the program gets SIGCONT, as after fg
+  // Answered only once the error screen is out: the probe has given up waiting.
   std::string lateReply{};
 };
 
@@ -45,12 +45,33 @@ struct Outcome {
   std::size_t outputBeforeKey = std::string::npos;  // how much had come when the key went in
 };
 
-// Runs build/billboard in dir; answers the probe, waits until the output has
-// been quiet for a while (the program waits for its key), sends the late reply,
-// resizes the window if asked (each time waiting for quiet again), presses a key, and
-// collects everything up to the end; the run ends when the program does (a
-// minute at most, only so that a hang ends the test).
-Outcome RunBillboard(const Terminal& terminal, const std::string& dir) {
+// Where the first picture at or after from has been sent whole (a sixel image
+// up to its string terminator, a kitty one up to its last chunk), or npos.
+std::size_t PictureEnd(const std::string& output, std::size_t from) {
+  std::size_t sixel = output.find("\x1bPq", from);
+  std::size_t kitty = output.find("\x1b_Ga=T", from);
+  if (sixel < kitty) {
+    std::size_t end = output.find("\x1b\\", sixel);
+    return end == std::string::npos ? end : end + 2;
+  }
+  for (std::size_t chunk = kitty; chunk != std::string::npos; chunk = output.find("\x1b_G", chunk + 1)) {
+    std::size_t end = output.find("\x1b\\", chunk);
+    if (end == std::string::npos) return end;
+    std::string control = output.substr(chunk, std::min(output.find(';', chunk), end) - chunk);
+    if (control.find("m=1") == std::string::npos) return end + 2;  // the last chunk
+  }
+  return std::string::npos;
+}
+
+const std::string ErrorText = "A Graphics Error Has Occured!";
+
+// Runs build/billboard in dir; answers the probe and moves on only as the screens
+// come: once the error screen is out it sends the late reply, once a picture is
+// out whole it resizes the window or continues the program if asked and waits for
+// the redrawn one; then it presses a key (the title when one is expected, else the
+// error screen) and collects everything up to the end. The run ends when the
+// program does (a minute at most, only so that a hang ends the test).
+Outcome RunBillboard(const Terminal& terminal, const std::string& dir, bool titleExpected = true) {
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(terminal.rows);
   ws.ws_col = static_cast<unsigned short>(terminal.columns);
@@ -69,40 +90,45 @@ Outcome RunBillboard(const Terminal& terminal, const std::string& dir) {
   }
   Outcome run;
   if (pid < 0) return run;
-  auto start = std::chrono::steady_clock::now();
-  auto elapsedMs = [&] {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-  };
+  const long long startMs = testwait::NowMs();
   std::size_t answered = 0;
-  bool keySent = false, resized = terminal.resizeTo.ws_col == 0 && !terminal.continued;
+  bool keySent = false;
   bool lateSent = terminal.lateReply.empty();
-  long lastOutputMs = 0;
-  while (elapsedMs() < testwait::BoundMs) {
+  bool redrawAsked = terminal.resizeTo.ws_col == 0 && !terminal.continued;
+  std::size_t screenFrom = 0;  // where the screen the next step waits for may start
+  while (testwait::NowMs() - startMs < testwait::BoundMs) {
     pollfd p{master, POLLIN, 0};
-    int ready = poll(&p, 1, 50);
-    if (ready > 0) {
-      char buf[65536];
-      ssize_t n = read(master, buf, sizeof buf);
-      if (n <= 0) break;  // the program has ended
-      run.output.append(buf, static_cast<std::size_t>(n));
-      lastOutputMs = elapsedMs();
-      // Every question is answered, also two that came in one read.
-      bool failed = false;
-      for (std::size_t q; !failed && (q = run.output.find("\x1b[c", answered)) != std::string::npos;) {
-        answered = q + 3;
-        failed = !terminal.reply.empty() && write(master, terminal.reply.data(), terminal.reply.size()) < 0;
-      }
-      if (failed) break;
-    } else if (!lateSent && answered > 0 && elapsedMs() - lastOutputMs > 600) {
-      lateSent = write(master, terminal.lateReply.data(), terminal.lateReply.size()) >= 0;
-      lastOutputMs = elapsedMs();
-    } else if (lateSent && !resized && answered > 0 && elapsedMs() - lastOutputMs > 600) {
-      resized = terminal.continued ? kill(pid, SIGCONT) == 0 : ioctl(master, TIOCSWINSZ, &terminal.resizeTo) == 0;
-      lastOutputMs = elapsedMs();
-    } else if (!keySent && lateSent && resized && answered > 0 && elapsedMs() - lastOutputMs > 600) {
-      run.outputBeforeKey = run.output.size();
-      keySent = write(master, "x", 1) == 1;
+    if (poll(&p, 1, 50) <= 0) continue;
+    char buf[65536];
+    ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) break;  // the program has ended
+    run.output.append(buf, static_cast<std::size_t>(n));
+    // Every question is answered, also two that came in one read.
+    bool failed = false;
+    for (std::size_t q; !failed && (q = run.output.find("\x1b[c", answered)) != std::string::npos;) {
+      answered = q + 3;
+      failed = !terminal.reply.empty() && write(master, terminal.reply.data(), terminal.reply.size()) < 0;
     }
+    if (failed || keySent || answered == 0) continue;
+    if (!lateSent) {
+      std::size_t error = run.output.find(ErrorText);
+      if (error == std::string::npos) continue;
+      lateSent = write(master, terminal.lateReply.data(), terminal.lateReply.size()) >= 0;
+      screenFrom = error;
+      continue;
+    }
+    std::size_t pictureEnd = PictureEnd(run.output, screenFrom);
+    if (!redrawAsked) {
+      if (pictureEnd == std::string::npos) continue;
+      redrawAsked = terminal.continued ? kill(pid, SIGCONT) == 0 : ioctl(master, TIOCSWINSZ, &terminal.resizeTo) == 0;
+      screenFrom = pictureEnd;
+      continue;
+    }
+    bool screenOut =
+        titleExpected ? pictureEnd != std::string::npos : run.output.find(ErrorText, screenFrom) != std::string::npos;
+    if (!screenOut) continue;
+    run.outputBeforeKey = run.output.size();
+    keySent = write(master, "x", 1) == 1;
   }
   if (!testwait::Until([&] { return waitpid(pid, &run.status, WNOHANG) == pid; })) {
     kill(pid, SIGKILL);
@@ -197,7 +223,7 @@ TEST_F(FakeTerminal, ErrorScreenWithoutImagesOrPixelSize) {
   };
   for (const Terminal& t : terminals) {
     SCOPED_TRACE(std::to_string(t.reply.size()) + " " + std::to_string(t.xpixel));
-    Outcome run = RunBillboard(t, dir.path);
+    Outcome run = RunBillboard(t, dir.path, false);
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.output.find("A Graphics Error Has Occured!"), std::string::npos);
     EXPECT_EQ(run.output.find("\x1bPq"), std::string::npos);
