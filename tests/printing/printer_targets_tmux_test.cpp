@@ -68,15 +68,24 @@ void WriteReportOfElevenKilobytes() {
   testdir::WriteFile("Header.Dat", testdir::CrLf({"PIMO report on $F2 $L2"}));
 }
 
+// Waits until the text is no longer on the page; false when it stays.
+bool WaitUntilGone(tmux::TmuxSession& s, const std::string& text) {
+  return testwait::Until([&] { return tmux::TmuxScreen(s).find(text) == std::string::npos; });
+}
+
 // Reads a FIFO with a one-page pipe slowly: 64 bytes, then a pause of 20 ms
 // (about 3 KB/s). The pipe is then always full when the program writes, and
 // the page is only freed once wholly read, so the program's writes are refused
 // for more than a second at a time while the reader takes bytes all along.
+// Each read that took bytes is stamped before and after, so that the test can
+// tell whether the reader itself went a second without taking any (a loaded
+// machine may leave its thread unscheduled that long).
 struct SlowReader {
   int fd = -1;
   std::atomic<bool> done{false};
   std::mutex mutex;
   std::string got;
+  std::vector<std::pair<long long, long long>> reads;  // when each read that took bytes began and ended
   std::thread thread;
   explicit SlowReader(int readFd) : fd(readFd), thread([this] { Run(); }) {}
   ~SlowReader() {
@@ -85,11 +94,19 @@ struct SlowReader {
   }
   void Run() {
     char buffer[64];
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      long long now = testwait::NowMs();
+      reads.emplace_back(now, now);
+    }
     while (!done) {
+      long long before = testwait::NowMs();
       ssize_t n = read(fd, buffer, sizeof buffer);
+      long long after = testwait::NowMs();
       if (n > 0) {
         std::lock_guard<std::mutex> lock(mutex);
         got.append(buffer, static_cast<std::size_t>(n));
+        reads.emplace_back(before, after);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -98,10 +115,22 @@ struct SlowReader {
     std::lock_guard<std::mutex> lock(mutex);
     return got;
   }
+  // Whether there may have been a second (less a little for the two clocks'
+  // rounding) in which the reader took no byte: only then may the program
+  // rightly find the printer off-line.
+  bool MayHaveStalledForASecond() {
+    std::lock_guard<std::mutex> lock(mutex);
+    const long long OffLineMs = 950;
+    for (std::size_t i = 1; i < reads.size(); ++i)
+      if (reads[i].second - reads[i - 1].first >= OffLineMs) return true;
+    return testwait::NowMs() - reads.back().first >= OffLineMs;
+  }
 };
 
-// No key is pressed while the job prints: had an error box come up, the job
-// would wait for one and never complete.
+// No key is pressed while the job prints: had an error box come up while the
+// reader took bytes, the test fails. A box is allowed only after the reader
+// itself stalled for a second (its thread unscheduled on a loaded machine);
+// one key then goes on, as for any printer that is back.
 TEST(PrinterTargetsInTmux, AReaderThatTakesBytesSlowlyIsNeverOffLine) {
   testdir::Scope fifoDir;
   const std::string fifo = fifoDir.path + "/lpt1";
@@ -125,12 +154,27 @@ TEST(PrinterTargetsInTmux, AReaderThatTakesBytesSlowlyIsNeverOffLine) {
     tmux::TmuxText(pimo.s, "p");
     WaitFor(pimo.s, "Send Report To Printer ( Y / N ) :");
     Answer(pimo.s, "y");
-    ASSERT_TRUE(tmux::TmuxWaitFor(pimo.s, JobComplete, 30000)) << tmux::TmuxScreen(pimo.s);
+    bool stalled = false;  // the reader's thread went a second unscheduled and a box came
+    for (;;) {
+      std::string screen;
+      ASSERT_TRUE(testwait::Until([&] {
+        screen = tmux::TmuxScreen(pimo.s);
+        return screen.find(JobComplete) != std::string::npos || screen.find("PRINTER ERROR:") != std::string::npos;
+      })) << screen;
+      if (screen.find(JobComplete) != std::string::npos) break;
+      ASSERT_TRUE(reader.MayHaveStalledForASecond()) << "off-line while the reader took bytes:\n" << screen;
+      stalled = true;
+      tmux::TmuxText(pimo.s, " ");
+      ASSERT_TRUE(WaitUntilGone(pimo.s, "PRINTER ERROR:")) << tmux::TmuxScreen(pimo.s);
+    }
     EXPECT_GT(reader.Got().size(), 4096u) << "the job outran the reader: the pipe never held it up";
     tmux::TmuxText(pimo.s, "x");
     WaitFor(pimo.s, "To EXIT");
     tmux::TmuxKeys(pimo.s, {"Enter"});
-    EXPECT_EQ(pimo.Leave(), "");
+    std::string causes = pimo.Leave();
+    if (!stalled) {
+      EXPECT_EQ(causes, "");
+    }
     testwait::Until([&] {
       int waiting = -1;
       return ioctl(readFd, FIONREAD, &waiting) != 0 || waiting == 0;
@@ -142,11 +186,6 @@ TEST(PrinterTargetsInTmux, AReaderThatTakesBytesSlowlyIsNeverOffLine) {
   EXPECT_GT(printed.size(), 10000u);
   EXPECT_NE(printed.find("Line 159 of"), std::string::npos);
   EXPECT_TRUE(printed.ends_with("\f\r\n"));
-}
-
-// Waits until the text is no longer on the page; false when it stays.
-bool WaitUntilGone(tmux::TmuxSession& s, const std::string& text) {
-  return testwait::Until([&] { return tmux::TmuxScreen(s).find(text) == std::string::npos; });
 }
 
 // The reader comes right after the key: the retry that follows the key finds
