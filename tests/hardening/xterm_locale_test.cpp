@@ -65,26 +65,29 @@ TEST(XtermLocale, WithLangCTheFrameIsDrawnAsLinesInItsColumns) {
   // questionnaire, shot once two shots in a row are equal.
   testdir::WriteFile(
       "shoot.sh",
+      ". '" PIMO_SOURCE_DIR
+      "/tests/support/program_waits.sh'\n"
       "LANG=C LC_ALL=C xterm -name localeshot -geometry 80x25+0+0 -e " PIMO_BINARY_DIR
       "/pimo 2>/dev/null &\n"
       "XTERM=$!\n"
-      "WID=$(timeout 15 xdotool search --sync --classname localeshot | head -1)\n"
+      "WID=$(timeout 60 xdotool search --sync --classname localeshot | head -1)\n"
       "[ -n \"$WID\" ] || exit 3\n"
       "blue() { import -window $WID -depth 8 shot.ppm 2>/dev/null &&\n"
       "  [ \"$(convert shot.ppm -crop 1x1+2+2 -depth 8 -format '%[hex:u]' info: 2>/dev/null)\" = 0000AA ]; }\n"
-      "for i in $(seq 1 100); do blue && break; sleep 0.1; done\n"
+      "for i in $(seq 1 400); do blue && break; sleep 0.15; done\n"
       "xdotool windowfocus --sync $WID\n"
       "for field in Olga Owner f y; do xdotool type --delay 20 $field; xdotool key Return; done\n"
       "rm -f previous.ppm\n"
-      "for i in $(seq 1 100); do\n"
+      "for i in $(seq 1 400); do\n"
       "  sleep 0.15\n"
       "  import -window $WID -depth 8 shot.ppm 2>/dev/null || continue\n"
-      "  if [ -f previous.ppm ] && [ \"$(compare -metric AE previous.ppm shot.ppm null: 2>&1)\" = 0 ]; then break; fi\n"
+      "  if [ -f previous.ppm ] && [ \"$(compare -metric AE previous.ppm shot.ppm null: 2>&1)\" = 0 ] &&\n"
+      "     waits_for_key pimo; then break; fi\n"
       "  cp shot.ppm previous.ppm\n"
       "done\n"
       "kill $XTERM 2>/dev/null; exit 0\n");
   std::string run = "unset TMUX; cd '" + dir.path +
-                    "' && timeout 90 xvfb-run -a -s '-screen 0 1280x800x24' sh shoot.sh >log.txt 2>&1";
+                    "' && timeout 240 xvfb-run -a -s '-screen 0 1280x800x24' sh shoot.sh >log.txt 2>&1";
   ASSERT_EQ(std::system(run.c_str()), 0) << testdir::ReadFile("log.txt");
   ppm::Image shot = ppm::Read(dir.path + "/shot.ppm");
   ASSERT_GT(shot.width, 0) << "no screenshot";

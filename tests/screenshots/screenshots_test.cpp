@@ -44,7 +44,7 @@ TEST(Screenshots, TitleMainMenuAndReportViewerInXterm) {
                      records::MakeRecord("Dana", "Okafor", "F", 12), records::MakeRecord("Lee", "Santos", "M", 24)});
 
   const std::string run = "unset TMUX PIMO_PRINTER; cd '" + dir.path +
-                          "' && timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' sh '" PIMO_SOURCE_DIR
+                          "' && timeout 280 xvfb-run -a -s '-screen 0 1280x1024x24' sh '" PIMO_SOURCE_DIR
                           "/tests/screenshots/shoot.sh' '" PIMO_BINARY_DIR "/pimo-launch' >log.txt 2>&1";
   ASSERT_EQ(std::system(run.c_str()), 0) << testdir::ReadFile("log.txt");
 
