@@ -104,7 +104,8 @@ void ShootAndCompare(const Shot& r) {
                          ": > shot-taken\n"
                          "wait\n");
   std::string run = "unset TMUX; cd '" + dir.path +
-                    "' && timeout 240 xvfb-run -a -s '-screen 0 1600x1000x24' sh shoot.sh >log.txt 2>&1";
+                    "' && timeout 240 sh '" PIMO_SOURCE_DIR
+                    "/tests/support/with_xvfb.sh' 1600x1000x24 sh shoot.sh >log.txt 2>&1";
   // A machine busy with other tests can start xterm too slowly for one run: a second try.
   ppm::Image shot;
   long wrong = -1;
@@ -143,7 +144,7 @@ void ShootAndCompare(const Shot& r) {
 }
 
 TEST(XtermScreenshot, TitleScreenIsTheScaledPictureInXterm) {
-  for (const char* tool : {"xvfb-run", "xterm", "xdotool", "import", "compare", "convert", "tmux"})
+  for (const char* tool : {"Xvfb", "xterm", "xdotool", "import", "compare", "convert", "tmux"})
     if (!testtools::OnPath(tool)) SKIP_FOR_MISSING_PART(tool << " is not installed");
   const Shot runs[] = {
       {"default font: 640x200 scaled down", "", false},

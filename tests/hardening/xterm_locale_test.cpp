@@ -57,7 +57,7 @@ bool AllBackground(const ppm::Image& shot, const CellBox& cell) {
 }
 
 TEST(XtermLocale, WithLangCTheFrameIsDrawnAsLinesInItsColumns) {
-  for (const char* tool : {"xvfb-run", "xterm", "xdotool", "import"})
+  for (const char* tool : {"Xvfb", "xterm", "xdotool", "import"})
     ASSERT_TRUE(testtools::OnPath(tool)) << tool << " is not installed (tools/packages lists it)";
   testdir::Scope dir;
   std::filesystem::copy(PIMO_SOURCE_DIR "/data/Questions.Dat", dir.path + "/Questions.Dat");
@@ -87,7 +87,8 @@ TEST(XtermLocale, WithLangCTheFrameIsDrawnAsLinesInItsColumns) {
       "done\n"
       "kill $XTERM 2>/dev/null; exit 0\n");
   std::string run = "unset TMUX; cd '" + dir.path +
-                    "' && timeout 240 xvfb-run -a -s '-screen 0 1280x800x24' sh shoot.sh >log.txt 2>&1";
+                    "' && timeout 240 sh '" PIMO_SOURCE_DIR
+                    "/tests/support/with_xvfb.sh' 1280x800x24 sh shoot.sh >log.txt 2>&1";
   ASSERT_EQ(std::system(run.c_str()), 0) << testdir::ReadFile("log.txt");
   ppm::Image shot = ppm::Read(dir.path + "/shot.ppm");
   ASSERT_GT(shot.width, 0) << "no screenshot";

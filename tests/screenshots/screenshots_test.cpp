@@ -35,7 +35,7 @@ long PixelsOf(const ppm::Image& shot, int colour) {
 }
 
 TEST(Screenshots, TitleMainMenuAndReportViewerInXterm) {
-  for (const char* tool : {"xvfb-run", "xterm", "xdotool", "import", "compare", "convert", "identify"})
+  for (const char* tool : {"Xvfb", "xterm", "xdotool", "import", "compare", "convert", "identify"})
     if (!testtools::OnPath(tool)) SKIP_FOR_MISSING_PART(tool << " is not installed");
   testdir::Scope dir;
   for (const auto& entry : fs::directory_iterator(PIMO_BINARY_DIR "/data"))
@@ -44,7 +44,8 @@ TEST(Screenshots, TitleMainMenuAndReportViewerInXterm) {
                      records::MakeRecord("Dana", "Okafor", "F", 12), records::MakeRecord("Lee", "Santos", "M", 24)});
 
   const std::string run = "unset TMUX PIMO_PRINTER; cd '" + dir.path +
-                          "' && timeout 280 xvfb-run -a -s '-screen 0 1280x1024x24' sh '" PIMO_SOURCE_DIR
+                          "' && timeout 280 sh '" PIMO_SOURCE_DIR
+                          "/tests/support/with_xvfb.sh' 1280x1024x24 sh '" PIMO_SOURCE_DIR
                           "/tests/screenshots/shoot.sh' '" PIMO_BINARY_DIR "/pimo-launch' >log.txt 2>&1";
   ASSERT_EQ(std::system(run.c_str()), 0) << testdir::ReadFile("log.txt");
 

@@ -63,15 +63,29 @@ void Kill(pid_t pid) {
   }
 }
 
-// Starts Xvfb on a display number nobody uses; returns the display once it takes clients.
+// Starts Xvfb on a display number it picks itself (-displayfd: no clash with
+// servers that others start at the same moment); returns the display once it
+// takes clients.
 std::string StartDisplay(const std::string& dir, pid_t& xvfb) {
-  int number = 100 + getpid() % 800;
-  while (access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0) ++number;
-  std::string display = std::to_string(number);
-  display.insert(0, 1, ':');
-  xvfb = Spawn({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, display, dir + "/xvfb.log");
-  testwait::ForFile("/tmp/.X11-unix/X" + std::to_string(number));
-  return display;
+  const std::string numberFile = dir + "/display";
+  xvfb = fork();
+  if (xvfb == 0) {
+    int number = open(numberFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int log = open((dir + "/xvfb.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (number < 0 || log < 0 || dup2(number, 3) < 0) _exit(126);
+    dup2(log, STDOUT_FILENO);
+    dup2(log, STDERR_FILENO);
+    setsid();
+    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string number;
+  testwait::Until([&] {
+    number = ReadFile(numberFile);
+    return number.find('\n') != std::string::npos || waitpid(xvfb, nullptr, WNOHANG) == xvfb;
+  });
+  return ":" + number.substr(0, number.find('\n'));
 }
 
 // The xterm window, focused so that xdotool's keys reach it; empty if none came.
