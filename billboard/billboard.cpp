@@ -17,7 +17,7 @@ void DrawTitleScreen() {
 
 int Run() {
   screen::InitScreen();
-  console::AfterPresent = graphics::ShowPending;  // the picture goes out whenever BILLBOARD waits
+  console::SetAfterPresent(graphics::ShowPending);  // the picture goes out whenever BILLBOARD waits
   RegisterGraphics();
   graphics::Start();
   if (graphics::Result() != 0) {

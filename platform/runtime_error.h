@@ -38,4 +38,9 @@ void ClearCause();
 using RestoreHook = void (*)();
 void SetRestoreHook(RestoreHook hook);
 
+// Called last by Report, after its lines: what else the program tells when it
+// ends (PIMO: the printer trouble it met). Set once at start.
+using LastWords = void (*)();
+void SetLastWords(LastWords words);
+
 }  // namespace runtime_error

@@ -23,7 +23,6 @@ std::uint8_t CurrentAttr = 7;
 Window ConsoleWindow;
 std::uint8_t SnowCheck = 0;
 bool BreakCheck = true;
-void (*AfterPresent)() = nullptr;
 
 namespace {
 
@@ -44,6 +43,8 @@ struct ConsoleState {
   bool started = false;                 // ResetState ran and Stop has not
   int pendingKey = -1;                  // a key that KeyWaiting has already read from the terminal
   bool pasteTyped = false;              // a paste's characters count as typed (a name field)
+  void (*afterPresent)() = nullptr;     // the program's own output after each Present (BILLBOARD's
+                                        // picture); set by the program, kept by a reset
 };
 ConsoleState state;
 
@@ -142,7 +143,7 @@ std::uint8_t TerminalKey() {
 void BreakProgram() { std::exit(130); }
 
 void ResetState(Backend chosen, std::uint8_t mode, std::uint8_t page) {
-  state = ConsoleState{};
+  state = ConsoleState{.afterPresent = state.afterPresent};
   state.backend = chosen;
   video::PowerOn(mode, page);
   CurrentAttr = 7;
@@ -267,10 +268,12 @@ void WaitMs(int milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+void SetAfterPresent(void (*afterPresent)()) { state.afterPresent = afterPresent; }
+
 void Present() {
   if (state.backend != Backend::Terminal || !state.started) return;
   terminal::Present(CurrentPageView());
-  if (AfterPresent) AfterPresent();
+  if (state.afterPresent) state.afterPresent();
 }
 
 void PresentIfDue() {

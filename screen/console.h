@@ -64,10 +64,10 @@ void WaitMs(int milliseconds);
 // Brings the terminal up to date with the page now, or only when due during
 // long work (cheap; every text the toolkit writes calls it).
 void Present();
-// Called after each Present on the user's terminal: BILLBOARD shows the
-// graphics kit's pending picture there, whenever the program waits. PIMO
-// draws no pictures and sets none.
-extern void (*AfterPresent)();
+// Sets what is called after each Present on the user's terminal: BILLBOARD
+// shows the graphics kit's pending picture there, whenever the program waits.
+// PIMO draws no pictures and sets none.
+void SetAfterPresent(void (*afterPresent)());
 void PresentIfDue();
 
 // The active page as the console hands it to the terminal to show.

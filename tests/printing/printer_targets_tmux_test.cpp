@@ -212,6 +212,30 @@ TEST(PrinterTargetsInTmux, OneKeyAfterThePrinterIsBackIsEnough) {
   EXPECT_EQ(pimo.Leave(), "pimo: printer trouble: the FIFO " + fifo + " has no reader\n");
 }
 
+// Ended by a run-time error, PIMO still tells the printer trouble it met:
+// after the report, once the terminal is back.
+TEST(PrinterTargetsInTmux, TheTroubleIsToldAfterARunTimeErrorToo) {
+  testdir::Scope fifoDir;
+  const std::string fifo = fifoDir.path + "/lpt1";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Pimo pimo(fifo);
+  pimo.PrintClientList();
+  WaitFor(pimo.s, "Press Any Key When You Have Corrected The Problem");
+  pimo.Cancel();
+  tmux::TmuxText(pimo.s, "x");
+  WaitFor(pimo.s, "Exit PIMO Program");
+  // The client file turns into a folder: the next list cannot read it.
+  const std::string clients = pimo.dir.path + "/Pimo.Dat";
+  ASSERT_TRUE(std::filesystem::remove(clients));
+  ASSERT_TRUE(std::filesystem::create_directory(clients));
+  Answer(pimo.s, "4");
+  int status = -1;
+  ASSERT_TRUE(tmux::TmuxWaitExit(pimo.s, status)) << tmux::TmuxScreen(pimo.s);
+  const std::string said = testdir::ReadFile(pimo.dir.path + "/stderr");
+  EXPECT_TRUE(said.starts_with("Runtime error ")) << said;
+  EXPECT_TRUE(said.ends_with("\npimo: printer trouble: the FIFO " + fifo + " has no reader\n")) << said;
+}
+
 // A PDF whose folder went away while PIMO ran: the error box, and the job is
 // written once the folder is back; then the cause on stderr.
 TEST(PrinterTargetsInTmux, APdfThatCannotBeWrittenIsPrinterTrouble) {
