@@ -17,6 +17,7 @@
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -69,18 +70,19 @@ PtyRun RunOnPty(const std::string& program, const std::vector<std::pair<std::str
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  auto start = std::chrono::steady_clock::now();
+  const long long start = testwait::NowMs();
   for (;;) {
     pollfd p{master, POLLIN, 0};
-    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20)) break;
+    if (testwait::NowMs() - start > testwait::BoundMs) break;
     if (poll(&p, 1, 100) <= 0) continue;
     char buffer[4096];
     ssize_t n = read(master, buffer, sizeof buffer);
     if (n <= 0) break;  // the program has ended
     run.output.append(buffer, static_cast<std::size_t>(n));
   }
+  // The terminal closes as the program exits: its status may come a moment later.
   int status = 0;
-  if (waitpid(pid, &status, WNOHANG) == 0) {
+  if (!testwait::Until([&] { return waitpid(pid, &status, WNOHANG) == pid; })) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
   }
@@ -91,7 +93,8 @@ PtyRun RunOnPty(const std::string& program, const std::vector<std::pair<std::str
 
 // TERM unset, "dumb", or a type whose terminfo entry has no cursor addressing:
 // one line naming the type and what is needed, exit code 1, and not one escape
-// sequence sent; for both programs.
+// sequence sent; for both programs, and once for the product's launcher (the
+// main program is not started after the title program said it).
 TEST(TerminalTypeWithoutCursorAddressing, OneLineAndExitOne) {
   testdir::Scope dir;
   testdir::WriteFile("nocup.src", "nocup|a printing terminal,\n\tcols#80, lines#24,\n\tbel=^G, cr=\\r, cud1=\\n,\n");
@@ -101,10 +104,12 @@ TEST(TerminalTypeWithoutCursorAddressing, OneLineAndExitOne) {
     const char* term;
     const char* named;
   } cases[] = {{nullptr, "TERM is not set"}, {"dumb", "\"dumb\""}, {"nocup", "\"nocup\""}};
-  for (const char* program : {PIMO_BINARY_DIR "/pimo", PIMO_BINARY_DIR "/billboard"}) {
+  const std::string dataHome = dir.path + "/data-home";
+  for (const char* program : {PIMO_BINARY_DIR "/pimo", PIMO_BINARY_DIR "/billboard", PIMO_BINARY_DIR "/pimo-launch"}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(program) + " TERM=" + (c.term ? c.term : "(unset)"));
-      PtyRun run = RunOnPty(program, {{"TERM", c.term}, {"TERMINFO", terminfo.c_str()}});
+      PtyRun run =
+          RunOnPty(program, {{"TERM", c.term}, {"TERMINFO", terminfo.c_str()}, {"XDG_DATA_HOME", dataHome.c_str()}});
       EXPECT_EQ(run.status, 1);
       EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
       EXPECT_NE(run.output.find(c.named), std::string::npos) << run.output;
