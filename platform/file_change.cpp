@@ -410,32 +410,82 @@ std::string BackupTime(std::string_view name) {
 
 // ---- New files ----
 
+// The content of a new file, given its mode, written in one write (2) and
+// flushed (3): the errno, 0 on success, and the failed step.
+int WriteContent(int fd, std::span<const std::uint8_t> bytes, unsigned mode, std::string& step) {
+  step = "create";
+  if (::fchmod(fd, mode) != 0) return errno;
+  // (2) One write of the whole content, which a fault plan may cut short.
+  step = "write";
+  const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const bool cut = Faults.writeFailsAt >= 0 && static_cast<std::size_t>(Faults.writeFailsAt) < content.size();
+  const std::string_view written = cut ? content.substr(0, static_cast<std::size_t>(Faults.writeFailsAt)) : content;
+  if (int err = fd_io::WriteAll(fd, written); err != 0) return err;
+  if (cut) return Faults.writeError ? Faults.writeError : ENOSPC;
+  // (3) Flushed before anything else.
+  step = "flush";
+  if (Faults.failFlush || ::fsync(fd) != 0) return Faults.failFlush ? EIO : errno;
+  return 0;
+}
+
 int WriteTemporary(std::string pattern, std::span<const std::uint8_t> bytes, unsigned mode, std::string& temp,
                    std::string& step) {
   step = "create";
   temp = std::move(pattern);
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return errno;
-  auto abandon = [&](int err, const char* failed) {
-    if (fd >= 0) ::close(fd);
+  int err = WriteContent(fd, bytes, mode, step);
+  if (::close(fd) != 0 && err == 0) {
+    err = errno;
+    step = "close";
+  }
+  if (err != 0) {
     ::unlink(temp.c_str());
-    step = failed;
     return err;
-  };
-  if (::fchmod(fd, mode) != 0) return abandon(errno, "create");
-  // (2) One write of the whole content, which a fault plan may cut short.
-  const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  const bool cut = Faults.writeFailsAt >= 0 && static_cast<std::size_t>(Faults.writeFailsAt) < content.size();
-  const std::string_view written = cut ? content.substr(0, static_cast<std::size_t>(Faults.writeFailsAt)) : content;
-  if (int err = fd_io::WriteAll(fd, written); err != 0) return abandon(err, "write");
-  if (cut) return abandon(Faults.writeError ? Faults.writeError : ENOSPC, "write");
-  // (3) Flushed and closed before anything else.
-  if (Faults.failFlush || ::fsync(fd) != 0) return abandon(Faults.failFlush ? EIO : errno, "flush");
-  int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) return abandon(errno, "close");
+  }
   KillAfter(ReplaceStep::TemporaryWritten);
   return 0;
+}
+
+int WriteNewFile(const std::string& pattern, std::span<const std::uint8_t> bytes, unsigned mode, NewFile& file,
+                 std::string& step) {
+  file = {};
+  // Linked later through its /proc entry, which needs no privilege.
+  int fd = ::open(DirectoryOf(pattern).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd >= 0 && ::access(("/proc/self/fd/" + std::to_string(fd)).c_str(), F_OK) != 0) {
+    ::close(fd);
+    fd = -1;
+  }
+  if (fd < 0) return WriteTemporary(pattern, bytes, mode, file.temp, step);
+  if (int err = WriteContent(fd, bytes, mode, step); err != 0) {
+    ::close(fd);
+    return err;
+  }
+  file.fd = fd;
+  KillAfter(ReplaceStep::TemporaryWritten);
+  return 0;
+}
+
+int LinkNewFile(NewFile& file, const std::string& name) {
+  if (file.fd < 0) {
+    int err = LinkTemporary(file.temp, name);
+    if (err != EEXIST && (err == 0 || ::access(file.temp.c_str(), F_OK) != 0)) file = {};  // it has its name
+    return err;
+  }
+  const std::string self = "/proc/self/fd/" + std::to_string(file.fd);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) return errno;
+  DropNewFile(file);
+  int folder = ::open(DirectoryOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  bool flushed = folder >= 0 && FlushDirectory(folder);
+  int err = flushed ? 0 : errno;
+  if (folder >= 0) ::close(folder);
+  return err;
+}
+
+void DropNewFile(NewFile& file) {
+  if (file.fd >= 0) ::close(file.fd);
+  if (!file.temp.empty()) ::unlink(file.temp.c_str());
+  file = {};
 }
 
 int LinkTemporary(const std::string& temp, const std::string& name) {

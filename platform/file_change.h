@@ -38,6 +38,9 @@
 //     permission bit, even for root), is never replaced.
 // (11) A backup is changed only under the file's change lock, and the way the
 //     file is: a whole temporary, flushed, renamed over it, the folder flushed.
+// (12) A new file (an export, a printed PDF) gets its name only once it is
+//     whole and flushed, and never a name that is taken; until then it has no
+//     name where the file system allows, so that a kill leaves nothing behind.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -133,6 +136,24 @@ int WriteTemporary(std::string pattern, std::span<const std::uint8_t> bytes, uns
 // temporary name and flushes the folder: 0, EEXIST when the name is taken, or
 // the errno. The temporary stays when it fails.
 int LinkTemporary(const std::string& temp, const std::string& name);
+
+// (12) A new file (an export, a printed PDF) written whole before it gets its name,
+// as WriteTemporary writes one, but where the file system allows with no name
+// at all until LinkNewFile gives it one: a kill before that leaves nothing
+// behind. Elsewhere a hidden temporary named by pattern stands in.
+struct NewFile {
+  int fd = -1;       // the unnamed file, open until it is linked or dropped
+  std::string temp;  // or the hidden temporary that stands in for it
+};
+// The errno, 0 on success, and the failed step, as WriteTemporary tells them.
+int WriteNewFile(const std::string& pattern, std::span<const std::uint8_t> bytes, unsigned mode, NewFile& file,
+                 std::string& step);
+// Names the file as LinkTemporary does (never replacing, folder flushed): 0,
+// EEXIST when the name is taken, or the errno. On success the file is done
+// with; on failure it stays for another name or DropNewFile.
+int LinkNewFile(NewFile& file, const std::string& name);
+// Gives up a file that got no name.
+void DropNewFile(NewFile& file);
 
 // The UTC time a backup name stands for, as "2026-01-15 10:30:12 UTC".
 std::string BackupTime(std::string_view name);

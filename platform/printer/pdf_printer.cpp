@@ -41,11 +41,11 @@ std::string TemporaryPattern(const std::string& path) {
   return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".pimo-pdf-XXXXXX";
 }
 
-// Gives the written temporary the first free name from number on.
-int LinkFirstFree(const std::string& temp, const std::string& path, int& number, std::string& name) {
+// Gives the written file the first free name from number on.
+int LinkFirstFree(files::NewFile& file, const std::string& path, int& number, std::string& name) {
   for (; number <= MaxNumber; ++number) {
     name = NumberedName(path, number);
-    int err = files::LinkTemporary(temp, name);
+    int err = files::LinkNewFile(file, name);
     if (err != EEXIST) {
       if (err == 0) ++number;
       return err;
@@ -88,15 +88,15 @@ bool WritePdfFile(std::string_view printed, const std::string& path, int& number
   }
   // Whole and flushed before it has its name: a kill never leaves part of a
   // PDF, or an empty one, under a name that a rerun would then step over.
-  std::string temp;
+  files::NewFile file;
   std::string step;
-  int error = files::WriteTemporary(TemporaryPattern(path),
-                                    std::span(reinterpret_cast<const std::uint8_t*>(document.data()), document.size()),
-                                    ModeBeforeUmask(mode), temp, step);
+  int error = files::WriteNewFile(TemporaryPattern(path),
+                                  std::span(reinterpret_cast<const std::uint8_t*>(document.data()), document.size()),
+                                  ModeBeforeUmask(mode), file, step);
   std::string name;
   if (error == 0) {
-    error = LinkFirstFree(temp, path, number, name);
-    if (error != 0) unlink(temp.c_str());
+    error = LinkFirstFree(file, path, number, name);
+    if (error != 0) files::DropNewFile(file);
   }
   if (error != 0) {
     errno = error;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -325,3 +326,72 @@ TEST(Replacement, AReadOnlyFileIsNeverReplacedEvenByRoot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the folder's file system keeps files that have no name.
+bool KeepsUnnamedFiles(const std::string& folder) {
+  int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+// A new file, written whole and linked to the first free name of the list:
+// what WriteNewFile and LinkNewFile return, the name it got.
+int WriteAndLink(const std::string& folder, std::string_view content, const std::vector<std::string>& names,
+                 std::string& named) {
+  files::NewFile file;
+  std::string step;
+  const std::vector<std::uint8_t> bytes = Bytes(content);
+  if (int err = files::WriteNewFile(folder + "/.export.XXXXXX", bytes, 0600, file, step); err != 0) return err;
+  int err = EEXIST;
+  for (const std::string& name : names) {
+    named = name;
+    if ((err = files::LinkNewFile(file, folder + "/" + name)) != EEXIST) break;
+  }
+  if (err != 0) files::DropNewFile(file);
+  return err;
+}
+
+}  // namespace
+
+// (12) A new file gets its name only once whole: the first free name, never one
+// that is taken; a failed write or a kill before the name leaves nothing.
+TEST(NewFiles, GetTheFirstFreeNameOnlyOnceWhole) {
+  testdir::Scope dir;
+  testdir::WriteFile("report.pdf", "taken");
+  std::string named;
+  ASSERT_EQ(WriteAndLink(dir.path, "whole", {"report.pdf", "report-2.pdf"}, named), 0);
+  EXPECT_EQ(named, "report-2.pdf");
+  EXPECT_EQ(testdir::ReadFile("report.pdf"), "taken");
+  EXPECT_EQ(testdir::ReadFile("report-2.pdf"), "whole");
+  struct stat st {};
+  ASSERT_EQ(stat("report-2.pdf", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+  files::test_seam::Faults = {.writeFailsAt = 3, .writeError = ENOSPC};
+  EXPECT_EQ(WriteAndLink(dir.path, "whole", {"report-3.pdf"}, named), ENOSPC);
+  files::test_seam::Faults = {};
+  EXPECT_EQ(WriteAndLink(dir.path, "whole", {"report.pdf"}, named), EEXIST);
+  EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"report-2.pdf", "report.pdf"}));
+}
+
+// (12)
+TEST(NewFiles, AKillBeforeTheNameLeavesNothingWhereUnnamedFilesAreKept) {
+  testdir::Scope dir;
+  if (!KeepsUnnamedFiles(dir.path)) GTEST_SKIP() << "the test folder's file system keeps no unnamed files";
+  pid_t child = fork();
+  if (child == 0) {
+    files::NewFile file;
+    std::string step;
+    const std::vector<std::uint8_t> bytes = Bytes("whole");
+    if (files::WriteNewFile(dir.path + "/.export.XXXXXX", bytes, 0600, file, step) != 0) _exit(1);
+    raise(SIGKILL);  // killed once written, before its name
+    _exit(2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the write failed";
+  EXPECT_EQ(Entries(dir.path), std::vector<std::string>{});
+}

@@ -1,7 +1,5 @@
-// A temporary file, flushed, linked to a free name.
+// A new file, written whole and flushed, linked to a free name.
 #include "tools/clients/new_file.h"
-
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -25,18 +23,18 @@ bool WriteNewFile(const std::string& path, std::string_view bytes, std::string& 
   std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
   std::string hidden(1, '.');
   hidden.append(target.filename().string()).append(".XXXXXX");
-  std::string temporary;
+  files::NewFile file;
   std::string step;
-  int saved = files::WriteTemporary((folder / hidden).string(),
-                                    std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0600,
-                                    temporary, step);
+  int saved = files::WriteNewFile((folder / hidden).string(),
+                                  std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0600,
+                                  file, step);
   if (saved == 0) {
     for (int number = 1;; ++number) {
       written = NumberedName(path, number);
-      saved = files::LinkTemporary(temporary, written);
+      saved = files::LinkNewFile(file, written);
       if (saved != EEXIST) break;
     }
-    if (saved != 0) unlink(temporary.c_str());
+    if (saved != 0) files::DropNewFile(file);
   }
   if (saved != 0) written.clear();
   errno = saved;
