@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <thread>
 
 #include "tests/support/client_record.h"
+#include "tests/support/missing_part.h"
 #include "tests/support/pimo_in_tmux.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
@@ -43,6 +46,31 @@ TEST(PimoStartedWithoutControllingTerminal, RunsOnStandardInputAndOutput) {
   ASSERT_TRUE(tmux_test::TmuxStart(s, "setsid -w " PIMO_BINARY_DIR "/pimo", options));
   WaitFor(s, "NOTE:  This Software Is Only Configured For Ann Lee!");
   // No SIGWINCH reaches a program without a controlling terminal: resizes are still seen.
+  tmux_test::TmuxResize(s, 70, 20);
+  WaitFor(s, "The terminal is too small.");
+  tmux_test::TmuxResize(s, 80, 25);
+  WaitFor(s, "NOTE:  This Software Is Only Configured For Ann Lee!");
+  pimotmux::LeavePimo(s);
+}
+
+// The real su: root starts PIMO as another user with "su USER -c", which gives
+// the command a session of its own and no controlling terminal, and keeps
+// root's XDG_RUNTIME_DIR, which that user may not write.
+TEST(PimoStartedWithoutControllingTerminal, RunsUnderSuAsAnotherUser) {
+  if (geteuid() != 0) SKIP_FOR_MISSING_PART("only root changes user with su without a password");
+  const passwd* nobody = getpwnam("nobody");
+  if (!nobody) SKIP_FOR_MISSING_PART("no user nobody to run as");
+  testdir::Scope dir;
+  pimotmux::WriteDataSet();
+  testdir::WriteFile("Pimo.Dat", Record("Ann", "Lee", "F", 7));
+  for (const char* owned : {".", "Pimo.Dat"}) ASSERT_EQ(chown(owned, nobody->pw_uid, nobody->pw_gid), 0);
+  tmux_test::TmuxSession s;
+  tmux_test::TmuxOptions options;
+  options.directory = dir.path;
+  options.environment = {{"XDG_RUNTIME_DIR", dir.path + "/root-only"}};
+  ASSERT_EQ(mkdir((dir.path + "/root-only").c_str(), 0700), 0);
+  ASSERT_TRUE(tmux_test::TmuxStart(s, "su nobody -s /bin/sh -c 'exec " PIMO_BINARY_DIR "/pimo'", options));
+  WaitFor(s, "NOTE:  This Software Is Only Configured For Ann Lee!");
   tmux_test::TmuxResize(s, 70, 20);
   WaitFor(s, "The terminal is too small.");
   tmux_test::TmuxResize(s, 80, 25);
