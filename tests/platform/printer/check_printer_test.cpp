@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pty.h>
+#include <pwd.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +75,36 @@ TEST(CheckPrinter, SaysWhichPrinterWhyAndWhetherItTakesBytes) {
   EXPECT_EQ(variable.status, 0) << variable.out;
   EXPECT_TRUE(variable.out.starts_with("Printer: " + d + "/there.prn\n  (PIMO_PRINTER names ")) << variable.out;
   EXPECT_NE(CheckPrinter(d, "--help").out.find("\n  --check-printer  say which printer"), std::string::npos);
+}
+
+// A device another program holds open alone: a terminal line in exclusive
+// mode, which refuses every other open but root's, so root checks as nobody.
+TEST(CheckPrinter, ADeviceHeldByAnotherProgramIsBusy) {
+  testdir::Folder dir;
+  const std::string d = dir.path.string();
+  int master = -1, line = -1;
+  char name[64] = {};
+  ASSERT_EQ(openpty(&master, &line, name, nullptr, nullptr), 0);
+  ASSERT_EQ(ioctl(line, TIOCEXCL), 0);
+  std::string asUser;
+  if (geteuid() == 0) {
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr) << "no user nobody to check as";
+    ASSERT_EQ(chown(d.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_EQ(chmod(name, 0666), 0);  // only the exclusive mode keeps nobody out
+    asUser = "setpriv --reuid=" + std::to_string(nobody->pw_uid) + " --regid=" + std::to_string(nobody->pw_gid) +
+             " --clear-groups";
+  }
+  const std::string command = "cd '" + d + "' && " + asUser + " env -i PATH=/usr/bin:/bin 'HOME=" + d +
+                              "' " PIMO_BINARY_DIR "/pimo-launch --printer " + name + " --check-printer >'" + d +
+                              "/.out' 2>&1";
+  const int status = std::system(command.c_str());
+  const std::string out = testdir::ReadFile(d + "/.out");
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << out;
+  EXPECT_TRUE(out.starts_with("Printer: " + std::string(name) + "\n")) << out;
+  EXPECT_TRUE(out.ends_with("\nTakes bytes now: no: the device is busy: another program has it open\n")) << out;
+  close(line);
+  close(master);
 }
 
 }  // namespace
