@@ -16,7 +16,7 @@ namespace {
 using tmux_test::TmuxSession;
 
 void WaitFor(TmuxSession& s, const std::string& text) {
-  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, text, 20000)) << tmux_test::TmuxScreen(s);
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, text)) << tmux_test::TmuxScreen(s);
 }
 
 // The cell where the text starts on the screen; -1, -1 when it is not there.

@@ -54,8 +54,8 @@ void Key(Pair& p, const std::string& key) {
 // Waits for the text in both windows, then for the short window to show the
 // full one's screen without its first row (which holds nothing on every screen).
 void ExpectSameScreen(Pair& p, const std::string& text) {
-  ASSERT_TRUE(tmux_test::TmuxWaitFor(p.full, text, 20000)) << tmux_test::TmuxScreen(p.full);
-  ASSERT_TRUE(tmux_test::TmuxWaitFor(p.shortWindow, text, 20000)) << tmux_test::TmuxScreen(p.shortWindow);
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(p.full, text)) << tmux_test::TmuxScreen(p.full);
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(p.shortWindow, text)) << tmux_test::TmuxScreen(p.shortWindow);
   std::string difference;
   for (int attempt = 0; attempt < 200; ++attempt) {
     difference = CompareWithout(tmux_test::TmuxCells(p.shortWindow), tmux_test::TmuxCells(p.full), 0);
@@ -159,7 +159,7 @@ TEST(ShortWindowInTmux, TheProductGoesOnFromTooSmallToAWindowThatFits) {
   tmux_test::TmuxResize(s, 80, 24);
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "A Graphics Error Has Occured!")) << tmux_test::TmuxScreen(s);
   tmux_test::TmuxText(s, "x");
-  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Press Any Key To Continue", 20000)) << tmux_test::TmuxScreen(s);
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "Press Any Key To Continue")) << tmux_test::TmuxScreen(s);
   std::vector<std::string> lines = tmux_test::TmuxLines(s);
   ASSERT_EQ(lines.size(), 24u);
   EXPECT_EQ(lines[2].find("Welcome to PIMO"), 9u) << tmux_test::TmuxScreen(s);
@@ -174,7 +174,7 @@ TEST(ShortWindowInTmux, TheProductGoesOnFromTooSmallToAWindowThatFits) {
   EXPECT_EQ(lines[3].find("Welcome to PIMO"), 9u) << tmux_test::TmuxScreen(s);
   EXPECT_EQ(lines[24].find("Press Any Key To Continue"), 26u) << tmux_test::TmuxScreen(s);
   tmux_test::TmuxText(s, "x");
-  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "First Name", 20000)) << tmux_test::TmuxScreen(s);
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "First Name")) << tmux_test::TmuxScreen(s);
   tmux_test::TmuxResize(s, 80, 24);
   // tmux itself crops the old screen first: wait for the program's own drawing.
   bool firstRowLeftOut = false;
@@ -195,7 +195,7 @@ TEST(ShortWindowInTmux, CtrlZSuspendsBehindTheNotice) {
   options.directory = dir;
   ASSERT_TRUE(tmux_test::TmuxStartShell(s, options));
   tmux_test::TmuxRun(s, PIMO_BINARY_DIR "/pimo");
-  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "First Name", 20000)) << tmux_test::TmuxScreen(s);
+  ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "First Name")) << tmux_test::TmuxScreen(s);
   tmux_test::TmuxResize(s, 70, 20);
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, "The terminal is too small.")) << tmux_test::TmuxScreen(s);
   tmux_test::TmuxKeys(s, {"C-z"});

@@ -17,6 +17,7 @@
 #include "records/subject_record.h"
 #include "tests/support/client_file.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -57,10 +58,10 @@ PtyRun RunOnPty(Play play, const std::string& dir) {
   }
   PtyRun run;
   if (pid < 0) return run;
-  auto start = std::chrono::steady_clock::now();
+  const long long start = testwait::NowMs();
   std::size_t answered = 0;
   bool typed = false;
-  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+  while (testwait::NowMs() - start < testwait::BoundMs) {
     pollfd p{master, POLLIN, 0};
     if (poll(&p, 1, 100) <= 0) continue;
     char buffer[65536];
@@ -78,8 +79,9 @@ PtyRun RunOnPty(Play play, const std::string& dir) {
       play.stopAt.clear();
     }
   }
+  // The terminal closes as the program exits: its status may come a moment later.
   int status = 0;
-  if (waitpid(pid, &status, WNOHANG) == 0) {
+  if (!testwait::Until([&] { return waitpid(pid, &status, WNOHANG) == pid; })) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
   }

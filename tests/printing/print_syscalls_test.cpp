@@ -80,7 +80,7 @@ Counts CountSession(const std::string& answer, std::string& printed) {
   WaitFor(s, "Exit PIMO Program");
   Answer(s, "e");
   int status = -1;
-  EXPECT_TRUE(tmux::TmuxWaitExit(s, status, 20000)) << tmux::TmuxScreen(s);
+  EXPECT_TRUE(tmux::TmuxWaitExit(s, status)) << tmux::TmuxScreen(s);
   printed = testdir::ReadFile(dir.path + "/lpt1.prn");
   return CountsOf(testdir::ReadFile(dir.path + "/trace.txt"));
 }

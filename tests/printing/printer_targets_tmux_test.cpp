@@ -202,7 +202,7 @@ TEST(PrinterTargetsInTmux, OneKeyAfterThePrinterIsBackIsEnough) {
   ASSERT_TRUE(WaitUntilGone(pimo.s, "PRINTER ERROR:")) << tmux::TmuxScreen(pimo.s);
   int readFd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(readFd, 0);
-  ASSERT_TRUE(tmux::TmuxWaitFor(pimo.s, JobComplete, 20000)) << tmux::TmuxScreen(pimo.s);
+  ASSERT_TRUE(tmux::TmuxWaitFor(pimo.s, JobComplete)) << tmux::TmuxScreen(pimo.s);
   std::string got;
   char buffer[4096];
   for (ssize_t n; (n = read(readFd, buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
