@@ -140,8 +140,8 @@ void UseLineDrawing(Presenter& p, std::string& out, bool on) {
 }
 
 // One cell's glyph: UTF-8, or one byte of the locale's set, the line-drawing
-// set or ASCII. The line-drawing set is left before a byte of the locale's set
-// too: some terminals draw high bytes from it while it is on.
+// set or ASCII. Every byte but the line-drawing set's own goes out with that
+// set off.
 void AppendGlyph(Presenter& p, std::string& out, char32_t glyph) {
   if (p.facts.utf8) {
     cp437::AppendUtf8(out, glyph);
