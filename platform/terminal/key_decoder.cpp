@@ -1,6 +1,7 @@
 // Key decoder: built-in forms of xterm, VT220, rxvt, the Linux console and
-// tmux/screen (CSI and SS3, with modifiers), Alt as an Esc prefix, UTF-8 input,
-// bracketed pastes, and the terminal's answers to questions set aside whole.
+// tmux/screen (CSI and SS3, with modifiers), Alt as an Esc prefix, UTF-8 input
+// or that of a single-byte character set, bracketed pastes, and the terminal's
+// answers to questions set aside whole.
 #include "platform/terminal/key_decoder.h"
 
 #include "platform/cp437.h"
@@ -275,6 +276,11 @@ Parse ParseUtf8(KeyDecoder& d, std::string_view s, std::size_t& used) {
   return Parse::Done;
 }
 
+// A byte 0x80..0xFF of a single-byte character set: its character, where code page 437 has it.
+void PushHighByte(KeyDecoder& d, unsigned char c, int mark) {
+  if (std::uint8_t code = d.codeOfHighByte[c - 0x80]) d.codes.push_back(code | mark);
+}
+
 // Esc before a key that starts nothing longer: Alt+key where it is one, else
 // the Esc key, and the key after it is decoded next.
 void EscThenKey(KeyDecoder& d, std::string_view s, std::size_t& used) {
@@ -329,6 +335,11 @@ Parse ParseFront(KeyDecoder& d, std::string_view s, std::size_t& used) {
   bool partial = false;
   if (MatchString(d, s, used, partial)) return Parse::Done;
   unsigned char c = s[0];
+  if (c >= 0x80 && d.singleByte) {
+    PushHighByte(d, c, 0);
+    used = 1;
+    return Parse::Done;
+  }
   if (c >= 0x80) return ParseUtf8(d, s, used);
   if (c != Esc) {
     if (partial) return Parse::NeedMore;
@@ -380,6 +391,11 @@ void PushPasted(KeyDecoder& d, std::string_view text) {
       ++i;
       continue;
     }
+    if (d.singleByte) {
+      PushHighByte(d, c, Pasted);
+      ++i;
+      continue;
+    }
     std::size_t used = 1;
     std::size_t before = d.codes.size();
     if (ParseUtf8(d, text.substr(i), used) == Parse::NeedMore) used = text.size() - i;
@@ -389,9 +405,10 @@ void PushPasted(KeyDecoder& d, std::string_view text) {
 }
 
 // How many bytes at the end of s could still begin `marker` or a UTF-8 character.
-std::size_t HeldTail(std::string_view s, std::string_view marker) {
+std::size_t HeldTail(std::string_view s, std::string_view marker, bool utf8) {
   for (std::size_t n = marker.size() - 1; n > 0; --n)
     if (s.size() >= n && s.substr(s.size() - n) == marker.substr(0, n)) return n;
+  if (!utf8) return 0;
   for (std::size_t n = 1; n <= 3 && n <= s.size(); ++n) {
     unsigned char c = s[s.size() - n];
     if ((c & 0xC0) == 0xC0) return n < (c >= 0xF0 ? 4u : c >= 0xE0 ? 3u : 2u) ? n : 0;
@@ -408,7 +425,7 @@ std::size_t TakePaste(KeyDecoder& d, std::string_view s, bool force) {
     d.inPaste = false;
     return end + PasteEnd.size();
   }
-  std::size_t keep = force ? 0 : HeldTail(s, PasteEnd);
+  std::size_t keep = force ? 0 : HeldTail(s, PasteEnd, !d.singleByte);
   PushPasted(d, s.substr(0, s.size() - keep));
   return s.size() - keep;
 }

@@ -2,6 +2,7 @@
 // key is 0 followed by its scan code). Pure: bytes and clock values go in, codes come out.
 // The terminal's answers to questions are set aside whole, never taken as keys.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -29,6 +30,11 @@ struct KeyDecoder {
   // of one (Esc, Esc [, Esc P, Esc _) wait for the rest as long as a piece of an answer.
   std::int64_t repliesAwaitedUntilMs = 0;
   bool inPaste = false;  // between the paste's start and end markers
+  // A terminal in a locale of one byte a character: the code page 437 code
+  // each byte 0x80..0xFF stands for, 0 where it has none (the byte is
+  // dropped). Otherwise such bytes are read as UTF-8.
+  bool singleByte = false;
+  std::array<std::uint8_t, 128> codeOfHighByte{};
 };
 
 // How long a lone Esc waits for the rest of a sequence, how long a started

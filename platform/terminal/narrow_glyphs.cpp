@@ -49,11 +49,11 @@ char NameOrNone(char c) { return c == ' ' ? 0 : c; }
 
 NarrowGlyph NarrowGlyphOf(char32_t glyph) {
   int code = CodeOf(glyph);
-  if (code < 0) return {0, '?'};
-  if (code < 32) return {NameOrNone(LowLineDrawing[code]), LowAscii[code]};
-  if (code < 127) return {0, static_cast<char>(code)};
-  if (code == 127) return {0, '^'};
-  return {NameOrNone(HighLineDrawing[code - 128]), HighAscii[code - 128]};
+  if (code < 0) return {0, '?', code};
+  if (code < 32) return {NameOrNone(LowLineDrawing[code]), LowAscii[code], code};
+  if (code < 127) return {0, static_cast<char>(code), code};
+  if (code == 127) return {0, '^', code};
+  return {NameOrNone(HighLineDrawing[code - 128]), HighAscii[code - 128], code};
 }
 
 }  // namespace terminal

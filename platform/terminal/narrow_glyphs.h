@@ -8,6 +8,7 @@ namespace terminal {
 struct NarrowGlyph {
   char lineDrawing;  // the VT100 name of the line-drawing character, 0 for none
   char ascii;        // what stands in without it
+  int code;          // the glyph's code page 437 byte, -1 for none
 };
 
 NarrowGlyph NarrowGlyphOf(char32_t glyph);

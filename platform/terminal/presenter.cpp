@@ -139,20 +139,26 @@ void UseLineDrawing(Presenter& p, std::string& out, bool on) {
   p.lineDrawingShown = on ? 1 : 0;
 }
 
-// One cell's glyph: UTF-8, or one byte of the line-drawing set or of ASCII.
+// One cell's glyph: UTF-8, or one byte of the locale's set, the line-drawing
+// set or ASCII. Every byte but the line-drawing set's own goes out with that
+// set off.
 void AppendGlyph(Presenter& p, std::string& out, char32_t glyph) {
   if (p.facts.utf8) {
     cp437::AppendUtf8(out, glyph);
     return;
   }
   NarrowGlyph narrow = NarrowGlyphOf(glyph);
-  char drawn = narrow.lineDrawing > 0 && !p.facts.lineDrawingOn.empty() ? p.facts.lineDrawing[narrow.lineDrawing] : 0;
+  std::uint8_t own = narrow.code >= 0 ? p.facts.localeBytes[narrow.code] : 0;
+  if (own < 0xA0) own = 0;  // 0x80..0x9F would be C1 controls
+  char drawn = own == 0 && narrow.lineDrawing > 0 && !p.facts.lineDrawingOn.empty()
+                   ? p.facts.lineDrawing[narrow.lineDrawing]
+                   : 0;
   if (drawn != 0) {
     UseLineDrawing(p, out, true);
     out += drawn;
   } else {
     if (p.lineDrawingShown != 0 && !p.facts.lineDrawingOff.empty()) UseLineDrawing(p, out, false);
-    out += narrow.ascii;
+    out += own != 0 ? static_cast<char>(own) : narrow.ascii;
   }
 }
 

@@ -29,10 +29,14 @@ struct TerminalFacts {
   bool scrollCommands = true;    // CSI n S / CSI n T (indn, rin)
   bool eraseCharacters = true;   // CSI n X (ech)
   bool cursorShapes = true;      // CSI n SP q
-  // Glyphs: UTF-8 where the locale says so; otherwise the terminal's
-  // line-drawing set (terminfo enacs, smacs, rmacs and acsc: VT100 name to the
-  // terminal's character, 0 where it has none) and ASCII for the rest.
+  // Glyphs: UTF-8 where the locale says so. Otherwise, in this order: the
+  // byte of the locale's own character set where it has the glyph (a set of
+  // one byte a character: by code page 437 code, 0 for none; a byte below
+  // 0xA0 never goes out); the terminal's line-drawing set (terminfo enacs,
+  // smacs, rmacs and acsc: VT100 name to the terminal's character, 0 where it
+  // has none); an ASCII stand-in.
   bool utf8 = true;
+  std::array<std::uint8_t, 256> localeBytes{};
   std::string lineDrawingSetUp, lineDrawingOn, lineDrawingOff;
   std::array<char, 128> lineDrawing{};
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/locale_charset.h"
 #include "platform/terminal/presenter.h"
 #include "platform/terminal/replies.h"
 #include "platform/terminal/screen_handoff.h"
@@ -274,6 +275,9 @@ bool Start() {
   term.presenter.facts = ReadFacts(columns, rows);
   term.decoder = KeyDecoder{};
   term.decoder.strings = TerminfoKeys();
+  const LocaleCharset& charset = UserCharset();
+  term.decoder.singleByte = charset.kind == CharsetKind::SingleByte;
+  term.decoder.codeOfHighByte = charset.codeOfTypedByte;
   term.beneath = TakeLeftScreen(TtyDevice());
   term.beneathLost = false;
   term.questionsAsked = term.questionsAnswered = 0;

@@ -3,8 +3,6 @@
 #include "platform/terminal/tty.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
-#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -22,6 +20,7 @@
 
 #include "platform/fd_io.h"
 #include "platform/terminal/job_control.h"
+#include "platform/terminal/locale_charset.h"
 #include "platform/terminal/terminfo.h"
 
 namespace terminal {
@@ -190,17 +189,6 @@ bool TakesAltMode() {
     tty.takesAltMode = metaMode != nullptr && std::string_view(metaMode) == "\x1b[?1034h";
   }
   return tty.takesAltMode;
-}
-
-// The locale's character set is UTF-8 (LC_ALL, LC_CTYPE or LANG), asked
-// without changing the program's own locale.
-bool LocaleIsUtf8() {
-  locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (user == static_cast<locale_t>(0)) return false;
-  std::string_view codeset = nl_langinfo_l(CODESET, user);
-  bool utf8 = codeset == "UTF-8" || codeset == "utf8" || codeset == "UTF8";
-  freelocale(user);
-  return utf8;
 }
 
 // The terminal's line-drawing set from terminfo: acsc pairs a VT100 name with
@@ -402,7 +390,9 @@ TerminalFacts ReadFacts(int columns, int rows) {
   } else {
     facts.scrollCommands = false;  // plain VT100 moves only
   }
-  facts.utf8 = LocaleIsUtf8();
+  const LocaleCharset& charset = UserCharset();
+  facts.utf8 = charset.kind == CharsetKind::Utf8;
+  if (charset.kind == CharsetKind::SingleByte) facts.localeBytes = charset.byteOfCode;
   if (!facts.utf8 && known) ReadLineDrawing(facts);
   const char* term = std::getenv("TERM");
   facts.cursorShapes = term == nullptr || std::strncmp(term, "linux", 5) != 0;

@@ -1,6 +1,6 @@
 // The bytes the real programs send, read on a pseudo-terminal that plays the
 // terminal: only the character set the locale names, and only the modes and
-// questions the terminal takes.
+// questions the terminal takes; and keys typed in that character set.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -16,6 +18,7 @@
 
 #include "records/subject_record.h"
 #include "tests/support/client_file.h"
+#include "tests/support/missing_part.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wait_until.h"
 
@@ -33,10 +36,12 @@ struct Play {
   std::string waitFor;     // once the output holds it, the keys are typed
   std::string keys;
   std::string stopAt = {};  // once the output holds it after the keys, the program gets SIGTERM
+  std::vector<std::string> arguments = {};
 };
 
 // Runs the program on a new 80 x 25 pseudo-terminal in dir and collects
-// everything it writes until it ends (bounded: 20 seconds).
+// everything it writes until it ends (bounded: 20 seconds). The terminal
+// answers where its cursor is, at the top left.
 PtyRun RunOnPty(Play play, const std::string& dir) {
   winsize ws{};
   ws.ws_row = 25;
@@ -53,13 +58,16 @@ PtyRun RunOnPty(Play play, const std::string& dir) {
     unsetenv("XDG_RUNTIME_DIR");
     for (const auto& [name, value] : play.environment) setenv(name.c_str(), value.c_str(), 1);
     std::string path = PIMO_BINARY_DIR "/" + play.program;
-    execl(path.c_str(), play.program.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv = {play.program.data()};
+    for (std::string& argument : play.arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    execv(path.c_str(), argv.data());
     _exit(127);
   }
   PtyRun run;
   if (pid < 0) return run;
   const long long start = testwait::NowMs();
-  std::size_t answered = 0;
+  std::size_t answered = 0, positionAnswered = 0;
   bool typed = false;
   while (testwait::NowMs() - start < testwait::BoundMs) {
     pollfd p{master, POLLIN, 0};
@@ -71,6 +79,10 @@ PtyRun RunOnPty(Play play, const std::string& dir) {
     for (std::size_t q; (q = run.output.find("\x1b[c", answered)) != std::string::npos;) {
       answered = q + 3;
       if (!play.replyToDa1.empty() && write(master, play.replyToDa1.data(), play.replyToDa1.size()) < 0) break;
+    }
+    for (std::size_t q; (q = run.output.find("\x1b[6n", positionAnswered)) != std::string::npos;) {
+      positionAnswered = q + 4;
+      if (write(master, "\x1b[1;1R", 6) < 0) break;
     }
     if (!typed && run.output.find(play.waitFor) != std::string::npos) {
       typed = write(master, play.keys.data(), play.keys.size()) == static_cast<ssize_t>(play.keys.size());
@@ -176,6 +188,82 @@ TEST(TerminalBytes, XtermModesAndQuestionsOnlyWhereTheTerminalTakesThem) {
     EXPECT_EQ(asked, c.sixelQuestions) << c.term;
     EXPECT_EQ(pimo.output.find("S\x1b"), pimo.output.find("\x1b[?1;1;0S")) << "PIMO asks no graphics questions";
   }
+}
+
+// A locale of the test's own in ISO-8859-1, made from the locale sources
+// (package locales) into folder, for programs started with LOCPATH naming it.
+// The C library never frees the search path that LOCPATH gives it: the
+// sanitizer build's leak checker is told to pass over it.
+constexpr char Latin1Locale[] = "en_US.ISO-8859-1";
+
+bool MakeLatin1Locale(const testdir::Folder& folder) {
+  std::system(("localedef -c -i en_US -f ISO-8859-1 '" + folder / Latin1Locale + "' >/dev/null 2>&1").c_str());
+  testdir::WriteFile(folder / "leaks", "leak:__argz_add_sep\n");
+  return std::filesystem::exists(folder / Latin1Locale + "/LC_CTYPE");
+}
+
+std::vector<std::pair<std::string, std::string>> InLatin1(const testdir::Folder& locales) {
+  return {{"TERM", "xterm-256color"},
+          {"LOCPATH", locales.path},
+          {"LANG", Latin1Locale},
+          {"LC_ALL", Latin1Locale},
+          {"LSAN_OPTIONS", "suppressions=" + locales / "leaks" + ":print_suppressions=0"}};
+}
+
+bool HasC1Byte(const std::string& output) {
+  return std::any_of(output.begin(), output.end(), [](char c) {
+    auto b = static_cast<unsigned char>(c);
+    return b >= 0x80 && b < 0xA0;
+  });
+}
+
+// PIMO's first start in an ISO-8859-1 locale: the first question's é (the
+// test's own question file has one) goes out as Latin-1's byte, the frames in
+// the line-drawing set as under LANG=C, and no byte is a C1 control. An é
+// typed into the name field arrives as the PC's é, which the field refuses as
+// it refuses every accented letter: the name is the letters around it.
+TEST(TerminalBytes, InASingleByteLocaleItsOwnBytesGoOut) {
+  testdir::Folder locales;
+  if (!MakeLatin1Locale(locales)) SKIP_FOR_MISSING_PART("localedef cannot make an ISO-8859-1 locale (package locales)");
+  testdir::Scope dir;
+  std::string questions = testdir::ReadFile(PIMO_SOURCE_DIR "/data/Questions.Dat");
+  const std::string plain = "what do you do first?";
+  ASSERT_NE(questions.find(plain), std::string::npos);
+  questions.replace(questions.find(plain), plain.size(), "what do you do first, caf\x82 or not?");
+  testdir::WriteFile("Questions.Dat", questions);
+  Play play{"pimo",
+            InLatin1(locales),
+            XtermReply,
+            "First Name",
+            "Ren\xE9"
+            "e\rOwner\rf\ry\r",
+            "or not?"};
+  PtyRun run = RunOnPty(play, dir.path);
+  ASSERT_NE(run.output.find("or not?"), std::string::npos) << run.output.substr(0, 2000);
+  EXPECT_NE(run.output.find("Rene, when you take on a new task, what do you do first, caf\xE9 or not?"),
+            std::string::npos);
+  EXPECT_FALSE(HasC1Byte(run.output));
+  std::size_t on = run.output.find("\x1b(0");
+  ASSERT_NE(on, std::string::npos);
+  EXPECT_NE(run.output.find("lqqq", on), std::string::npos) << "the frame's corner and top as lines";
+  EXPECT_LT(run.output.rfind("\x1b(0"), run.output.rfind("\x1b(B")) << "left off";
+}
+
+// Keys typed in an ISO-8859-1 locale: é and µ, one byte each, are the PC's
+// codes for them and show on the page as those bytes again; ¤ (which the PC
+// lacks) and a C1 control are dropped, and take no key after them along.
+TEST(TerminalBytes, InASingleByteLocaleTypedBytesAreItsCharacters) {
+  testdir::Folder locales;
+  if (!MakeLatin1Locale(locales)) SKIP_FOR_MISSING_PART("localedef cannot make an ISO-8859-1 locale (package locales)");
+  testdir::Scope dir;
+  Play play{"tests/keyecho", InLatin1(locales), XtermReply, "Key echo", "\xE9\xB5\xA4\x85q"};
+  play.arguments = {"--codes-file", dir.path + "/codes"};
+  PtyRun run = RunOnPty(play, dir.path);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(testdir::ReadFile("codes"), "130 230 113\n");
+  EXPECT_NE(run.output.find('\xE9'), std::string::npos) << "the typed e acute on the page";
+  EXPECT_NE(run.output.find('\xB5'), std::string::npos) << "the typed micro sign on the page";
+  EXPECT_FALSE(HasC1Byte(run.output));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/locale_charset.h"
+
 namespace {
 
 using terminal::KeyDecoder;
@@ -250,6 +252,42 @@ TEST(KeyDecoder, TerminalKeyStringsComeFirst) {
   EXPECT_EQ(Decode(d, {{0, "\x1b[19"}, {5, "2z"}}), (std::vector<int>{0, 68}));
   EXPECT_EQ(Decode(d, {{0, "\x1bOw"}}), (std::vector<int>{0, 79}));
   EXPECT_EQ(Decode(d, {{0, "\x1b[A"}}), (std::vector<int>{0, 72}));
+}
+
+// A terminal in a single-byte locale (ISO-8859-1 here) types é as the byte
+// 0xE9: each high byte is its own character, the code page 437 code that its
+// UTF-8 form gives, or nothing; never the start of a UTF-8 sequence that
+// swallows the bytes after it. In a paste too, and at the end of a read.
+TEST(KeyDecoder, SingleByteLocalesTypeEachHighByteAsItsCharacter) {
+  KeyDecoder latin1;
+  latin1.singleByte = true;
+  latin1.codeOfHighByte = terminal::SingleByteCharset("ISO-8859-1").codeOfTypedByte;
+  constexpr int P = terminal::Pasted;
+  const std::vector<Case> cases = {
+      {"letters",
+       "Ren\xE9"
+       "e",
+       {'R', 'e', 'n', 0x82, 'e'}},
+      {"as UTF-8 would give them", "\xE9\xB5\xF1", {0x82, 0xE6, 0xA4}},
+      {"none in code page 437, or a C1 control: dropped",
+       "a\xA4\x85\x9B"
+       "A",
+       {'a', 'A'}},
+      {"after Esc", "\x1b\xE9", {27, 0x82}},
+      {"pasted", "\x1b[200~\xE9t\xE9\xA4\x1b[201~", {0x82 | P, 't' | P, 0x82 | P}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Decode(latin1, {{0, c.bytes}}), c.codes) << c.what;
+    std::vector<Chunk> bytewise;
+    for (char b : c.bytes) bytewise.push_back({1, std::string(1, b)});
+    EXPECT_EQ(Decode(latin1, bytewise), c.codes) << c.what << " byte by byte";
+  }
+  KeyDecoder d = latin1;
+  const std::string e = "\xE9";
+  terminal::DecoderFeed(d, reinterpret_cast<const std::uint8_t*>(e.data()), 1, 0);
+  int code = 0;
+  ASSERT_TRUE(terminal::DecoderTake(d, code)) << "a high byte at the end of a read waits for nothing";
+  EXPECT_EQ(code, 0x82);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Test program: shows the PC key codes that the terminal back end delivers,
-// until the chosen end key (default q). Options: --end CODE, --pid-file PATH
-// (written once the first page is up), --codes-file PATH (the codes, space
-// separated, written at the end), --count-file PATH (how many codes have come,
-// written anew after each).
+// and the characters among them, until the chosen end key (default q).
+// Options: --end CODE, --pid-file PATH (written once the first page is up),
+// --codes-file PATH (the codes, space separated, written at the end),
+// --count-file PATH (how many codes have come, written anew after each).
 #include <unistd.h>
 
 #include <cstdio>
@@ -51,6 +51,10 @@ void Draw(const std::vector<int>& codes, int end, const std::string& position) {
   WriteAt(2, 0, 0x1E, "Key echo: press keys; code " + std::to_string(end) + " ends");
   WriteAt(2, 2, 0x0F, "Codes: " + CodeLine(codes));
   WriteAt(2, 4, 0x0E, "Keys: " + std::to_string(codes.size()));
+  std::string typed;  // the characters among the codes, as the page shows them
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    if (codes[i] >= 32 && codes[i] < 256 && (i == 0 || codes[i - 1] != 0)) typed += static_cast<char>(codes[i]);
+  WriteAt(2, 10, 0x07, "Typed: " + typed.substr(typed.size() > 60 ? typed.size() - 60 : 0));
   std::string glyphs;
   for (int c = 176; c <= 223; ++c) glyphs += static_cast<char>(c);
   WriteAt(2, 6, 0x1E, "Glyphs: " + glyphs + "\x04\x03");

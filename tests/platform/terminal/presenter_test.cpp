@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/locale_charset.h"
 #include "replay/vterm_screen.h"
 
 namespace {
@@ -526,6 +527,43 @@ TEST(NarrowGlyphs, FramesInTheLineDrawingSetAndEveryCellInItsColumn) {
   std::string leave;
   terminal::PresenterLeave(rig.presenter, leave);
   EXPECT_EQ(leave.rfind("\x1b(B", 0), 0u) << "the set is left first";
+}
+
+// In a single-byte locale a glyph of the locale's set goes out as its byte
+// (outside the line-drawing set), the frames stay in the line-drawing set
+// where the set lacks them, and the rest in ASCII; no byte 0x80..0x9F, which
+// a terminal takes as a control, whatever the set keeps there.
+TEST(NarrowGlyphs, GlyphsOfTheLocalesSetGoOutAsTheirBytes) {
+  struct Case {
+    const char* codeset;
+    std::string cells;  // code page 437
+    std::string sent;
+  };
+  const Case cases[] = {
+      // ─é█°─: é and ° are Latin-1's; the full block is not.
+      {"ISO-8859-1", "\xC4\x82\xDB\xF8\xC4", "\x1b(0q\x1b(B\xE9#\xB0\x1b(0q"},
+      // ═─█: KOI8-R has the double line at 0xA0, the single one and the block only among C1 bytes.
+      {"KOI8-R", "\xCD\xC4\xDB\x82", "\xA0\x1b(0q\x1b(B#e"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.codeset);
+    Rig rig({ColourMode::Ansi16, true, 80, 25});
+    terminal::TerminalFacts facts = rig.presenter.facts;
+    facts.utf8 = false;
+    facts.localeBytes = terminal::SingleByteCharset(c.codeset).byteOfCode;
+    facts.lineDrawingOn = "\x1b(0";
+    facts.lineDrawingOff = "\x1b(B";
+    facts.lineDrawing['q'] = 'q';
+    facts.lineDrawing['a'] = 'a';
+    terminal::PresenterSetFacts(rig.presenter, facts);
+    TestPage page;
+    page.Fill(0, 0, 79, 25, 0x1F);
+    page.Write(10, 3, 0x1F, c.cells);
+    page.view.cursorRow = 25;
+    const std::string& out = rig.Show(page.View());
+    EXPECT_NE(out.find(c.sent), std::string::npos);
+    for (unsigned char b : out) EXPECT_FALSE(b >= 0x80 && b < 0xA0) << "C1 byte " << int(b);
+  }
 }
 
 }  // namespace
