@@ -188,15 +188,26 @@ TEST(PrinterTargetsInTmux, AReaderThatTakesBytesSlowlyIsNeverOffLine) {
   EXPECT_TRUE(printed.ends_with("\f\r\n"));
 }
 
+// A FIFO in the folder that nobody reads yet: the printer.
+std::string LonelyFifo(const testdir::Scope& folder) {
+  const std::string fifo = folder.path + "/lpt1";
+  EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  return fifo;
+}
+
+// The client list sent to a printer that takes nothing: the error box.
+void ListIntoTrouble(Pimo& pimo) {
+  pimo.PrintClientList();
+  WaitFor(pimo.s, "Press Any Key When You Have Corrected The Problem");
+}
+
 // The reader comes right after the key: the retry that follows the key finds
 // no reader yet, and still the job goes on once it comes, with no second key.
 TEST(PrinterTargetsInTmux, OneKeyAfterThePrinterIsBackIsEnough) {
   testdir::Scope fifoDir;
-  const std::string fifo = fifoDir.path + "/lpt1";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string fifo = LonelyFifo(fifoDir);
   Pimo pimo(fifo);
-  pimo.PrintClientList();
-  WaitFor(pimo.s, "Press Any Key When You Have Corrected The Problem");
+  ListIntoTrouble(pimo);
   tmux::TmuxText(pimo.s, "x");
   // The box goes once the key is taken; the program is retrying now.
   ASSERT_TRUE(WaitUntilGone(pimo.s, "PRINTER ERROR:")) << tmux::TmuxScreen(pimo.s);
@@ -216,11 +227,9 @@ TEST(PrinterTargetsInTmux, OneKeyAfterThePrinterIsBackIsEnough) {
 // after the report, once the terminal is back.
 TEST(PrinterTargetsInTmux, TheTroubleIsToldAfterARunTimeErrorToo) {
   testdir::Scope fifoDir;
-  const std::string fifo = fifoDir.path + "/lpt1";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string fifo = LonelyFifo(fifoDir);
   Pimo pimo(fifo);
-  pimo.PrintClientList();
-  WaitFor(pimo.s, "Press Any Key When You Have Corrected The Problem");
+  ListIntoTrouble(pimo);
   pimo.Cancel();
   tmux::TmuxText(pimo.s, "x");
   WaitFor(pimo.s, "Exit PIMO Program");

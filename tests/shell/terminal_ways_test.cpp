@@ -35,6 +35,17 @@ std::string LineWith(tmux_test::TmuxSession& s, const std::string& text) {
   return "";
 }
 
+// The owner's greeting; a resize to the notice and back (no SIGWINCH reaches a
+// program without a controlling terminal: resizes are still seen); out by E.
+void GreetsFollowsResizesAndLeaves(tmux_test::TmuxSession& s) {
+  WaitFor(s, "NOTE:  This Software Is Only Configured For Ann Lee!");
+  tmux_test::TmuxResize(s, 70, 20);
+  WaitFor(s, "The terminal is too small.");
+  tmux_test::TmuxResize(s, 80, 25);
+  WaitFor(s, "NOTE:  This Software Is Only Configured For Ann Lee!");
+  pimotmux::LeavePimo(s);
+}
+
 TEST(PimoStartedWithoutControllingTerminal, RunsOnStandardInputAndOutput) {
   testdir::Scope dir;
   pimotmux::WriteDataSet();
@@ -44,13 +55,7 @@ TEST(PimoStartedWithoutControllingTerminal, RunsOnStandardInputAndOutput) {
   options.directory = dir.path;
   // setsid leaves no controlling terminal, as su -c does: /dev/tty cannot be opened.
   ASSERT_TRUE(tmux_test::TmuxStart(s, "setsid -w " PIMO_BINARY_DIR "/pimo", options));
-  WaitFor(s, "NOTE:  This Software Is Only Configured For Ann Lee!");
-  // No SIGWINCH reaches a program without a controlling terminal: resizes are still seen.
-  tmux_test::TmuxResize(s, 70, 20);
-  WaitFor(s, "The terminal is too small.");
-  tmux_test::TmuxResize(s, 80, 25);
-  WaitFor(s, "NOTE:  This Software Is Only Configured For Ann Lee!");
-  pimotmux::LeavePimo(s);
+  GreetsFollowsResizesAndLeaves(s);
 }
 
 // The real su: root starts PIMO as another user with "su USER -c", which gives
@@ -70,12 +75,7 @@ TEST(PimoStartedWithoutControllingTerminal, RunsUnderSuAsAnotherUser) {
   options.environment = {{"XDG_RUNTIME_DIR", dir.path + "/root-only"}};
   ASSERT_EQ(mkdir((dir.path + "/root-only").c_str(), 0700), 0);
   ASSERT_TRUE(tmux_test::TmuxStart(s, "su nobody -s /bin/sh -c 'exec " PIMO_BINARY_DIR "/pimo'", options));
-  WaitFor(s, "NOTE:  This Software Is Only Configured For Ann Lee!");
-  tmux_test::TmuxResize(s, 70, 20);
-  WaitFor(s, "The terminal is too small.");
-  tmux_test::TmuxResize(s, 80, 25);
-  WaitFor(s, "NOTE:  This Software Is Only Configured For Ann Lee!");
-  pimotmux::LeavePimo(s);
+  GreetsFollowsResizesAndLeaves(s);
 }
 
 struct PtyRun {
