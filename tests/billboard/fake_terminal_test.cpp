@@ -130,12 +130,8 @@ Outcome RunBillboard(const Terminal& terminal, const std::string& dir, bool titl
     run.outputBeforeKey = run.output.size();
     keySent = write(master, "x", 1) == 1;
   }
-  if (!testwait::Until([&] { return waitpid(pid, &run.status, WNOHANG) == pid; })) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &run.status, 0);
-  }
+  run.status = testwait::ExitCode(pid);
   close(master);
-  run.status = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : 128 + WTERMSIG(run.status);
   return run;
 }
 

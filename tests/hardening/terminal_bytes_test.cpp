@@ -91,14 +91,8 @@ PtyRun RunOnPty(Play play, const std::string& dir) {
       play.stopAt.clear();
     }
   }
-  // The terminal closes as the program exits: its status may come a moment later.
-  int status = 0;
-  if (!testwait::Until([&] { return waitpid(pid, &status, WNOHANG) == pid; })) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
+  run.status = testwait::ExitCode(pid);
   close(master);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return run;
 }
 

@@ -108,14 +108,8 @@ PtyRun RunOnPty(const std::string& program, const std::vector<std::pair<std::str
     if (n <= 0) break;  // the program has ended
     run.output.append(buffer, static_cast<std::size_t>(n));
   }
-  // The terminal closes as the program exits: its status may come a moment later.
-  int status = 0;
-  if (!testwait::Until([&] { return waitpid(pid, &status, WNOHANG) == pid; })) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
+  run.status = testwait::ExitCode(pid);
   close(master);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return run;
 }
 

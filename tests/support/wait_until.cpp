@@ -1,7 +1,9 @@
 // Condition waits with a growing pause between looks.
 #include "tests/support/wait_until.h"
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -40,6 +42,15 @@ bool ForContent(const std::string& path, int boundMs) {
         return stat(path.c_str(), &st) == 0 && st.st_size > 0;
       },
       boundMs);
+}
+
+int ExitCode(pid_t child, int boundMs) {
+  int status = 0;
+  if (!Until([&] { return waitpid(child, &status, WNOHANG) == child; }, boundMs)) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 }  // namespace testwait

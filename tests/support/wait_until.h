@@ -3,6 +3,8 @@
 // passed. The bound is there so that a fault ends the test instead of hanging
 // it; a loaded machine only makes a passing wait longer, never a failure.
 #pragma once
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 
@@ -22,5 +24,9 @@ bool Until(const std::function<bool()>& condition, int boundMs = BoundMs);
 bool ForFile(const std::string& path, int boundMs = BoundMs);
 // Until the file exists and is not empty.
 bool ForContent(const std::string& path, int boundMs = BoundMs);
+// The child's exit code once it has ended (128 + the signal that ended it),
+// killed only when it has not ended by the bound. A child whose terminal has
+// closed may not have ended yet: its status comes a moment later.
+int ExitCode(pid_t child, int boundMs = BoundMs);
 
 }  // namespace testwait

@@ -114,11 +114,7 @@ EchoRun RunKeyEcho(const std::vector<std::string>& reply, bool replyAtOnce, int 
     }
     if (!typed && run.msToPage >= 0 && piecesSent == reply.size()) typed = send("q");
   }
-  int status = 0;
-  if (!testwait::Until([&] { return waitpid(pid, &status, WNOHANG) == pid; })) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
+  testwait::ExitCode(pid);
   close(master);
   run.codes = testdir::ReadFile("codes");
   return run;
