@@ -19,6 +19,18 @@ void WaitFor(TmuxSession& s, const std::string& text) {
   ASSERT_TRUE(tmux_test::TmuxWaitFor(s, text)) << tmux_test::TmuxScreen(s);
 }
 
+// PIMO with NO_COLOR in dir, which gets the delivered data set and the owner
+// Olga Owner; at the main menu.
+void StartAtTheMenu(TmuxSession& s, const std::string& dir,
+                    std::vector<std::pair<std::string, std::string>> environment = {}) {
+  std::filesystem::copy(PIMO_SOURCE_DIR "/data", dir, std::filesystem::copy_options::recursive);
+  std::filesystem::copy(PIMO_BINARY_DIR "/data/Codes.Fmt", dir + "/Codes.Fmt");
+  clientfile::Write({records::MakeRecord("Olga", "Owner", "F", 11)});
+  environment.emplace_back("NO_COLOR", "1");
+  ASSERT_TRUE(tmux_test::TmuxStartIn(s, dir, PIMO_BINARY_DIR "/pimo", environment));
+  WaitFor(s, "Your Choice");
+}
+
 // The cell where the text starts on the screen; -1, -1 when it is not there.
 std::pair<int, int> Find(TmuxSession& s, const std::string& text) {
   auto cells = tmux_test::TmuxCells(s);
@@ -33,13 +45,8 @@ std::pair<int, int> Find(TmuxSession& s, const std::string& text) {
 
 TEST(NoColourInTmux, TypedNamesAnswersAndAnsweredNumbersCanBeRead) {
   testdir::Scope dir;
-  std::filesystem::copy(PIMO_SOURCE_DIR "/data", dir.path, std::filesystem::copy_options::recursive);
-  std::filesystem::copy(PIMO_BINARY_DIR "/data/Codes.Fmt", dir.path + "/Codes.Fmt");
-  clientfile::Write({records::MakeRecord("Olga", "Owner", "F", 11)});
   TmuxSession s;
-  ASSERT_TRUE(tmux_test::TmuxStartIn(s, dir.path, PIMO_BINARY_DIR "/pimo",
-                                     {{"NO_COLOR", "1"}, {"PIMO_PRINTER", dir.path + "/printed.txt"}}));
-  ASSERT_NO_FATAL_FAILURE(WaitFor(s, "Your Choice"));
+  ASSERT_NO_FATAL_FAILURE(StartAtTheMenu(s, dir.path, {{"PIMO_PRINTER", dir.path + "/printed.txt"}}));
 
   // Key 2: the name field is black on cyan, which shows reversed.
   tmux_test::TmuxText(s, "2");
@@ -87,12 +94,8 @@ TEST(NoColourInTmux, TypedNamesAnswersAndAnsweredNumbersCanBeRead) {
 // The questionnaire's answered numbers stay readable while it goes on.
 TEST(NoColourInTmux, AnsweredQuestionNumbersStayReadable) {
   testdir::Scope dir;
-  std::filesystem::copy(PIMO_SOURCE_DIR "/data", dir.path, std::filesystem::copy_options::recursive);
-  std::filesystem::copy(PIMO_BINARY_DIR "/data/Codes.Fmt", dir.path + "/Codes.Fmt");
-  clientfile::Write({records::MakeRecord("Olga", "Owner", "F", 11)});
   TmuxSession s;
-  ASSERT_TRUE(tmux_test::TmuxStartIn(s, dir.path, PIMO_BINARY_DIR "/pimo", {{"NO_COLOR", "1"}}));
-  ASSERT_NO_FATAL_FAILURE(WaitFor(s, "Your Choice"));
+  ASSERT_NO_FATAL_FAILURE(StartAtTheMenu(s, dir.path));
   tmux_test::TmuxText(s, "1");
   tmux_test::TmuxKeys(s, {"Enter"});
   ASSERT_NO_FATAL_FAILURE(WaitFor(s, "First Name"));
